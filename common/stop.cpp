@@ -1,0 +1,24 @@
+/// Ending the process from any place, on any thread.
+#include "common/stop.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "common/arr.hpp"
+#include "common/fortio.hpp"
+
+void stop_run(int status) {
+  // Taking the I/O lock (and never giving it back) lets a statement that another thread is
+  // writing finish, and keeps every later statement out while the units are flushed.
+  fio::lock();
+  fio::flush_all();
+  std::fflush(nullptr);
+  std::_Exit(status);
+}
+
+void qv_index_fault(i64 i, i64 hi, const char* what) {
+  std::fprintf(stderr, "index %lld outside 1..%lld (%s)\n", static_cast<long long>(i),
+               static_cast<long long>(hi), what);
+  std::fflush(stderr);
+  std::abort();
+}

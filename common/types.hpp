@@ -1,0 +1,5 @@
+#pragma once
+/// Basic numeric types of the program's own data: every integer is 64-bit, every real a double.
+#include <cstdint>
+
+using i64 = std::int64_t;

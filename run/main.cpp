@@ -1,0 +1,3 @@
+#include "run/main.hpp"
+
+int MAIN() { return 0; }

@@ -1,0 +1,52 @@
+#include "support/testutil.hpp"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace testutil {
+
+std::string scratch_dir(const std::string& tag) {
+  static std::atomic<int> count{0};
+  fs::path base = fs::temp_directory_path() / ("qv-tests-" + std::to_string(::getpid()));
+  fs::path d = base / (tag + "-" + std::to_string(count++));
+  fs::remove_all(d);
+  fs::create_directories(d);
+  return d.string();
+}
+
+std::string slurp(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+void spit(const std::string& path, const std::string& text) {
+  std::ofstream f(path, std::ios::binary);
+  f << text;
+}
+
+std::vector<std::string> lines(const std::string& path) {
+  std::vector<std::string> out;
+  std::ifstream f(path, std::ios::binary);
+  std::string l;
+  while (std::getline(f, l)) out.push_back(l);
+  return out;
+}
+
+std::string source_path(const std::string& rel) { return std::string(QV_SOURCE_DIR) + "/" + rel; }
+
+int run_program(const std::string& dir) {
+  std::string cmd = "cd '" + dir + "' && '" + std::string(QV_EXE) + "' > console.txt 2> stderr.txt";
+  int st = std::system(cmd.c_str());
+  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+}  // namespace testutil

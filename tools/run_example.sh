@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Build the program and run the bundled example in a fresh copy of examples/<name>
+# (default: basic); the listing is left in build/example-<name>/flow.out.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+name=${1:-basic}
+"$top/tools/setup.sh"
+cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$top/build" -j "$(nproc)" --target quarventis
+run="$top/build/example-$name"
+rm -rf "$run"
+cp -r "$top/examples/$name" "$run"
+cd "$run"
+status=0
+"$top/build/quarventis" || status=$?
+echo "--- run finished with exit status $status; listing: $run/flow.out"
+exit $status
