@@ -129,3 +129,5 @@ void THCOND(const i64& N1, const i64& N2, const i64& M1, const i64& M2, const do
 double brinecond(double T, double P, double XS);
 /// Thermal conductivity of CO2 [W/(m C)] at T and density RHO (limited to the fit's range).
 double co2cond(double T, double RHO);
+/// Forget the first-call set-up of THCOND, so that the next call lists and prepares anew.
+void thcond_reset();
