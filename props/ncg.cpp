@@ -19,9 +19,11 @@ namespace {
 constexpr double HSHIFT = -302192.0;
 
 /// The analytic density is a second-order correction to the ideal gas: D = P/(R T (1 - c)).
-/// It is trusted while the correction c stays below CMAX (compressibility factor above 0.8,
-/// dilute gas: within about 1 % of the reference equation of state); a denser state off the
-/// grid has no reliable value and is reported as out of range.
+/// Compared with the reference equation of state (Span & Wagner 1996) its error grows with
+/// c and, at a given c, with temperature (about 0.05 c at 50 deg C, c at 350 deg C). It is
+/// trusted while c (1 + (max(0, T - 100)/50)^2) <= CMAX, where it stays within about 1.5 %
+/// in density and 3 kJ/kg in enthalpy; a denser state off the grid has no reliable value and
+/// is reported as out of range.
 constexpr double CMAX = 0.2;
 
 double bilinear(const double v[4], double wT, double wP) {
@@ -87,7 +89,8 @@ bool NCG(const double& T, const double& P, double& D, double& VIS, double& H) {
     double a = std::pow(0.01 * tk, 3.3333333333);
     double rt = 1.8882e-4 * tk;
     double c = (0.0824 + 0.01249 * pm) * pm / a / rt;
-    if (!(c <= CMAX) || !(pm > 0.0)) return ncg_fail(T, P);
+    double hot = std::max(0.0, T - 100.0) / 50.0;
+    if (!(c * (1.0 + hot * hot) <= CMAX) || !(pm > 0.0)) return ncg_fail(T, P);
     double dr = pm / (rt * (1.0 - c));
     double h = 1e6 * (1.667 + 0.001542 * tk - 41.35 / tk - 0.7948 * std::log10(tk) -
                       0.3571 * pm * (1.0 + 0.07576 * pm) / a) -

@@ -19,24 +19,7 @@ using proptest::rel;
 
 namespace {
 
-struct RefRow {
-  std::string kind;
-  double t, p, v;
-};
-
-std::vector<RefRow> iapws_rows(const std::string& kind) {
-  std::ifstream f(testutil::source_path("tests/props/data/water_iapws.txt"));
-  std::vector<RefRow> out;
-  std::string line;
-  while (std::getline(f, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream s(line);
-    RefRow r;
-    s >> r.kind >> r.t >> r.p >> r.v;
-    if (r.kind == kind) out.push_back(r);
-  }
-  return out;
-}
+using proptest::iapws_rows;
 
 TEST(WaterSat, AgreesWithIapwsIf97) {
   proptest::reset_flags();
