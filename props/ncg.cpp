@@ -23,7 +23,8 @@ constexpr double HSHIFT = -302192.0;
 /// c and, at a given c, with temperature (about 0.05 c at 50 deg C, c at 350 deg C). It is
 /// trusted while c (1 + (max(0, T - 100)/50)^2) <= CMAX, where it stays within about 1.5 %
 /// in density and 3 kJ/kg in enthalpy; a denser state off the grid has no reliable value and
-/// is reported as out of range.
+/// is reported as out of range, and so is any state below the critical temperature at or
+/// above the saturation line (continued linearly below the grid): liquid CO2.
 constexpr double CMAX = 0.2;
 
 double bilinear(const double v[4], double wT, double wP) {
@@ -91,6 +92,13 @@ bool NCG(const double& T, const double& P, double& D, double& VIS, double& H) {
     double c = (0.0824 + 0.01249 * pm) * pm / a / rt;
     double hot = std::max(0.0, T - 100.0) / 50.0;
     if (!(c * (1.0 + hot * hot) <= CMAX) || !(pm > 0.0)) return ncg_fail(T, P);
+    if (T < g.TCRCO2) {  // below the critical point only the vapour is dilute
+      i64 lo, hi;
+      grid_search(g.TKV.data(), g.NSAT, T, lo, hi);
+      double psl = g.PSATL(lo) + (T - g.TSATL(lo)) * (g.PSATL(hi) - g.PSATL(lo)) /
+                                     (g.TSATL(hi) - g.TSATL(lo));
+      if (!(P < psl)) return ncg_fail(T, P);
+    }
     double dr = pm / (rt * (1.0 - c));
     double h = 1e6 * (1.667 + 0.001542 * tk - 41.35 / tk - 0.7948 * std::log10(tk) -
                       0.3571 * pm * (1.0 + 0.07576 * pm) / a) -
