@@ -2,6 +2,7 @@
 /// model (Spycher, Pruess & Ennis-King, GCA 67 (2003) 3015, with the CO2 molar volume from the
 /// CO2 table and the salting-out coefficient of Duan & Sun, Chem. Geol. 193 (2003) 257) and
 /// the Redlich-Kwong partitioning model, blended by a cubic across 99 to 109 deg C.
+#include <algorithm>
 #include <cmath>
 
 #include "common/elemtab.hpp"
@@ -58,8 +59,10 @@ bool PVTCX(const double& T, const double& P, const double& XS, double& XL, doubl
       double c3 = -2.0 * (f2 - f1) + dd1 + dd2;
       return f1 + t * (dd1 + t * (c2 + t * c3));
     };
-    XL = hermite(f1l, g1l, f2l, g2l);
-    YG = hermite(f1g, g1g, f2g, g2g);
+    // Near the water vapour pressure one end may have no CO2-rich gas (XL = 0, YG = 1) while
+    // the other has; the cubic can then leave 0..1, which no mass fraction may.
+    XL = std::clamp(hermite(f1l, g1l, f2l, g2l), 0.0, 1.0);
+    YG = std::clamp(hermite(f1g, g1g, f2g, g2g), 0.0, 1.0);
   } else {
     ok = model(T <= T1 && lowopt, T, P, XS, XL, YG);
   }
