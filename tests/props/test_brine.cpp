@@ -11,8 +11,6 @@ using proptest::rel;
 
 namespace {
 
-/// NaCl molality of the mass fraction x.
-double molal(double x) { return x / AMNACL / (1.0 - x) * 1000.0; }
 /// NaCl mass fraction of the molality m.
 double massfrac(double m) { return m * AMNACL / (1000.0 + m * AMNACL); }
 

@@ -73,7 +73,9 @@ TEST_F(GasProp, ContinuousIntoThePureLimits) {
     GASPROP(1e5, 150.0, 1.0 - 1e-9, d1, v1, h1, 1);
     EXPECT_LT(rel(d1, d0), 1e-5) << ie;
     EXPECT_LT(rel(v1, v0), 1e-5) << ie;
-    if (ie == 0) EXPECT_NEAR(h1, h0, 1.0);
+    if (ie == 0) {
+      EXPECT_NEAR(h1, h0, 1.0);
+    }
   }
 }
 

@@ -271,7 +271,9 @@ TEST(RedlichKwong, EquilibriumConstantsAtOneBar) {
     EXPECT_EQ(dp, 0.0);
     EXPECT_EQ(g, 1.0);
     EXPECT_LT(rel(kw, psw), 0.01) << t;
-    if (t == 25.0) EXPECT_NEAR(1.0 / kc * 1.01325, 0.034, 0.034 * 0.03);
+    if (t == 25.0) {
+      EXPECT_NEAR(1.0 / kc * 1.01325, 0.034, 0.034 * 0.03);
+    }
   }
   // Salt raises the activity coefficient of dissolved CO2.
   RKSTATE.P = 100.0;
