@@ -37,6 +37,7 @@ TEST_F(Co2Real, SinglePhaseAgainstPublishedValues) {
       {230.0 - 273.15, 1e6, 1128.97, -400.19, 0.0, 0.0},  // below the grid: liquid, no value
       {50.0, 1e7, 384.3, -122.709, 0.002, 0.5},
   };
+  proptest::FlowOut out;
   for (auto x : c) {
     double d = 0, v = 0, h = 0;
     bool ok = NCG(x.t, x.p, d, v, h);
