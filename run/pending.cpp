@@ -1,0 +1,7 @@
+/// Placeholders of routines that are not part of the program yet.
+#include "run/pending.hpp"
+
+void CYCIT() {}
+void INDATA() {}
+void SIN() {}
+void RFILE() {}
