@@ -4,9 +4,12 @@
 #include "common/fileunits.hpp"
 #include "common/params.hpp"
 #include "common/stop.hpp"
+#include "run/inputstate.hpp"
 
 namespace {
 constexpr std::string_view FMT_READ_ERROR = "(/,' ***** ERROR READING FILE *flow.inp*: ',A,/,' --- STOP EXECUTION')";
+
+constexpr std::string_view FMT_AUX_ERROR = "(/,' ***** ERROR READING FILE *',A,'*: ',A,/,' --- STOP EXECUTION')";
 
 [[noreturn]] void read_failure() {
   std::string why = fio::last_error();
@@ -15,6 +18,15 @@ constexpr std::string_view FMT_READ_ERROR = "(/,' ***** ERROR READING FILE *flow
   stop_run(EXIT_FAILED);
 }
 }  // namespace
+
+void aux_read_failure(i64 unit) {
+  std::string why = fio::last_error(), name = fio::file_name(unit);
+  fio::write(UNIT_OUT, FMT_AUX_ERROR, {name, why});
+  fio::write(fio::STDOUT, FMT_AUX_ERROR, {name, why});
+  stop_run(EXIT_FAILED);
+}
+
+std::string_view index_layout() { return INPST.NELREC < 100000 ? "(16I5)" : "(15I6)"; }
 
 void inp_read(std::string_view layout, std::initializer_list<fio::In> items) {
   if (fio::read(UNIT_INP, layout, items) != fio::IO_OK) read_failure();

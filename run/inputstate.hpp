@@ -32,5 +32,6 @@ struct InputState {
   Arr1<FStr<80>, MUNKW> UNKW;       ///< the first 50 of them
   Arr1<double, MCHEMP> CHEMP;       ///< values of CHEMP (stored, used nowhere)
   i64 ELEME_READ;                   ///< 1 once an ELEME block was copied to MESH in this run
+  FStr<80> TITLE;                   ///< the title record of flow.inp
 };
 extern InputState INPST;

@@ -15,6 +15,7 @@
 #include "common/stop.hpp"
 #include "run/banner.hpp"
 #include "run/input.hpp"
+#include "run/inputstate.hpp"
 #include "run/io.hpp"
 #include "run/pending.hpp"
 
@@ -193,7 +194,7 @@ int MAIN() {
   IO();
   fio::write(UNIT_VERSFILE, FMT_VERS_MAIN, {VERSION9, VERSION_DATE});
 
-  FStr<80> title;
+  FStr<80>& title = INPST.TITLE;
   if (fio::read(UNIT_INP, FMT_TITLE_READ, {&title}) != fio::IO_OK) {
     fio::write(UNIT_OUT, "(/,A)", {MSG_EMPTY_INPUT});
     fio::write(fio::STDOUT, "(A)", {MSG_EMPTY_INPUT});

@@ -2,6 +2,4 @@
 #include "run/pending.hpp"
 
 void CYCIT() {}
-void INDATA() {}
 void SIN() {}
-void RFILE() {}
