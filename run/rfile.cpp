@@ -192,8 +192,12 @@ bool rfile_connections() {
   i64 u = mesh_unit();
   ConnTab& C = CONNTAB;
   FStr<5> head;
-  if (fio::read(u, "(A5)", {&head}) != fio::IO_OK) aux_read_failure(u);
   DIMS.NCON = 0;
+  // A mesh of elements only (no connection section at all) has no connections.
+  if (fio::read(u, "(A5)", {&head}) == fio::IO_END) {
+    fio::write(UNIT_OUT, FMT_ALL_KNOWN, {i64{0}});
+    return true;
+  }
   i64 ndir[3] = {0, 0, 0};
   bool with_list = false;
   for (;;) {

@@ -227,3 +227,32 @@ TEST(MainRun, MissingOrEmptyInput) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MainRun, InputEchoOfTheStoredInput) {
+  std::string s = basic();
+  // MOP(7) = 1 in the first PARAM record (column 16 + 7).
+  std::size_t at = s.find("PARAM");
+  at = s.find('\n', at) + 1;
+  s[at + 16 + 6] = '1';
+  std::string d = case_dir("echo", s);
+  ASSERT_EQ(run(d), 0);
+  std::string out = testutil::slurp(d + "/flow.out");
+  std::string rule = "     " + rep('*', 117);
+  EXPECT_TRUE(has(out, "\f\n     FENRO2 INPUT DATA\n\n     PROBLEM TITLE: Basic example: a column of five grid blocks with two rock domains"));
+  EXPECT_TRUE(has(out, "\n     ROCK PROPERTIES\n\n     DOMAIN     MAT        DENSITY        POROSITY     CONDUCTIVITY     HEAT CAP       COMPR          EXPAN\n"
+                       "        1      SAND1     0.2600E+04     0.3000E+00     0.2510E+01     0.9200E+03     0.4500E-09     0.0000E+00\n"));
+  // (14X,A5,8X,I5,10X,E10.4)
+  EXPECT_TRUE(has(out, "\n" + sp(14) + "A11 5" + sp(8) + "    2" + sp(10) + "0.1000E+02\n" + rule + "\n"));
+  // (5X,2(10X,A5),9X,I5,6X,4(5X,E10.4))
+  EXPECT_TRUE(has(out, "\n" + sp(15) + "A11 4" + sp(10) + "A11 5" + sp(9) + "    3" + sp(6) + sp(5) + "0.5000E+01" + sp(5) +
+                           "0.2000E+02" + sp(5) + "0.1000E+01" + sp(5) + "0.1000E+01\n"));
+  // (5X,10X,A5,5(5X,E10.4))
+  EXPECT_TRUE(has(out, "\n" + sp(15) + "A11 1" + sp(5) + "0.3000E+00" + sp(5) + "0.1000E+08" + sp(5) + "0.1000E+00" +
+                           sp(5) + "0.0000E+00" + sp(5) + "0.4500E+02\n"));
+  EXPECT_TRUE(has(out, rule + "\n\n     END OF INPUT DATA\n\n" + rule + "\n" + rule + "\n"));
+  EXPECT_FALSE(has(out, "\n     GENERATION DATA")) << "no sources, no source section";
+}
+
+}  // namespace
