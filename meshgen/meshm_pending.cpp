@@ -9,7 +9,7 @@ i64 NMINC;
 
 void MESHM() {
   for (;;) {
-    FStr<80> rec;
+    FStr<80> rec{};
     if (!inp_record(rec)) break;
     if (rec.str().substr(0, 5) == "     ") break;
   }

@@ -45,7 +45,7 @@ void read_capped(const char* block, const char* what, double* dst, i64 n, i64 ca
     i64 records = (n + 7) / 8, used = (kept + 7) / 8;
     if (kept % 8 == 0 && kept > 0) used = kept / 8;
     for (i64 r = used; r < records; ++r) {
-      FStr<80> skip;
+      FStr<80> skip{};
       inp_record(skip);
     }
     input_error(MSG_OVER_CAPACITY, {std::string_view(block, 5), what, n, cap, cap});
@@ -83,7 +83,7 @@ void block_param() {
     inp_read_list({&PARAMS.NOBSEL});
     i64 n = PARAMS.NOBSEL;
     for (i64 j = 1; j <= n; ++j) {
-      FStr<5> name;
+      FStr<5> name{};
       inp_read("(A5)", {&name});
       if (j <= MOBSEL) PARAMS.OBSEL(j) = name;
     }
@@ -255,8 +255,8 @@ constexpr Keyword KEYWORDS[] = {
 void INPUT() {
   at_start();
   for (;;) {
-    FStr<5> word;
-    FStr<75> rest;
+    FStr<5> word{};
+    FStr<75> rest{};
     inp_read(FMT_KEYWORD, {&word, &rest});
     const Keyword* hit = nullptr;
     for (const Keyword& k : KEYWORDS)

@@ -43,9 +43,9 @@ void block_gener() {
   fio::write(UNIT_GENER, "(A5)", {"GENER"});
   DIMS.NOGN = 0;
   for (;;) {
-    FStr<3> el, sl;
-    FStr<4> word;
-    FStr<1> itab;
+    FStr<3> el{}, sl{};
+    FStr<4> word{};
+    FStr<1> itab{};
     i64 ne = 0, ns = 0, nseq = 0, nadd = 0, nads = 0, ltab = 0, ntabf = 0;
     double gx = 0, ex = 0, hx = 0;
     inp_read(FMT_SOURCE_IN, {&el, &ne, &sl, &ns, &nseq, &nadd, &nads, &ltab, &word, &itab, &gx, &ex, &hx, &ntabf});

@@ -17,7 +17,7 @@ void block_incon() {
   fio::write(UNIT_OUT, "(A)", {" WRITE FILE *INCON* FROM INPUT DATA"});
   fio::write(UNIT_INCON, "(A5)", {"INCON"});
   for (;;) {
-    FStr<3> el;
+    FStr<3> el{};
     i64 ne = 0, nseq = 0, nadd = 0;
     double v[4] = {};
     inp_read(FMT_ELEM_IN, {&el, &ne, &nseq, &nadd, fio::In::reals(v, 4)});
@@ -28,8 +28,8 @@ void block_incon() {
     if (el == "+++") {
       // The "+++" record (with its layout mark) and the restart record go over unchanged.
       fio::backspace(UNIT_INP);
-      FStr<80> plus;
-      FStr<200> rec;
+      FStr<80> plus{};
+      FStr<200> rec{};
       inp_read("(A80)", {&plus});
       inp_read("(A200)", {&rec});
       fio::write(UNIT_INCON, "(A)", {plus.trimmed().size() < 5 ? std::string("+++  ") : plus.trimmed()});

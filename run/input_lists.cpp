@@ -13,8 +13,8 @@ constexpr i64 UNIT_COFT = 14;
 void block_foft() {
   i64 n = 0;
   while (n < MFOFT) {
-    FStr<5> name;
-    FStr<75> rest;
+    FStr<5> name{};
+    FStr<75> rest{};
     inp_read("(A5,A75)", {&name, &rest});
     if (name.blank()) break;
     INPST.FOFTEL(++n) = name;
@@ -27,7 +27,7 @@ void block_foft() {
 void block_coft() {
   i64 n = 0;
   while (n < MCOFT) {
-    FStr<10> name;
+    FStr<10> name{};
     inp_read("(A10)", {&name});
     if (name.blank()) break;
     INPST.COFTCN(++n) = name;
@@ -43,7 +43,7 @@ void block_goft() {
   i64 n = 0;
   bool empty = false;
   while (n < MGOFT) {
-    FStr<5> name;
+    FStr<5> name{};
     inp_read("(A5)", {&name});
     if (name.blank()) {
       empty = n == 0;
@@ -57,7 +57,7 @@ void block_goft() {
 void block_poise() {
   INPST.NPOISE = 0;
   for (int r = 0; r < 5; ++r) {
-    FStr<80> rec;
+    FStr<80> rec{};
     if (!inp_record(rec)) return;
     if (rec.blank()) return;
     double z[5] = {};

@@ -28,13 +28,13 @@ i64 domain_of(const FStr<5>& name) {
 /// Without an ELEME block in this run, CONNE goes after the elements already in MESH.
 void position_after_elements() {
   fio::rewind(UNIT_MESH);
-  FStr<5> head;
+  FStr<5> head{};
   if (fio::read(UNIT_MESH, "(A5)", {&head}) != fio::IO_OK) {
     fio::rewind(UNIT_MESH);
     return;
   }
   for (;;) {
-    FStr<5> name;
+    FStr<5> name{};
     if (fio::read(UNIT_MESH, "(A5)", {&name}) != fio::IO_OK) {
       fio::backspace(UNIT_MESH);
       fio::write(UNIT_MESH, "(A5)", {"     "});
@@ -54,8 +54,8 @@ void block_eleme() {
   INPST.ELEME_READ = 1;
   bool zones = INPST.NPOISE > 0;
   for (;;) {
-    FStr<3> el, ma1;
-    FStr<2> ma2;
+    FStr<3> el{}, ma1{};
+    FStr<2> ma2{};
     i64 ne = 0, nseq = 0, nadd = 0, izone = 0;
     double v[6] = {};
     if (zones)
@@ -97,7 +97,7 @@ void block_conne() {
   fio::write(UNIT_MESH, "(A5)", {"CONNE"});
   i64 ncon = 0;
   for (;;) {
-    FStr<3> el1, el2;
+    FStr<3> el1{}, el2{};
     i64 ne1 = 0, ne2 = 0, nseq = 0, nad1 = 0, nad2 = 0, isox = 0;
     double v[5] = {};
     inp_read(FMT_CONN_IN, {&el1, &ne1, &el2, &ne2, &nseq, &nad1, &nad2, &isox, fio::In::reals(v, 5)});

@@ -18,7 +18,7 @@ constexpr std::string_view FMT_DOMAIN_NO = "(/,' DOMAIN NO.',I3,'     MATERIAL N
 
 /// All values of one domain as read, stored into the table only when there is room.
 struct Domain {
-  FStr<5> mat;
+  FStr<5> mat{};
   i64 nad = 0;
   double drok = 0, por = 0, per[3] = {}, cwet = 0, spheat = 0;
   double compr = 0, expan = 0, cdry = 0, tort = 0, rkgk = 0, rkc3 = 0, rkc4 = 0, tortn = 0, tortpc = 0;
@@ -99,7 +99,7 @@ void block_rpcap() {
 void block_indom() {
   bool over = false;
   for (;;) {
-    FStr<5> name;
+    FStr<5> name{};
     inp_read("(A5)", {&name});
     if (name.blank()) break;
     double x[MDEP] = {};

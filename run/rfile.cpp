@@ -110,7 +110,7 @@ bool rfile_elements() {
   fio::write(UNIT_OUT, "()");
   i64 u = mesh_unit();
   fio::rewind(u);
-  FStr<5> head;
+  FStr<5> head{};
   if (fio::read(u, "(A5)", {&head}) != fio::IO_OK) aux_read_failure(u);
   ElemTab& E = ELEMTAB;
   bool zones = INPST.NPOISE > 0;
@@ -123,9 +123,9 @@ bool rfile_elements() {
   i64 n = 0;
   DIMS.NELA = 0;
   for (;;) {
-    FStr<5> name;
-    FStr<3> ma1;
-    FStr<2> ma2;
+    FStr<5> name{};
+    FStr<3> ma1{};
+    FStr<2> ma2{};
     double v[6] = {};
     i64 izone = 0;
     int st = zones ? fio::read(u, FMT_ELEM_ZONE, {&name, &ma1, &ma2, fio::In::reals(v, 6), &izone})
@@ -191,7 +191,7 @@ bool rfile_elements() {
 bool rfile_connections() {
   i64 u = mesh_unit();
   ConnTab& C = CONNTAB;
-  FStr<5> head;
+  FStr<5> head{};
   DIMS.NCON = 0;
   // A mesh of elements only (no connection section at all) has no connections.
   if (fio::read(u, "(A5)", {&head}) == fio::IO_END) {
@@ -201,7 +201,7 @@ bool rfile_connections() {
   i64 ndir[3] = {0, 0, 0};
   bool with_list = false;
   for (;;) {
-    FStr<5> a, b;
+    FStr<5> a{}, b{};
     i64 isox = 0;
     double v[5] = {};
     if (fio::read(u, FMT_CONN, {&a, &b, &isox, fio::In::reals(v, 5)}) != fio::IO_OK) aux_read_failure(u);

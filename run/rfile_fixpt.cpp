@@ -33,10 +33,10 @@ bool rfile_fixed_states() {
   fio::rewind(u);
   F.NFIX = 0;
   i64 stored = 0;
-  FStr<5> head;
+  FStr<5> head{};
   if (fio::read(u, "(A5)", {&head}) != fio::IO_OK) return true;
   for (;;) {
-    FStr<5> name;
+    FStr<5> name{};
     i64 lfix = 0;
     double pfix2 = 0;
     if (fio::read(u, FMT_FIX, {&name, &lfix, &pfix2}) != fio::IO_OK) aux_read_failure(u);

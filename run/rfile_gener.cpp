@@ -69,7 +69,7 @@ bool read_well_table(i64 n, const std::string& file) {
   G.IWTAB(n) = k;
   i64 off = k == 1 ? 0 : G.WTOFF(k - 1) + G.NGW(k - 1) + G.NHW(k - 1) + G.NGW(k - 1) * G.NHW(k - 1);
   G.WTOFF(k) = off;
-  FStr<80> title;
+  FStr<80> title{};
   i64 ngw = 0, nhw = 0;
   auto fail = [&](const std::string& why) {
     input_error(MSG_WELL_TABLE, {file, G.SOURCE(n), G.ELEG(n), why});
@@ -130,14 +130,14 @@ bool rfile_sources() {
   G.NWTAB = 0;
   G.NFTAB = 0;
   i64 stored = 0;
-  FStr<5> head;
+  FStr<5> head{};
   if (fio::read(u, "(A5)", {&head}) != fio::IO_OK) {
     lookup_goft();
     return true;
   }
   for (;;) {
     i64 n = DIMS.NOGN + 1;
-    FStr<5> ele, src, gtype;
+    FStr<5> ele{}, src{}, gtype{};
     i64 ltab = 0, ntabf = 0;
     double gx = 0, ex = 0, hx = 0;
     if (fio::read(u, FMT_SOURCE, {&ele, &src, &ltab, &gtype, &gx, &ex, &hx, &ntabf}) != fio::IO_OK)

@@ -79,13 +79,13 @@ void restart_record(const FStr<80>& plus) {
 
 bool by_position() {
   ElemTab& E = ELEMTAB;
-  FStr<80> first;
+  FStr<80> first{};
   if (fio::read(UNIT_INCON, "(A80)", {&first}) != fio::IO_OK || first.str().substr(0, 5) != "INCON")
     return improper(FStr<5>::of(first.str()));
   FStr<5> head = FStr<5>::of(first.str());
   bool warned = false;
   for (i64 n = 1; n <= DIMS.NEL; ++n) {
-    FStr<5> name;
+    FStr<5> name{};
     double v[4];
     bool given[4];
     int st = read_element(name, v, given);
@@ -107,7 +107,7 @@ bool by_position() {
     if (st == fio::IO_ERR) aux_read_failure(UNIT_INCON);
     if (st != fio::IO_OK) return improper(head);
   }
-  FStr<80> last;
+  FStr<80> last{};
   if (fio::read(UNIT_INCON, "(A80)", {&last}) != fio::IO_OK) return improper(head);
   if (!FStr<5>::of(last.str()).blank()) restart_record(last);
   return true;
@@ -122,12 +122,12 @@ bool by_name() {
     for (i64 j = 1; j <= DIMS.NKIC + 1; ++j)
       x[j - 1] = ROCKTAB.XINDOM(1, m) != 0 ? ROCKTAB.XINDOM(j, m) : PARAMS.DEP(j);
   }
-  FStr<80> first;
+  FStr<80> first{};
   if (fio::read(UNIT_INCON, "(A80)", {&first}) != fio::IO_OK) return true;
   FStr<5> head = FStr<5>::of(first.str());
   i64 unknown = 0;
   for (;;) {
-    FStr<5> name;
+    FStr<5> name{};
     double v[4];
     bool given[4];
     int st = read_element(name, v, given);
@@ -137,7 +137,7 @@ bool by_name() {
       if (unknown > 0) fio::write(UNIT_OUT, FMT_UNKNOWN_COUNT, {unknown});
       if (name == "+++  ") {
         fio::backspace(UNIT_INCON);
-        FStr<80> plus;
+        FStr<80> plus{};
         fio::read(UNIT_INCON, "(A80)", {&plus});
         restart_record(plus);
       }

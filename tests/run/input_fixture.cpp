@@ -110,7 +110,7 @@ std::string run_input(const std::string& text) {
   fio::open(UNIT_MESH, "MESH", fio::Status::Unknown);
   fio::open(UNIT_INCON, "INCON", fio::Status::Unknown);
   fio::open(UNIT_GENER, "GENER", fio::Status::Unknown);
-  FStr<80> title;
+  FStr<80> title{};
   fio::read(UNIT_INP, "(A80)", {&title});
   INPUT();
   for (i64 u : {UNIT_INP, UNIT_OUT, UNIT_MESH, UNIT_INCON, UNIT_GENER, i64{12}, i64{13}, i64{14}, UNIT_GASOBS})
