@@ -14,6 +14,7 @@ constexpr double SW_PC = 7.3773e6;    ///< critical pressure [Pa] (the equation'
 constexpr double SW_RHOC = 467.6;     ///< critical density [kg/m3]
 constexpr double SW_TT = 216.592;     ///< triple-point temperature [K]
 constexpr double SW_RGAS = 8.31451 / 0.0440098;  ///< specific gas constant of the fit [J/(kg K)]
+constexpr double SW_RHO_MAX = 2000.0;  ///< upper bracket of density searches [kg/m3]
 
 /// Residual Helmholtz energy phir(delta, tau) and its derivatives (d: delta, t: tau).
 struct Phir {

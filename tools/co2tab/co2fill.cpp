@@ -45,8 +45,8 @@ bool co2tab_fill(CO2TABLE& t) {
         rho = rl;
       } else if (sub) {
         const bool vap = t.PKV(i) < ps;
-        if (!sw_density_between(tk, t.PKV(i), vap ? 0.0 : rl, vap ? rv : 2000.0, rho)) return false;
-      } else if (!sw_density_between(tk, t.PKV(i), 0.0, 2000.0, rho)) {
+        if (!sw_density_between(tk, t.PKV(i), vap ? 0.0 : rl, vap ? rv : SW_RHO_MAX, rho)) return false;
+      } else if (!sw_density_between(tk, t.PKV(i), 0.0, SW_RHO_MAX, rho)) {
         return false;
       }
       state(rho, tk, t.DTAB(i, k), t.VTAB(i, k), t.HTAB(i, k));

@@ -66,10 +66,10 @@ bool co2tab_interp(const CO2TABLE& t, double T, double P, double& D, double& V, 
     const double psl = t.PSATL(kl) + (T - t.TSATL(kl)) * (t.PSATL(kh) - t.PSATL(kl)) /
                                          (t.TSATL(kh) - t.TSATL(kl));
     if (P < psl) {
-      const double* sat[3] = {t.DGSATL.data(), t.VGSATL.data(), t.HGSATL.data()};
+      const Arr1<double, MNSAT>* sat[3] = {&t.DGSATL, &t.VGSATL, &t.HGSATL};
       for (int q = 0; q < 3; ++q) {
-        c.v[q][0] = sat[q][kl - 1];
-        c.v[q][3] = sat[q][kh - 1];
+        c.v[q][0] = (*sat[q])(kl);
+        c.v[q][3] = (*sat[q])(kh);
         out[q] = c.v[q][0] + wt * (c.v[q][2] - c.v[q][0]) + wp * (c.v[q][3] - c.v[q][2]);
       }
     } else {

@@ -9,8 +9,6 @@
 namespace co2tab {
 namespace {
 
-constexpr double RHO_MAX = 2000.0;  ///< density no state of the table comes near [kg/m3]
-
 /// ln(ps/pc) = (Tc/T) sum a_i (1 - T/Tc)^t_i and the saturated densities, ancillary forms.
 void ancillary(double tk, double& ps, double& rl, double& rv) {
   constexpr double AP[] = {-7.0602087, 1.9391218, -1.6463597, -3.2995634};
@@ -104,9 +102,9 @@ bool sw_density(double tk, double p, double& rho) {
     double ps, rl, rv;
     if (!sw_saturation(tk, ps, rl, rv)) return false;
     if (p < ps) return sw_density_between(tk, p, 0.0, rv, rho);
-    return sw_density_between(tk, p, rl, RHO_MAX, rho);
+    return sw_density_between(tk, p, rl, SW_RHO_MAX, rho);
   }
-  return sw_density_between(tk, p, 0.0, RHO_MAX, rho);
+  return sw_density_between(tk, p, 0.0, SW_RHO_MAX, rho);
 }
 
 }  // namespace co2tab
