@@ -1,0 +1,76 @@
+#include "run/input_fixture.hpp"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "common/dims.hpp"
+#include "common/fileunits.hpp"
+#include "common/fortio.hpp"
+#include "common/lsolver.hpp"
+#include "common/params.hpp"
+#include "common/rocktab.hpp"
+#include "common/stepstate.hpp"
+#include "run/input.hpp"
+#include "run/inputstate.hpp"
+#include "support/testutil.hpp"
+
+namespace inputfix {
+
+namespace {
+std::string last_dir;
+}
+
+std::string I(long long v, int w) {
+  std::string s = std::to_string(v);
+  return std::string(static_cast<std::size_t>(w) - s.size(), ' ') + s;
+}
+
+std::string E(double x, int w) {
+  for (int d = 6; d >= 0; --d) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*E", d, x);
+    std::string s(buf);
+    if (static_cast<int>(s.size()) <= w) return std::string(static_cast<std::size_t>(w) - s.size(), ' ') + s;
+  }
+  return std::string(static_cast<std::size_t>(w), '*');
+}
+
+std::string A(const std::string& s, int w) {
+  std::string t = s.substr(0, static_cast<std::size_t>(w));
+  return t + std::string(static_cast<std::size_t>(w) - t.size(), ' ');
+}
+
+std::string run_input(const std::string& text) {
+  static ParamsTab zero_params;
+  static OptionsTab zero_options;
+  static RockTab zero_rocks;
+  PARAMS = zero_params;
+  OPTIONS = zero_options;
+  ROCKTAB = zero_rocks;
+  OPTIONS.IVERS = 1;
+  LSOLV.MATSLV = 0;
+  LSOLV.RITMAX = LSOLV.CLOSUR = 0;
+  std::string dir = testutil::scratch_dir("input");
+  last_dir = dir;
+  testutil::spit(dir + "/flow.inp", "test title\n" + text);
+  char cwd[4096];
+  if (!getcwd(cwd, sizeof cwd)) cwd[0] = 0;
+  if (chdir(dir.c_str()) != 0) return dir;
+  fio::open(UNIT_INP, "flow.inp", fio::Status::Old, fio::Action::Read);
+  fio::open(UNIT_OUT, "flow.out", fio::Status::Replace);
+  fio::open(UNIT_MESH, "MESH", fio::Status::Unknown);
+  fio::open(UNIT_INCON, "INCON", fio::Status::Unknown);
+  fio::open(UNIT_GENER, "GENER", fio::Status::Unknown);
+  FStr<80> title;
+  fio::read(UNIT_INP, "(A80)", {&title});
+  INPUT();
+  for (i64 u : {UNIT_INP, UNIT_OUT, UNIT_MESH, UNIT_INCON, UNIT_GENER, i64{12}, i64{13}, i64{14}, UNIT_GASOBS})
+    fio::close(u);
+  if (chdir(cwd) != 0) return dir;
+  return dir;
+}
+
+std::string file(const std::string& name) { return testutil::slurp(last_dir + "/" + name); }
+
+}  // namespace inputfix
