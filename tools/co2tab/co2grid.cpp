@@ -71,6 +71,7 @@ bool append(const Segment* seg, std::size_t nseg, Arr1<double, N>& v, i64& n, i6
   return true;
 }
 
+/// True when v(1..n) rises strictly.
 template <i64 N>
 bool ascending(const Arr1<double, N>& v, i64 n) {
   for (i64 i = 2; i <= n; ++i)

@@ -27,6 +27,7 @@ struct Corners {
   double v[3][4];  // density, viscosity, enthalpy
 };
 
+/// (c0 (1 - wp) + c1 wp)(1 - wt) + (c2 (1 - wp) + c3 wp) wt over the corners of Corners.
 double bilinear(const double* c, double wt, double wp) {
   return (c[0] * (1 - wp) + c[1] * wp) * (1 - wt) + (c[2] * (1 - wp) + c[3] * wp) * wt;
 }
