@@ -7,7 +7,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 exe=${1:-$top/build/quarventis}
 [ -x /usr/bin/time ] || { apt-get install -y -qq time >/dev/null; }
 dir=$(mktemp -d)
-cp "$top"/examples/basic/* "$dir"/
+cp -L "$top"/examples/basic/* "$dir"/
 cd "$dir"
 /usr/bin/time -v "$exe" >/dev/null 2>time.txt || true
 kb=$(awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}' time.txt)
