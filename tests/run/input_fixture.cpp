@@ -90,15 +90,7 @@ std::string run_setup(const std::string& text, const std::vector<std::pair<std::
 }
 
 std::string run_input(const std::string& text) {
-  static ParamsTab zero_params;
-  static OptionsTab zero_options;
-  static RockTab zero_rocks;
-  PARAMS = zero_params;
-  OPTIONS = zero_options;
-  ROCKTAB = zero_rocks;
-  OPTIONS.IVERS = 1;
-  LSOLV.MATSLV = 0;
-  LSOLV.RITMAX = LSOLV.CLOSUR = 0;
+  reset_tables();
   std::string dir = testutil::scratch_dir("input");
   last_dir = dir;
   testutil::spit(dir + "/flow.inp", "test title\n" + text);
