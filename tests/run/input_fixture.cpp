@@ -89,9 +89,9 @@ std::string run_setup(const std::string& text, const std::vector<std::pair<std::
   return dir;
 }
 
-std::string run_input(const std::string& text) {
+std::string run_input(const std::string& text, const std::string& again) {
   reset_tables();
-  std::string dir = testutil::scratch_dir("input");
+  std::string dir = again.empty() ? testutil::scratch_dir("input") : again;
   last_dir = dir;
   testutil::spit(dir + "/flow.inp", "test title\n" + text);
   char cwd[4096];
@@ -112,5 +112,6 @@ std::string run_input(const std::string& text) {
 }
 
 std::string file(const std::string& name) { return testutil::slurp(last_dir + "/" + name); }
+std::string file_path(const std::string& name) { return last_dir + "/" + name; }
 
 }  // namespace inputfix
