@@ -3,6 +3,7 @@
 /// the CO2 property table CO2GRID with the critical point, the highest accepted temperature
 /// TMXEOS, and the values one property evaluation leaves for the next (PHICO2, RKSTATE, DWREF).
 #include "common/arr.hpp"
+#include "common/fileunits.hpp"
 #include "common/fstr.hpp"
 #include "common/types.hpp"
 
@@ -14,11 +15,6 @@ constexpr double AMCO2 = 44.0098;       ///< molar mass of CO2 [kg/kmol]
 constexpr double AMNACL = 58.448;       ///< molar mass of NaCl [kg/kmol]
 /// Gas constant of the solubility models [bar cm3/(mol K)].
 constexpr double RBAR = 83.143242;
-
-// ---- units ------------------------------------------------------------------------------
-
-constexpr i64 UNIT_OUT = 34;     ///< flow.out, the printed listing
-constexpr i64 UNIT_CO2TAB = 2;   ///< CO2TAB while it is read
 
 // ---- CO2 property table -----------------------------------------------------------------
 
