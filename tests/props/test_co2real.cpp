@@ -29,8 +29,8 @@ class Co2Real : public ::testing::Test {
 };
 
 TEST_F(Co2Real, SinglePhaseAgainstPublishedValues) {
-  // Span & Wagner (1996) Table 35 (density kg/m3, enthalpy kJ/kg in their convention) and the
-  // values the brief of the system names: 384.3 kg/m3 at 50 deg C and 10 MPa.
+  // Span & Wagner (1996) Table 35 (density kg/m3, enthalpy kJ/kg in their convention) and
+  // 384.3 kg/m3 at 50 deg C and 10 MPa (NIST Chemistry WebBook).
   struct { double t, p, rho, h_sw, drel, dh; } c[] = {
       {290.0 - 273.15, 5e6, 148.41, -81.892, 0.01, 2.0},
       {480.0 - 273.15, 1e7, 119.65, 133.66, 0.003, 0.5},
@@ -71,8 +71,8 @@ TEST_F(Co2Real, ViscosityAgainstPublishedValues) {
 
 TEST_F(Co2Real, SaturationLine) {
   // Span & Wagner (1996) Table 34: 280 K: ps 4.1607 MPa, liquid 883.58, vapour 121.74 kg/m3,
-  // h' -289.48, h'' -80.840 kJ/kg; 300 K: ps 6.7131 MPa, 679.24, 268.58 kg/m3. The brief of
-  // the system: ps 5.729 MPa at 20 deg C.
+  // h' -289.48, h'' -80.840 kJ/kg; 300 K: ps 6.7131 MPa, 679.24, 268.58 kg/m3. NIST
+  // Chemistry WebBook: ps 5.729 MPa at 20 deg C.
   double ps = 0;
   PSCO2(20.0, ps);
   EXPECT_NEAR(ps, 5.729e6, 0.001e6);
