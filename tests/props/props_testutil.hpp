@@ -63,7 +63,7 @@ inline std::vector<RefRow> iapws_rows(const std::string& kind) {
   return out;
 }
 
-/// Load the shipped CO2 table (tests/props/data/CO2TAB) into CO2GRID with its critical point.
+/// Load the shipped CO2 table (data/CO2TAB) into CO2GRID with its critical point.
 inline void load_real_co2tab();
 
 }  // namespace proptest
@@ -71,7 +71,7 @@ inline void load_real_co2tab();
 #include "props/props.hpp"
 
 inline void proptest::load_real_co2tab() {
-  fio::open(UNIT_CO2TAB, testutil::source_path("tests/props/data/CO2TAB"), fio::Status::Old,
+  fio::open(UNIT_CO2TAB, testutil::source_path("data/CO2TAB"), fio::Status::Old,
             fio::Action::Read);
   RCO2TAB(UNIT_CO2TAB);
   fio::close(UNIT_CO2TAB);

@@ -1,4 +1,4 @@
-/// The shipped CO2 table (tests/props/data/CO2TAB): lookups against published values of the
+/// The shipped CO2 table (data/CO2TAB): lookups against published values of the
 /// Span & Wagner (1996) equation of state and the Fenghour et al. (1998) viscosity, the
 /// saturation line, and the fall-back outside the grid against the table itself.
 #include <gtest/gtest.h>
