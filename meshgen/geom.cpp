@@ -152,10 +152,18 @@ void GEOM() {
   const double g = 2.0 * M.X(J - 1);
   const double a = M.MPAR(1) - g, b = M.MPAR(2) - g, cc = M.MPAR(3) - g;
   switch (M.NPROX) {
-    case 1: M.D(J) = a / 6.0; break;
-    case 2: M.D(J) = a * b / (4.0 * (a + b)); break;
-    case 3: M.D(J) = 3.0 * a * b * cc / (10.0 * (a * b + a * cc + b * cc)); break;
-    default: M.D(J) = (M.X(J) - M.X(J - 1)) / 5.0; break;
+    case 1:
+      M.D(J) = a / 6.0;
+      break;
+    case 2:
+      M.D(J) = a * b / (4.0 * (a + b));
+      break;
+    case 3:
+      M.D(J) = 3.0 * a * b * cc / (10.0 * (a * b + a * cc + b * cc));
+      break;
+    default:
+      M.D(J) = (M.X(J) - M.X(J - 1)) / 5.0;
+      break;
   }
 
   // 6. Printout.

@@ -90,8 +90,9 @@ void GXYZ() {
 
   fio::write(UNIT_OUT, FMT_HEAD, {nx, ny, nz, nel, theta});
   for (i64 a = 0; a < 3; ++a)
-    fio::write(UNIT_OUT, FMT_DELTA[a],
-               {XYZ.N[a], fio::Out::texts(NAMECH.data(), 1, 9), fio::Out::reals(XYZ.DEL.col(a + 1), XYZ.N[a])});
+    fio::write(
+        UNIT_OUT, FMT_DELTA[a],
+        {XYZ.N[a], fio::Out::texts(NAMECH.data(), 1, 9), fio::Out::reals(XYZ.DEL.col(a + 1), XYZ.N[a])});
   fio::write(UNIT_OUT, FMT_RULE);
 
   for (i64 a = 1; a <= 3; ++a) {
@@ -112,8 +113,10 @@ void GXYZ() {
         BlockName n = block_name(i, j, k, nyb, nzb);
         double dx = XYZ.DEL(i, 1), dy = XYZ.DEL(j, 2), dz = XYZ.DEL(k, 3);
         double aht = 0.0;
-        if (nz == 1) aht = 2.0 * dx * dy;
-        else if (k == 1 || k == nz) aht = dx * dy;
+        if (nz == 1)
+          aht = 2.0 * dx * dy;
+        else if (k == 1 || k == nz)
+          aht = dx * dy;
         fio::write(UNIT_MESH, FMT_ELEM,
                    {n.c1, n.c2, n.c3, n.num, "    1", dx * dy * dz, aht, XYZ.CENTRE(i, 1), XYZ.CENTRE(j, 2),
                     XYZ.CENTRE(k, 3)});
@@ -130,20 +133,20 @@ void GXYZ() {
         if (i < nx) {
           BlockName b = block_name(i + 1, j, k, nyb, nzb);
           fio::write(UNIT_MESH, FMT_CONN,
-                     {a.c1, a.c2, a.c3, a.num, b.c1, b.c2, b.c3, b.num, "1", 0.5 * dx, 0.5 * XYZ.DEL(i + 1, 1),
-                      dy * dz});
+                     {a.c1, a.c2, a.c3, a.num, b.c1, b.c2, b.c3, b.num, "1", 0.5 * dx,
+                      0.5 * XYZ.DEL(i + 1, 1), dy * dz});
         }
         if (j < ny) {
           BlockName b = block_name(i, j + 1, k, nyb, nzb);
           fio::write(UNIT_MESH, FMT_CONN,
-                     {a.c1, a.c2, a.c3, a.num, b.c1, b.c2, b.c3, b.num, "2", 0.5 * dy, 0.5 * XYZ.DEL(j + 1, 2),
-                      dx * dz, sinth});
+                     {a.c1, a.c2, a.c3, a.num, b.c1, b.c2, b.c3, b.num, "2", 0.5 * dy,
+                      0.5 * XYZ.DEL(j + 1, 2), dx * dz, sinth});
         }
         if (k < nz) {
           BlockName b = block_name(i, j, k + 1, nyb, nzb);
           fio::write(UNIT_MESH, FMT_CONN,
-                     {a.c1, a.c2, a.c3, a.num, b.c1, b.c2, b.c3, b.num, "3", 0.5 * dz, 0.5 * XYZ.DEL(k + 1, 3),
-                      dx * dy, costh});
+                     {a.c1, a.c2, a.c3, a.num, b.c1, b.c2, b.c3, b.num, "3", 0.5 * dz,
+                      0.5 * XYZ.DEL(k + 1, 3), dx * dy, costh});
         }
       }
     }

@@ -14,12 +14,12 @@ constexpr i64 UNIT_OUT = 34;   ///< flow.out, the printed listing
 constexpr i64 UNIT_MESH = 4;   ///< MESH, written by the radial and Cartesian generators
 constexpr i64 UNIT_MINC = 10;  ///< MINC, the secondary multiple-continua mesh
 
-constexpr i64 MRADII = 2501;   ///< radii of a radial mesh (2500 rings)
-constexpr i64 MLAY = 200;      ///< layers of a radial mesh
-constexpr i64 MXYZ = 2500;     ///< increments per axis of a Cartesian mesh
-constexpr i64 MNAMES = 100000; ///< names of the printed name tables
-constexpr i64 MCONT = 35;      ///< continua of a MINC partition (one name character each)
-constexpr i64 MHASH = 131072;  ///< slots of the name index used by MINCME (power of 2, > 2*MNEL)
+constexpr i64 MRADII = 2501;    ///< radii of a radial mesh (2500 rings)
+constexpr i64 MLAY = 200;       ///< layers of a radial mesh
+constexpr i64 MXYZ = 2500;      ///< increments per axis of a Cartesian mesh
+constexpr i64 MNAMES = 100000;  ///< names of the printed name tables
+constexpr i64 MCONT = 35;       ///< continua of a MINC partition (one name character each)
+constexpr i64 MHASH = 131072;   ///< slots of the name index used by MINCME (power of 2, > 2*MNEL)
 
 /// The 35 name characters; element names are built from them (position 1 = "1").
 constexpr std::string_view NAMECH = "123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -31,22 +31,22 @@ constexpr double PI9 = 3.14159265;
 
 /// State common to all sub-generators.
 struct MeshGenTab {
-  FStr<1> FF;                     ///< page-break character of the listing (form feed)
-  Arr1<FStr<5>, MNAMES> NAMES;    ///< names read back from MESH for the printouts
-  bool PARTIAL_MESH;              ///< MESH is being rewritten: empty it when the run stops
-  bool PARTIAL_MINC;              ///< MINC is being rewritten: empty it when the run stops
+  FStr<1> FF;                   ///< page-break character of the listing (form feed)
+  Arr1<FStr<5>, MNAMES> NAMES;  ///< names read back from MESH for the printouts
+  bool PARTIAL_MESH;            ///< MESH is being rewritten: empty it when the run stops
+  bool PARTIAL_MINC;            ///< MINC is being rewritten: empty it when the run stops
 };
 extern MeshGenTab MESHGEN;
 
 /// Radial (R-Z) mesh of the last "RZ2D "/"RZ2DL" sub-block, shared by RZ2D and WRZ2D.
 struct Rz2dTab {
-  i64 NR;                      ///< rings (radii - 1)
-  i64 NLAY;                    ///< layers, 1 at the top
-  Arr1<double, MRADII> RAD;    ///< radii r(1..NR+1) [m], increasing
-  Arr1<double, MLAY> H;        ///< layer thicknesses h(1..NLAY) [m]
-  Arr1<double, MRADII> D;      ///< half-width of ring i [m]
-  Arr1<double, MRADII> A;      ///< outer interface area of ring i per metre of height [m2/m]
-  Arr1<double, MRADII> V;      ///< volume of ring i per metre of height [m3/m] (= top face area)
+  i64 NR;                    ///< rings (radii - 1)
+  i64 NLAY;                  ///< layers, 1 at the top
+  Arr1<double, MRADII> RAD;  ///< radii r(1..NR+1) [m], increasing
+  Arr1<double, MLAY> H;      ///< layer thicknesses h(1..NLAY) [m]
+  Arr1<double, MRADII> D;    ///< half-width of ring i [m]
+  Arr1<double, MRADII> A;    ///< outer interface area of ring i per metre of height [m2/m]
+  Arr1<double, MRADII> V;    ///< volume of ring i per metre of height [m3/m] (= top face area)
 };
 extern Rz2dTab RZ2DTAB;
 

@@ -36,9 +36,8 @@ void mesh_fatal(std::string_view layout, std::initializer_list<fio::Out> items) 
 
 void mesh_read(i64 unit, std::string_view layout, std::initializer_list<fio::In> items) {
   if (fio::read(unit, layout, items) == fio::IO_OK) return;
-  std::string file = fio::file_name(unit);
   std::string why = fio::last_error();
-  mesh_fatal(MSG_READ_ERROR, {file, why});
+  mesh_fatal(MSG_READ_ERROR, {why});
 }
 
 namespace {

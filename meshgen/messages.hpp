@@ -10,7 +10,7 @@ static constexpr std::string_view MSG_MINC_NEW = "(' FILE *MINC* DOES NOT EXIST 
 static constexpr std::string_view MSG_MINC_OPEN =
     "(' ZODIVAZEV CANNOT OPEN FILE *MINC*  ---  STOP EXECUTION')";
 static constexpr std::string_view MSG_READ_ERROR =
-    "(' ZODIVAZEV CANNOT READ FILE *',A,'*: ',A,/,' STOP EXECUTION')";
+    "(' ZODIVAZEV HAS MET A READ ERROR: ',A,/,' STOP EXECUTION')";
 
 // Radial meshes.
 static constexpr std::string_view MSG_RZ2D_UNKNOWN_LABEL =
@@ -18,7 +18,8 @@ static constexpr std::string_view MSG_RZ2D_UNKNOWN_LABEL =
 static constexpr std::string_view MSG_RZ2D_ITER =
     "(' AT ITERATION',I3,'  XL=',ES20.14,'  XR=',ES20.14,'  XM=',ES12.6,'  SMID=',ES12.6,'  AM=',"
     "ES12.6)";
-static constexpr std::string_view MSG_RZ2D_NOCONV = "(' CONVERGENCE FAILURE IN SUBROUTINE RZ2D',/,' STOP EXECUTION')";
+static constexpr std::string_view MSG_RZ2D_NOCONV =
+    "(' CONVERGENCE FAILURE IN SUBROUTINE RZ2D',/,' STOP EXECUTION')";
 static constexpr std::string_view MSG_RZ2D_TOO_MANY_RADII =
     "(' RZ2D: ',A5,' WOULD BRING THE NUMBER OF RADII TO',I8,', MORE THAN THE',I6,' ALLOWED',/,"
     "' STOP EXECUTION')";
@@ -35,7 +36,8 @@ static constexpr std::string_view MSG_RZ2D_LOGAR_NODR =
 static constexpr std::string_view MSG_RZ2D_LOGAR_BAD =
     "(' RZ2D: LOGAR NEEDS AN INCREMENT ABOVE 0 AND AN END RADIUS BEYOND THE LAST ONE;',"
     "' HAS DR =',ES12.5,', R =',ES12.5,', REND =',ES12.5,/,' STOP EXECUTION')";
-static constexpr std::string_view MSG_RZ2D_NO_RADII = "(' RZ2D: NO RADII HAVE BEEN GIVEN',/,' STOP EXECUTION')";
+static constexpr std::string_view MSG_RZ2D_NO_RADII =
+    "(' RZ2D: NO RADII HAVE BEEN GIVEN',/,' STOP EXECUTION')";
 static constexpr std::string_view MSG_RZ2D_RADII_ORDER =
     "(' RZ2D: RADII MUST BE AT LEAST 0 AND INCREASE; RADIUS',I5,' IS',ES12.5,' AFTER',ES12.5,/,"
     "' STOP EXECUTION')";

@@ -20,7 +20,8 @@ void PART() {
       "FILE *INPUT*')";
   static constexpr std::string_view FMT_WORDS = "(16A5)";
   static constexpr std::string_view FMT_CONTINUA = "(2I3,A4,7E10.4)";
-  static constexpr std::string_view FMT_MM_CHOICE = "(/,' CHOICE OF MATRIX-MATRIX FLOW HANDLING: \"',A5,'\"')";
+  static constexpr std::string_view FMT_MM_CHOICE =
+      "(/,' CHOICE OF MATRIX-MATRIX FLOW HANDLING: \"',A5,'\"')";
   static constexpr std::string_view FMT_MM_OPTIONS =
       "(/,'                       THE OPTIONS ARE: \"     \"',' (DEFAULT), NO GLOBAL MATRIX-MATRIX FLOW; "
       "GLOBAL FLOW ONLY',' THROUGH FRACTURES',/,40X,'\"MMVER\", GLOBAL MATRIX-MATRIX FLOW IN VERTICAL "

@@ -16,8 +16,8 @@ struct RingName {
 };
 
 RingName ring_name(i64 i, i64 k) {
-  return {namech(10 + (k - 1) / 35), namech((k - 1) % 35 + 1), i < 100 ? std::string_view(" ") : namech(i / 100),
-          i % 100};
+  return {namech(10 + (k - 1) / 35), namech((k - 1) % 35 + 1),
+          i < 100 ? std::string_view(" ") : namech(i / 100), i % 100};
 }
 
 /// Element (i, k) at position p of the element order of the label (1: ring by ring, 2: layer by layer).
@@ -77,8 +77,10 @@ void WRZ2D(i64 label) {
     ring_of(label, p, i, k);
     RingName n = ring_name(i, k);
     double aht = 0.0;
-    if (R.NLAY == 1) aht = 2.0 * R.V(i);
-    else if (k == 1 || k == R.NLAY) aht = R.V(i);
+    if (R.NLAY == 1)
+      aht = 2.0 * R.V(i);
+    else if (k == 1 || k == R.NLAY)
+      aht = R.V(i);
     fio::write(UNIT_MESH, FMT_ELEM,
                {n.c1, n.c2, n.c3, n.num, "    1", R.V(i) * R.H(k), aht, R.RAD(i + 1) - R.D(i), zc(k)});
   }
@@ -87,15 +89,17 @@ void WRZ2D(i64 label) {
   for (i64 i2 = 2; i2 <= R.NR; ++i2) {
     for (i64 k = 1; k <= R.NLAY; ++k) {
       RingName a = ring_name(i2 - 1, k), b = ring_name(i2, k);
-      fio::write(UNIT_MESH, FMT_CONN_R,
-                 {a.c1, a.c2, a.c3, a.num, b.c1, b.c2, b.c3, b.num, R.D(i2 - 1), R.D(i2), R.A(i2 - 1) * R.H(k)});
+      fio::write(
+          UNIT_MESH, FMT_CONN_R,
+          {a.c1, a.c2, a.c3, a.num, b.c1, b.c2, b.c3, b.num, R.D(i2 - 1), R.D(i2), R.A(i2 - 1) * R.H(k)});
     }
   }
   for (i64 i = 1; i <= R.NR; ++i) {
     for (i64 k2 = 2; k2 <= R.NLAY; ++k2) {
       RingName a = ring_name(i, k2 - 1), b = ring_name(i, k2);
-      fio::write(UNIT_MESH, FMT_CONN_Z,
-                 {a.c1, a.c2, a.c3, a.num, b.c1, b.c2, b.c3, b.num, 0.5 * R.H(k2 - 1), 0.5 * R.H(k2), R.V(i)});
+      fio::write(
+          UNIT_MESH, FMT_CONN_Z,
+          {a.c1, a.c2, a.c3, a.num, b.c1, b.c2, b.c3, b.num, 0.5 * R.H(k2 - 1), 0.5 * R.H(k2), R.V(i)});
     }
   }
   fio::write(UNIT_MESH, FMT_BLANK);

@@ -56,10 +56,10 @@ struct MeshRun {
 
 /// MESHM stops the run (exit status of a failed run); the units are flushed first so that the
 /// forked copy does not write their buffers a second time.
-#define EXPECT_MESHM_STOPS()                                             \
-  do {                                                                   \
-    fio::flush_all();                                                    \
-    EXPECT_EXIT(MESHM(), ::testing::ExitedWithCode(EXIT_FAILED), "");    \
+#define EXPECT_MESHM_STOPS()                                          \
+  do {                                                                \
+    fio::flush_all();                                                 \
+    EXPECT_EXIT(MESHM(), ::testing::ExitedWithCode(EXIT_FAILED), ""); \
   } while (0)
 
 /// An element record as the grid set-up reads it.
@@ -93,8 +93,8 @@ inline Mesh read_mesh(const std::string& path) {
     FStr<3> d3;
     FStr<2> d2;
     Elem e{};
-    if (fio::read(U, "(A5,10X,A3,A2,2E10.4,4E10.4)", {&name, &d3, &d2, &e.v, &e.aht, &e.pmx, &e.x, &e.y, &e.z}) !=
-        fio::IO_OK) {
+    if (fio::read(U, "(A5,10X,A3,A2,2E10.4,4E10.4)",
+                  {&name, &d3, &d2, &e.v, &e.aht, &e.pmx, &e.x, &e.y, &e.z}) != fio::IO_OK) {
       good = false;
       break;
     }
@@ -152,9 +152,7 @@ inline std::string recs(std::initializer_list<std::string> r) {
   return s;
 }
 /// Values stored in E10.4 / ES10.4 fields agree to 4 significant digits.
-inline bool near4(double got, double want) {
-  return std::fabs(got - want) <= 5e-4 * std::fabs(want) + 1e-30;
-}
+inline bool near4(double got, double want) { return std::fabs(got - want) <= 5e-4 * std::fabs(want) + 1e-30; }
 /// Index of the element of this name, -1 when absent.
 inline i64 find_elem(const Mesh& m, const std::string& name) {
   for (std::size_t k = 0; k < m.el.size(); ++k)
@@ -162,10 +160,12 @@ inline i64 find_elem(const Mesh& m, const std::string& name) {
   return -1;
 }
 /// The lines of text that follow the line equal to head (none when head is absent).
-inline std::vector<std::string> after(const std::vector<std::string>& lines, const std::string& head, std::size_t n) {
+inline std::vector<std::string> after(const std::vector<std::string>& lines, const std::string& head,
+                                      std::size_t n) {
   for (std::size_t k = 0; k < lines.size(); ++k)
-    if (lines[k] == head) return std::vector<std::string>(lines.begin() + static_cast<long>(k) + 1,
-                                                          lines.begin() + static_cast<long>(std::min(lines.size(), k + 1 + n)));
+    if (lines[k] == head)
+      return std::vector<std::string>(lines.begin() + static_cast<long>(k) + 1,
+                                      lines.begin() + static_cast<long>(std::min(lines.size(), k + 1 + n)));
   return {};
 }
 inline bool contains(const std::vector<std::string>& lines, const std::string& l) {

@@ -48,7 +48,8 @@ TEST(Gxyz, BlocksFillTheBox) {
     MESHM();
     Mesh m = read_mesh(run.dir + "/MESH");
     ASSERT_TRUE(m.ok);
-    const i64 nx = static_cast<i64>(c.dx.size()), ny = static_cast<i64>(c.dy.size()), nz = static_cast<i64>(c.dz.size());
+    const i64 nx = static_cast<i64>(c.dx.size()), ny = static_cast<i64>(c.dy.size()),
+              nz = static_cast<i64>(c.dz.size());
     const double lx = total(c.dx), ly = total(c.dy), lz = total(c.dz);
     ASSERT_EQ(static_cast<i64>(m.el.size()), nx * ny * nz);
     std::set<std::string> names;
@@ -105,13 +106,14 @@ TEST(Gxyz, ElementNames) {
     i64 nx, ny, nz, i, j, k;
     const char* name;
   } cases[] = {
-      {100, 1, 1, 1, 1, 1, "A11 1"},  {100, 1, 1, 99, 1, 1, "A1199"}, {100, 1, 1, 100, 1, 1, "B11 1"},
-      {3, 2, 12, 3, 2, 12, "AC2 3"},  {1, 36, 1, 1, 35, 1, "A1Z 1"},  {1, 36, 1, 1, 36, 1, "B11 1"},
+      {100, 1, 1, 1, 1, 1, "A11 1"}, {100, 1, 1, 99, 1, 1, "A1199"}, {100, 1, 1, 100, 1, 1, "B11 1"},
+      {3, 2, 12, 3, 2, 12, "AC2 3"}, {1, 36, 1, 1, 35, 1, "A1Z 1"},  {1, 36, 1, 1, 36, 1, "B11 1"},
       {2, 1, 36, 2, 1, 36, "B11 2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    MeshRun run("names", recs({"XYZ  ", "", inc("NX", c.nx, 1.0), inc("NY", c.ny, 1.0), inc("NZ", c.nz, 1.0), "", ""}));
+    MeshRun run("names", recs({"XYZ  ", "", inc("NX", c.nx, 1.0), inc("NY", c.ny, 1.0), inc("NZ", c.nz, 1.0),
+                               "", ""}));
     MESHM();
     Mesh m = read_mesh(run.dir + "/MESH");
     ASSERT_EQ(static_cast<i64>(m.el.size()), c.nx * c.ny * c.nz);
@@ -160,8 +162,9 @@ TEST(Gxyz, IncrementRecords) {
         << "the record after the lower-case word is read as the next label";
   }
   {
-    MeshRun run("twice", recs({"XYZ  ", "", inc("NX", 4, 1.0), inc("NY", 1, 1.0), inc("NZ", 1, 1.0), "", "XYZ  ", "",
-                               inc("NX", 1, 1.0), inc("NY", 1, 1.0), inc("NZ", 3, 1.0), "", ""}));
+    MeshRun run("twice",
+                recs({"XYZ  ", "", inc("NX", 4, 1.0), inc("NY", 1, 1.0), inc("NZ", 1, 1.0), "", "XYZ  ", "",
+                      inc("NX", 1, 1.0), inc("NY", 1, 1.0), inc("NZ", 3, 1.0), "", ""}));
     MESHM();
     Mesh m = read_mesh(run.dir + "/MESH");
     ASSERT_TRUE(m.ok);
@@ -177,36 +180,91 @@ TEST(Gxyz, RecordsAndPrintout) {
   const std::string b10 = blanks(10), b19 = blanks(19);
   EXPECT_EQ(run.file("MESH"),
             "ELEME\n"
-            "A11 1" + b10 + "    10.3000E+010.3000E+01" + b10 + "0.5000E+000.1500E+01-.5000E+00\n"
-            "A21 1" + b10 + "    10.9000E+010.3000E+01" + b10 + "0.5000E+000.1500E+01-.2500E+01\n"
-            "A11 2" + b10 + "    10.6000E+010.6000E+01" + b10 + "0.2000E+010.1500E+01-.5000E+00\n"
-            "A21 2" + b10 + "    10.1800E+020.6000E+01" + b10 + "0.2000E+010.1500E+01-.2500E+01\n"
-            "     \nCONNE\n"
-            "A11 1A11 2" + b19 + "10.5000E+000.1000E+010.3000E+01\n"
-            "A11 1A21 1" + b19 + "30.5000E+000.1500E+010.3000E+010.1000E+01\n"
-            "A21 1A21 2" + b19 + "10.5000E+000.1000E+010.9000E+01\n"
-            "A11 2A21 2" + b19 + "30.5000E+000.1500E+010.6000E+010.1000E+01\n"
-            "     \n");
+            "A11 1" +
+                b10 + "    10.3000E+010.3000E+01" + b10 +
+                "0.5000E+000.1500E+01-.5000E+00\n"
+                "A21 1" +
+                b10 + "    10.9000E+010.3000E+01" + b10 +
+                "0.5000E+000.1500E+01-.2500E+01\n"
+                "A11 2" +
+                b10 + "    10.6000E+010.6000E+01" + b10 +
+                "0.2000E+010.1500E+01-.5000E+00\n"
+                "A21 2" +
+                b10 + "    10.1800E+020.6000E+01" + b10 +
+                "0.2000E+010.1500E+01-.2500E+01\n"
+                "     \nCONNE\n"
+                "A11 1A11 2" +
+                b19 +
+                "10.5000E+000.1000E+010.3000E+01\n"
+                "A11 1A21 1" +
+                b19 +
+                "30.5000E+000.1500E+010.3000E+010.1000E+01\n"
+                "A21 1A21 2" +
+                b19 +
+                "10.5000E+000.1000E+010.9000E+01\n"
+                "A11 2A21 2" +
+                b19 +
+                "30.5000E+000.1500E+010.6000E+010.1000E+01\n"
+                "     \n");
   const std::string edge = " " + stars(131), side = " *" + blanks(120) + "*";
-  const std::string ruler = blanks(13) + "1" + b10 + "2" + b10 + "3" + b10 + "4" + b10 + "5" + b10 + "6" + b10 + "7" +
-                            b10 + "8" + b10 + "9" + b10 + "10";
+  const std::string ruler = blanks(13) + "1" + b10 + "2" + b10 + "3" + b10 + "4" + b10 + "5" + b10 + "6" +
+                            b10 + "7" + b10 + "8" + b10 + "9" + b10 + "10";
   std::vector<std::string> want = {
-      "\f", edge, " *" + blanks(20) + "ZODIVAZEV - XYZ: GENERATE 1, 2, OR 3-D CARTESIAN MESH" + blanks(56) + "*", edge,
-      "", " GENERATE CARTESIAN MESH WITH NX*NY*NZ =    2 *   1 *   2  =      4  GRID BLOCKS", edge, "",
-      "   THE X-AXIS IS HORIZONTAL; THE Y-AXIS IS ROTATED BY 0.0000E+00 DEGREES AGAINST THE HORIZONTAL", "",
+      "\f",
+      edge,
+      " *" + blanks(20) + "ZODIVAZEV - XYZ: GENERATE 1, 2, OR 3-D CARTESIAN MESH" + blanks(56) + "*",
+      edge,
+      "",
+      " GENERATE CARTESIAN MESH WITH NX*NY*NZ =    2 *   1 *   2  =      4  GRID BLOCKS",
+      edge,
+      "",
+      "   THE X-AXIS IS HORIZONTAL; THE Y-AXIS IS ROTATED BY 0.0000E+00 DEGREES AGAINST THE HORIZONTAL",
+      "",
       "   THE GRID INCREMENTS ARE AS FOLLOWS",
-      "", "", "   DELTA-X  (   2 INCREMENTS)", "", ruler, "", b10 + " 0.1000E+01 0.2000E+01",
-      "", "", "   DELTA-Y  (   1 INCREMENTS)", "", ruler, "", b10 + " 0.3000E+01",
-      "", "", "   DELTA-Z  (   2 INCREMENTS)", "", ruler, "", b10 + " 0.1000E+01 0.3000E+01",
-      "", edge,
-      "\f", edge, " *" + blanks(20) + "CARTESIAN MESH WITH NX*NY*NZ =    2 *   1 *   2  GRID BLOCKS" + blanks(49) + "*",
-      edge, side, " *" + blanks(20) + "THE MESH WILL BE PRINTED AS SLICES FOR J = 1 TO J = NY =   1" + blanks(49) + "*",
-      side, " *" + blanks(20) + "IN EACH MESH SLICE, ROWS WILL GO FROM  K = 1 TO K = NZ =   2" + blanks(49) + "*",
-      side, " *" + blanks(20) + "IN EACH ROW, COLUMNS WILL GO FROM      I = 1 TO I = NX =   2" + blanks(49) + "*",
-      side, edge, "", " SLICE WITH J =   1", "",
-      "   COLUMN I =  1     2     3     4     5     6     7     8     9    10    11    12    13    14    15    16"
+      "",
+      "",
+      "   DELTA-X  (   2 INCREMENTS)",
+      "",
+      ruler,
+      "",
+      b10 + " 0.1000E+01 0.2000E+01",
+      "",
+      "",
+      "   DELTA-Y  (   1 INCREMENTS)",
+      "",
+      ruler,
+      "",
+      b10 + " 0.3000E+01",
+      "",
+      "",
+      "   DELTA-Z  (   2 INCREMENTS)",
+      "",
+      ruler,
+      "",
+      b10 + " 0.1000E+01 0.3000E+01",
+      "",
+      edge,
+      "\f",
+      edge,
+      " *" + blanks(20) + "CARTESIAN MESH WITH NX*NY*NZ =    2 *   1 *   2  GRID BLOCKS" + blanks(49) + "*",
+      edge,
+      side,
+      " *" + blanks(20) + "THE MESH WILL BE PRINTED AS SLICES FOR J = 1 TO J = NY =   1" + blanks(49) + "*",
+      side,
+      " *" + blanks(20) + "IN EACH MESH SLICE, ROWS WILL GO FROM  K = 1 TO K = NZ =   2" + blanks(49) + "*",
+      side,
+      " *" + blanks(20) + "IN EACH ROW, COLUMNS WILL GO FROM      I = 1 TO I = NX =   2" + blanks(49) + "*",
+      side,
+      edge,
+      "",
+      " SLICE WITH J =   1",
+      "",
+      "   COLUMN I =  1     2     3     4     5     6     7     8     9    10    11    12    13    14    15  "
+      "  16"
       "    17    18    19    20",
-      " ROWS", "  K =    1   A11 1 A11 2", "  K =    2   A21 1 A21 2",
+      " ROWS",
+      "  K =    1   A11 1 A11 2",
+      "  K =    2   A21 1 A21 2",
   };
   std::vector<std::string> out = run.lines("flow.out");
   ASSERT_GE(out.size(), want.size());
@@ -223,14 +281,19 @@ TEST(Gxyz, PrintoutAxes) {
     const char* col;
     const char* first_row;  ///< first row of the first slice
   } cases[] = {
-      {3, 1, 1, "K = 1 TO K = NZ =   1", "J = 1 TO J = NY =   1", "I = 1 TO I = NX =   3", "  J =    1   A11 1 A11 2 A11 3"},
-      {1, 3, 3, "I = 1 TO I = NX =   1", "K = 1 TO K = NZ =   3", "J = 1 TO J = NY =   3", "  K =    1   A11 1 A12 1 A13 1"},
-      {2, 2, 2, "I = 1 TO I = NX =   2", "J = 1 TO J = NY =   2", "K = 1 TO K = NZ =   2", "  J =    1   A11 1 A21 1"},
-      {2, 3, 1, "K = 1 TO K = NZ =   1", "I = 1 TO I = NX =   2", "J = 1 TO J = NY =   3", "  I =    1   A11 1 A12 1 A13 1"},
+      {3, 1, 1, "K = 1 TO K = NZ =   1", "J = 1 TO J = NY =   1", "I = 1 TO I = NX =   3",
+       "  J =    1   A11 1 A11 2 A11 3"},
+      {1, 3, 3, "I = 1 TO I = NX =   1", "K = 1 TO K = NZ =   3", "J = 1 TO J = NY =   3",
+       "  K =    1   A11 1 A12 1 A13 1"},
+      {2, 2, 2, "I = 1 TO I = NX =   2", "J = 1 TO J = NY =   2", "K = 1 TO K = NZ =   2",
+       "  J =    1   A11 1 A21 1"},
+      {2, 3, 1, "K = 1 TO K = NZ =   1", "I = 1 TO I = NX =   2", "J = 1 TO J = NY =   3",
+       "  I =    1   A11 1 A12 1 A13 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.first_row);
-    MeshRun run("axes", recs({"XYZ  ", "", inc("NX", c.nx, 1.0), inc("NY", c.ny, 1.0), inc("NZ", c.nz, 1.0), "", ""}));
+    MeshRun run("axes", recs({"XYZ  ", "", inc("NX", c.nx, 1.0), inc("NY", c.ny, 1.0), inc("NZ", c.nz, 1.0),
+                              "", ""}));
     MESHM();
     std::string out = run.file("flow.out");
     EXPECT_NE(out.find(std::string("THE MESH WILL BE PRINTED AS SLICES FOR ") + c.slice), std::string::npos);
@@ -259,7 +322,7 @@ TEST(Gxyz, BadInputStops) {
        " GXYZ: NX*NY*NZ =     110000 GRID BLOCKS ARE MORE THAN THE 100000 ALLOWED"},
       {"too-many-groups", recs({"", inc("NX", 1, 1.0), inc("NY", 911, 1.0), inc("NZ", 1, 1.0), ""}),
        " GXYZ: THE MESH NEEDS    27 GROUPS OF ELEMENT NAMES, MORE THAN THE 26 LETTERS A TO Z"},
-      {"end-of-file", recs({"", inc("NX", 1, 1.0)}), " ZODIVAZEV CANNOT READ FILE *"},
+      {"end-of-file", recs({"", inc("NX", 1, 1.0)}), " ZODIVAZEV HAS MET A READ ERROR: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

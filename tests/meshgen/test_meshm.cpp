@@ -2,6 +2,7 @@
 /// the version lines, and the end of the block.
 #include <fstream>
 
+#include "common/dims.hpp"
 #include "common/version.hpp"
 #include "meshgen_test.hpp"
 
@@ -9,7 +10,8 @@ using namespace mgtest;
 
 namespace {
 
-const std::string DONE = "\n " + std::string(131, '*') + "\n\n MESH GENERATION COMPLETE --- EXIT FROM MODULE *ZODIVAZEV*\n\n";
+const std::string DONE =
+    "\n " + std::string(131, '*') + "\n\n MESH GENERATION COMPLETE --- EXIT FROM MODULE *ZODIVAZEV*\n\n";
 
 std::string next_record() {
   FStr<5> rec;
@@ -43,8 +45,8 @@ TEST(Meshm, UnknownLabelsStop) {
     SCOPED_TRACE(label);
     MeshRun run("unknown", std::string(label) + "\n\n", "ELEME\nkept\n");
     EXPECT_MESHM_STOPS();
-    EXPECT_EQ(run.file("flow.out"), " ZODIVAZEV HAS READ UNKNOWN BLOCK LABEL " + std::string(label) +
-                                        "  ---  STOP EXECUTION\n");
+    EXPECT_EQ(run.file("flow.out"),
+              " ZODIVAZEV HAS READ UNKNOWN BLOCK LABEL " + std::string(label) + "  ---  STOP EXECUTION\n");
     EXPECT_EQ(run.file("MESH"), "ELEME\nkept\n");
   }
 }
@@ -53,7 +55,7 @@ TEST(Meshm, UnknownLabelsStop) {
 TEST(Meshm, EndOfInputBeforeBlankLabelStops) {
   MeshRun run("eof", "VORDA\n");
   EXPECT_MESHM_STOPS();
-  EXPECT_EQ(run.file("flow.out").rfind(" ZODIVAZEV CANNOT READ FILE *", 0), 0u) << run.file("flow.out");
+  EXPECT_EQ(run.file("flow.out").rfind(" ZODIVAZEV HAS MET A READ ERROR: ", 0), 0u) << run.file("flow.out");
 }
 
 // Sub-blocks in any number and order: each radial or Cartesian one rewrites MESH (the last one
@@ -76,8 +78,9 @@ TEST(Meshm, SubBlocksInSequence) {
   const std::string edge = " " + stars(131);
   const std::string titles[] = {
       " *" + blanks(20) + "ZODIVAZEV - RZ2D: GENERATE 2-D R-Z MESH" + blanks(70) + "*",
-      " *" + blanks(18) + "ZODIVAZEV - MINC: GENERATE MULTIPLE INTERACTING CONTINUA MESH FOR FRACTURED MEDIUM" +
-          blanks(29) + "*",
+      " *" + blanks(18) +
+          "ZODIVAZEV - MINC: GENERATE MULTIPLE INTERACTING CONTINUA MESH FOR FRACTURED MEDIUM" + blanks(29) +
+          "*",
   };
   for (const std::string& t : titles) {
     int seen = 0;
@@ -91,8 +94,9 @@ TEST(Meshm, SubBlocksInSequence) {
 
 // A MINC sub-block without a generator before it uses the mesh the flow input copied to MESH.
 TEST(Meshm, MincOfTheCopiedMesh) {
-  const std::string mesh = "ELEME\nA11 1              10.1000E+01\nA11 2              10.1000E+01\n     \nCONNE\n"
-                           "A11 1A11 2                   10.5000E+000.5000E+000.1000E+01\n     \n";
+  const std::string mesh =
+      "ELEME\nA11 1              10.1000E+01\nA11 2              10.1000E+01\n     \nCONNE\n"
+      "A11 1A11 2                   10.5000E+000.5000E+000.1000E+01\n     \n";
   MeshRun run("copied", recs({"MINC ", "PART ONE-D", "  2  1OUT " + F10(1.0), F10(0.1), ""}), mesh);
   MESHM();
   Mesh sec = read_mesh(run.dir + "/MINC");
@@ -107,24 +111,30 @@ TEST(Meshm, MincOfTheCopiedMesh) {
 // run; the forked copies of stopping tests share this VERS, so only presence is checked here).
 TEST(Meshm, VersionLines) {
   const std::string minc = recs({"MINC ", "PART ONE-D", "  2  1OUT " + F10(1.0), F10(0.1)});
-  MeshRun run("versions", small_radial("RZ2D ", 2) + recs({"XYZ  ", "", "NX       1       1.0", ""}) + minc + "\n");
+  MeshRun run("versions",
+              small_radial("RZ2D ", 2) + recs({"XYZ  ", "", "NX       1       1.0", ""}) + minc + "\n");
   MESHM();
   fio::flush_all();
   std::vector<std::string> vers = testutil::lines(fio::file_name(UNIT_VERS));
   const char* want[] = {
       "      MESHM    1.01      30 Nov       2015      EXECUTIVE ROUTINE FOR INTERNAL MESH GENERATION",
-      "      MINC     1.0      22 JANUARY   1990      EXECUTIVE ROUTINE FOR MAKING A \"SECONDARY\" FRACTURED-POROUS "
+      "      MINC     1.0      22 JANUARY   1990      EXECUTIVE ROUTINE FOR MAKING A \"SECONDARY\" "
+      "FRACTURED-POROUS "
       "MEDIUM MESH",
       "      RZ2D     1.0      11 FEBRUARY  1992      CALCULATE 2-D R-Z MESH FROM INPUT DATA",
       "      WRZ2D    1.01     12 January   1995      WRITE DATA FOR 2-D R-Z MESH ON FILE *MESH*",
       "      PRZ2D    1.0      27 MARCH     1991      MAKE STRUCTURED PRINTOUT OF 2-D R-Z MESH",
       "      GXYZ     1.0      16 June      1999      GENERATE 1, 2, OR 3-D CARTESIAN MESH",
       "      PCAR     1.0      25 MARCH     1991      MAKE STRUCTURED PRINTOUT OF CARTESIAN MESH",
-      "      PART     1.0      22 JANUARY   1990      READ SPECIFICATIONS OF MINC-PARTITIONING FROM FILE *INPUT*",
-      "      GEOM     1.0       1 MAY       1991      CALCULATE GEOMETRY PARAMETERS OF SECONDARY (FRACTURED-POROUS) MESH",
+      "      PART     1.0      22 JANUARY   1990      READ SPECIFICATIONS OF MINC-PARTITIONING FROM FILE "
+      "*INPUT*",
+      "      GEOM     1.0       1 MAY       1991      CALCULATE GEOMETRY PARAMETERS OF SECONDARY "
+      "(FRACTURED-POROUS) MESH",
       "      INVER    1.0      22 JANUARY   1990      INVERT A MONOTONIC FUNCTION THROUGH NESTED BISECTIONS",
-      "      PROX     1.0      22 JANUARY   1990      CALCULATE PROXIMITY FUNCTIONS FOR DIFFERENT MATRIX BLOCK SHAPES",
-      "      MINCME   1.0      14 FEBRUARY  1990      PROCESS PRIMARY MESH FROM FILE *MESH*, AND WRITE SECONDARY MESH ON "
+      "      PROX     1.0      22 JANUARY   1990      CALCULATE PROXIMITY FUNCTIONS FOR DIFFERENT MATRIX "
+      "BLOCK SHAPES",
+      "      MINCME   1.0      14 FEBRUARY  1990      PROCESS PRIMARY MESH FROM FILE *MESH*, AND WRITE "
+      "SECONDARY MESH ON "
       "FILE *MINC*",
   };
   for (const char* w : want) {
@@ -132,4 +142,87 @@ TEST(Meshm, VersionLines) {
     for (const std::string& l : vers) n += l == w;
     EXPECT_GE(n, 1) << w;
   }
+}
+
+namespace {
+
+/// The ELEME and CONNE blocks of a flow input, read with their record layouts (no sequences).
+Mesh read_blocks(const std::string& path) {
+  constexpr i64 U = 48;
+  Mesh m;
+  EXPECT_EQ(fio::open(U, path, fio::Status::Old, fio::Action::Read), fio::IO_OK);
+  FStr<5> key;
+  bool good = fio::read(U, "(A5)", {&key}) == fio::IO_OK && key == "ELEME";
+  while (good) {
+    FStr<3> el, ma1;
+    FStr<2> ma2;
+    i64 ne = 0, nseq = 0, nadd = 0;
+    Elem e{};
+    good =
+        fio::read(U, "(A3,I2,2I5,A3,A2,2E10.4,4E10.4)",
+                  {&el, &ne, &nseq, &nadd, &ma1, &ma2, &e.v, &e.aht, &e.pmx, &e.x, &e.y, &e.z}) == fio::IO_OK;
+    if (!good || (el.blank() && ne == 0)) break;
+    e.name = fio::format("(A3,I2)", {el, ne});
+    good = ma1.blank() && nseq == 0 && fio::read_text(ma2.str(), "(I2)", {&e.mat}) == fio::IO_OK;
+    m.el.push_back(e);
+  }
+  good = good && fio::read(U, "(A5)", {&key}) == fio::IO_OK && key == "CONNE";
+  while (good) {
+    FStr<3> e1, e2;
+    i64 n1 = 0, n2 = 0, nseq = 0, nad1 = 0, nad2 = 0;
+    Conn c{};
+    good = fio::read(U, "(A3,I2,A3,I2,4I5,5E10.4)",
+                     {&e1, &n1, &e2, &n2, &nseq, &nad1, &nad2, &c.isox, &c.d1, &c.d2, &c.area, &c.beta,
+                      &c.sigx}) == fio::IO_OK;
+    if (!good || (e1.blank() && n1 == 0)) break;
+    c.e1 = fio::format("(A3,I2)", {e1, n1});
+    c.e2 = fio::format("(A3,I2)", {e2, n2});
+    m.cn.push_back(c);
+  }
+  fio::close(U);
+  m.ok = good;
+  return m;
+}
+
+void expect_same(const Mesh& got, const Mesh& want) {
+  ASSERT_TRUE(got.ok);
+  ASSERT_TRUE(want.ok);
+  ASSERT_EQ(got.el.size(), want.el.size());
+  for (std::size_t k = 0; k < want.el.size(); ++k) {
+    const Elem &g = got.el[k], &w = want.el[k];
+    EXPECT_EQ(g.name, w.name);
+    EXPECT_EQ(g.mat, w.mat) << w.name;
+    EXPECT_EQ(g.v, w.v) << w.name;
+    EXPECT_EQ(g.aht, w.aht) << w.name;
+    EXPECT_EQ(g.pmx, w.pmx) << w.name;
+    EXPECT_EQ(g.x, w.x) << w.name;
+    EXPECT_EQ(g.y, w.y) << w.name;
+    EXPECT_EQ(g.z, w.z) << w.name;
+  }
+  ASSERT_EQ(got.cn.size(), want.cn.size());
+  for (std::size_t k = 0; k < want.cn.size(); ++k) {
+    const Conn &g = got.cn[k], &w = want.cn[k];
+    EXPECT_EQ(g.e1 + g.e2, w.e1 + w.e2);
+    EXPECT_EQ(g.isox, w.isox) << w.e1 << w.e2;
+    EXPECT_EQ(g.d1, w.d1) << w.e1 << w.e2;
+    EXPECT_EQ(g.d2, w.d2) << w.e1 << w.e2;
+    EXPECT_EQ(g.area, w.area) << w.e1 << w.e2;
+    EXPECT_EQ(g.beta, w.beta) << w.e1 << w.e2;
+    EXPECT_EQ(g.sigx, w.sigx) << w.e1 << w.e2;
+  }
+}
+
+}  // namespace
+
+// A generated mesh reads back, under the layouts the grid set-up reads MESH and MINC with, as
+// the same elements and connections as the hand-written ELEME and CONNE blocks of that mesh.
+TEST(Meshm, GeneratedMeshesEqualTheirElemeConneBlocks) {
+  const std::string fixture = testutil::source_path("tests/cases/meshgen_xyz_minc/");
+  MeshRun run("fixture", testutil::slurp(fixture + "meshm.inp"));
+  MESHM();
+  expect_same(read_mesh(run.dir + "/MESH"), read_blocks(fixture + "mesh_eleme.inp"));
+  expect_same(read_mesh(run.dir + "/MINC"), read_blocks(fixture + "minc_eleme.inp"));
+  EXPECT_EQ(DIMS.NEL, 8);
+  EXPECT_EQ(DIMS.NELA, 8);
+  EXPECT_EQ(DIMS.NCON, 8);
 }

@@ -13,14 +13,15 @@ using namespace mgtest;
 namespace {
 
 /// The records of a "MINC " sub-block.
-std::string minc(const char* prox, const char* mm, i64 J, i64 nvol, const char* where, const std::vector<double>& mpar,
-                 const std::vector<double>& vol) {
+std::string minc(const char* prox, const char* mm, i64 J, i64 nvol, const char* where,
+                 const std::vector<double>& mpar, const std::vector<double>& vol) {
   std::string s = "MINC \nPART " + std::string(prox) + "     " + mm + "\n";
   s += fio::format("(2I3,A4)", {J, nvol, where});
   for (double p : mpar) s += F10(p);
   s += "\n";
   if (std::string(where) == "OUT " || std::string(where) == "IN  ") {
-    for (std::size_t k = 0; k < vol.size(); ++k) s += F10(vol[k]) + ((k % 8 == 7 || k + 1 == vol.size()) ? "\n" : "");
+    for (std::size_t k = 0; k < vol.size(); ++k)
+      s += F10(vol[k]) + ((k % 8 == 7 || k + 1 == vol.size()) ? "\n" : "");
     if (vol.empty()) s += "\n";
   }
   return s;
@@ -37,8 +38,9 @@ std::string conn(const char* a, const char* b, i64 isox, double d1, double d2, d
 /// Three active elements, a horizontal and a vertical connection.
 std::string primary3() {
   return "ELEME\n" + elem("A1  1", 1, 2.0, 0.5, 1.0, 0.0, -1.0) + elem("A1  2", 1, 4.0, 0.0, 2.0, 0.0, -1.0) +
-         elem("A2  1", 1, 6.0, 0.0, 1.0, 0.0, -3.0) + "     \nCONNE\n" + conn("A1  1", "A1  2", 1, 0.5, 0.5, 3.0, 0.0) +
-         conn("A1  1", "A2  1", 3, 1.0, 1.5, 2.0, -1.0) + "     \n";
+         elem("A2  1", 1, 6.0, 0.0, 1.0, 0.0, -3.0) + "     \nCONNE\n" +
+         conn("A1  1", "A1  2", 1, 0.5, 0.5, 3.0, 0.0) + conn("A1  1", "A2  1", 3, 1.0, 1.5, 2.0, -1.0) +
+         "     \n";
 }
 
 }  // namespace
@@ -54,8 +56,10 @@ TEST(Minc, OneSetOfFractures) {
   EXPECT_NEAR(M.X(2), 4.999999995, 1e-9);
   EXPECT_NEAR(M.A(1), 0.198, 1e-12);
   EXPECT_NEAR(M.D(2), 10.0 / 6.0, 1e-12);
-  std::vector<std::string> geom = after(run.lines("flow.out"), " ==================== GEOMETRY DATA, NORMALIZED TO"
-                                                                " A DOMAIN OF UNIT VOLUME =========================", 10);
+  std::vector<std::string> geom = after(run.lines("flow.out"),
+                                        " ==================== GEOMETRY DATA, NORMALIZED TO"
+                                        " A DOMAIN OF UNIT VOLUME =========================",
+                                        10);
   std::vector<std::string> want = {
       "",
       "",
@@ -83,7 +87,17 @@ TEST(Minc, RegularFractureSetsMatchClosedForms) {
     double a, b, c;               ///< the spacings in effect
     std::vector<double> volumes;  ///< all fractions, continuum 1 first
   } cases[] = {
-      {"one-d", "ONE-D", 5, 5, "OUT ", {3.0}, {0.02, 0.1, 0.2, 0.3, 0.38}, 3.0, 0, 0, {0.02, 0.1, 0.2, 0.3, 0.38}},
+      {"one-d",
+       "ONE-D",
+       5,
+       5,
+       "OUT ",
+       {3.0},
+       {0.02, 0.1, 0.2, 0.3, 0.38},
+       3.0,
+       0,
+       0,
+       {0.02, 0.1, 0.2, 0.3, 0.38}},
       {"two-d", "TWO-D", 4, 2, "IN  ", {2.0, 3.0}, {0.5, 0.3}, 2.0, 3.0, 0, {0.1, 0.1, 0.3, 0.5}},
       {"two-d-equal", "TWO-D", 2, 1, "OUT ", {4.0}, {0.1}, 4.0, 4.0, 0, {0.1, 0.9}},
       {"three-d-equal", "THRED", 3, 1, "OUT ", {1.0}, {0.05}, 1.0, 1.0, 1.0, {0.05, 0.475, 0.475}},
@@ -134,7 +148,8 @@ TEST(Minc, RegularFractureSetsMatchClosedForms) {
 // The block-size distributions: from 0 at the fractures to 1 inside, continuous where their
 // pieces meet, and the interfaces GEOM finds lie where the cumulative fractions are reached.
 TEST(Minc, BlockSizeDistributions) {
-  const double caps[] = {0.190754 / 2, 0.190754 / 3.414213562373095, 0.191262 / 2, 0.191262 / 3.414213562373095};
+  const double caps[] = {0.190754 / 2, 0.190754 / 3.414213562373095, 0.191262 / 2,
+                         0.191262 / 3.414213562373095};
   for (const char* id : {"STANA", "STANB", "STANT"}) {
     SCOPED_TRACE(id);
     MeshRun run(id, minc(id, "     ", 4, 4, "OUT ", {}, {0.01, 0.2, 0.3, 0.49}) + "\n", primary3());
@@ -171,26 +186,50 @@ TEST(Minc, SecondaryMeshRecords) {
   const std::string b10 = blanks(10);
   EXPECT_EQ(run.file("MINC"),
             "ELEME\n"
-            " 1  1" + b10 + "    22.0000E-025.0000E-01" + b10 + "0.1000E+010.0000E+00-.1000E+01\n"
-            "21  1" + b10 + "    31.9800E+000.0000E+00" + b10 + "0.1000E+010.0000E+00-.1000E+01\n"
-            " 1  2" + b10 + "    24.0000E-020.0000E+00" + b10 + "0.2000E+010.0000E+00-.1000E+01\n"
-            "21  2" + b10 + "    33.9600E+000.0000E+00" + b10 + "0.2000E+010.0000E+00-.1000E+01\n"
-            " 2  1" + b10 + "    26.0000E-020.0000E+00" + b10 + "0.1000E+010.0000E+00-.3000E+01\n"
-            "22  1" + b10 + "    35.9400E+000.0000E+00" + b10 + "0.1000E+010.0000E+00-.3000E+01\n"
-            "     \nCONNE\n"
-            " 1  1 1  2" + blanks(15) + "    15.0000E-015.0000E-013.0000E+000.0000E+00\n"
-            " 1  1 2  1" + blanks(15) + "    31.0000E+001.5000E+002.0000E+00-.1000E+01\n"
-            " 1  121  1" + blanks(19) + "10.0000E+001.6667E+003.9600E-01\n"
-            " 1  221  2" + blanks(19) + "10.0000E+001.6667E+007.9200E-01\n"
-            " 2  122  1" + blanks(19) + "10.0000E+001.6667E+001.1880E+00\n"
-            "     \n");
+            " 1  1" +
+                b10 + "    22.0000E-025.0000E-01" + b10 +
+                "0.1000E+010.0000E+00-.1000E+01\n"
+                "21  1" +
+                b10 + "    31.9800E+000.0000E+00" + b10 +
+                "0.1000E+010.0000E+00-.1000E+01\n"
+                " 1  2" +
+                b10 + "    24.0000E-020.0000E+00" + b10 +
+                "0.2000E+010.0000E+00-.1000E+01\n"
+                "21  2" +
+                b10 + "    33.9600E+000.0000E+00" + b10 +
+                "0.2000E+010.0000E+00-.1000E+01\n"
+                " 2  1" +
+                b10 + "    26.0000E-020.0000E+00" + b10 +
+                "0.1000E+010.0000E+00-.3000E+01\n"
+                "22  1" +
+                b10 + "    35.9400E+000.0000E+00" + b10 +
+                "0.1000E+010.0000E+00-.3000E+01\n"
+                "     \nCONNE\n"
+                " 1  1 1  2" +
+                blanks(15) +
+                "    15.0000E-015.0000E-013.0000E+000.0000E+00\n"
+                " 1  1 2  1" +
+                blanks(15) +
+                "    31.0000E+001.5000E+002.0000E+00-.1000E+01\n"
+                " 1  121  1" +
+                blanks(19) +
+                "10.0000E+001.6667E+003.9600E-01\n"
+                " 1  221  2" +
+                blanks(19) +
+                "10.0000E+001.6667E+007.9200E-01\n"
+                " 2  122  1" +
+                blanks(19) +
+                "10.0000E+001.6667E+001.1880E+00\n"
+                "     \n");
   std::vector<std::string> out = run.lines("flow.out");
   EXPECT_TRUE(contains(out, " READ PRIMARY MESH FROM FILE *MESH*"));
-  EXPECT_TRUE(contains(out, "            THE PRIMARY MESH HAS    3 ELEMENTS (    3 ACTIVE) AND    2 CONNECTIONS "
-                            "(INTERFACES) BETWEEN THEM"));
+  EXPECT_TRUE(contains(out,
+                       "            THE PRIMARY MESH HAS    3 ELEMENTS (    3 ACTIVE) AND    2 CONNECTIONS "
+                       "(INTERFACES) BETWEEN THEM"));
   EXPECT_TRUE(contains(out, " WRITE SECONDARY MESH ON FILE *MINC*"));
-  EXPECT_TRUE(contains(out, "          THE SECONDARY MESH HAS    6 ELEMENTS (    6 ACTIVE) AND    5 CONNECTIONS "
-                            "(INTERFACES) BETWEEN THEM"));
+  EXPECT_TRUE(contains(out,
+                       "          THE SECONDARY MESH HAS    6 ELEMENTS (    6 ACTIVE) AND    5 CONNECTIONS "
+                       "(INTERFACES) BETWEEN THEM"));
   EXPECT_EQ(DIMS.NEL, 6);
   EXPECT_EQ(DIMS.NELA, 6);
   EXPECT_EQ(DIMS.NCON, 5);
@@ -201,12 +240,12 @@ TEST(Minc, SecondaryMeshRecords) {
 // Matrix-matrix flow: none, vertical connections only (area by continuum fraction), or every
 // connection (full area); with inactive boundary elements, which are copied under their names.
 TEST(Minc, MatrixMatrixConnections) {
-  const std::string with_boundary = "ELEME\n" + elem("A1  1", 1, 2.0, 0.5, 1.0, 0.0, -1.0) +
-                                    elem("A1  2", 4, 4.0, 0.0, 2.0, 0.0, -1.0) + elem("A2  1", 1, 6.0, 0.0, 1.0, 0.0, -3.0) +
-                                    elem("BOUND", 7, 0.0, 0.0, 9.0, 0.0, -9.0) + "     \nCONNE\n" +
-                                    conn("A1  1", "A1  2", 1, 0.5, 0.5, 3.0, 0.0) +
-                                    conn("A1  1", "A2  1", 3, 1.0, 1.5, 2.0, -1.0) +
-                                    conn("A2  1", "BOUND", 3, 1.5, 0.0, 5.0, 1.0) + "     \n";
+  const std::string with_boundary =
+      "ELEME\n" + elem("A1  1", 1, 2.0, 0.5, 1.0, 0.0, -1.0) + elem("A1  2", 4, 4.0, 0.0, 2.0, 0.0, -1.0) +
+      elem("A2  1", 1, 6.0, 0.0, 1.0, 0.0, -3.0) + elem("BOUND", 7, 0.0, 0.0, 9.0, 0.0, -9.0) +
+      "     \nCONNE\n" + conn("A1  1", "A1  2", 1, 0.5, 0.5, 3.0, 0.0) +
+      conn("A1  1", "A2  1", 3, 1.0, 1.5, 2.0, -1.0) + conn("A2  1", "BOUND", 3, 1.5, 0.0, 5.0, 1.0) +
+      "     \n";
   struct Case {
     const char* name;
     const char* mm;
@@ -214,17 +253,23 @@ TEST(Minc, MatrixMatrixConnections) {
     std::vector<std::string> connections;  ///< names, direction and area of every connection
   } cases[] = {
       // One set of fractures: the interface area per unit volume is 0.99 * 2/10 for every shell.
-      {"none", "     ", 3,
+      {"none",
+       "     ",
+       3,
        {" 1  1 1  2 1 3", " 1  1 2  1 3 2", " 2  1BOUND 3 5", " 1  121  1 1 0.396", "21  131  1 1 0.396",
         " 1  221  2 1 0.792", "21  231  2 1 0.792", " 2  122  1 1 1.188", "22  132  1 1 1.188"}},
       // Matrix shells of 0.495 each.
-      {"vertical", "MMVER", 3,
+      {"vertical",
+       "MMVER",
+       3,
        {" 1  1 1  2 1 3", " 1  1 2  1 3 2", "21  122  1 3 0.99", "31  132  1 3 0.99", " 2  1BOUND 3 5",
-        "22  1BOUND 3 2.475", "32  1BOUND 3 2.475", " 1  121  1 1 0.396", "21  131  1 1 0.396", " 1  221  2 1 0.792",
-        "21  231  2 1 0.792", " 2  122  1 1 1.188", "22  132  1 1 1.188"}},
-      {"all", "MMALL", 2,
-       {" 1  1 1  2 1 3", "21  121  2 1 3", " 1  1 2  1 3 2", "21  122  1 3 2", " 2  1BOUND 3 5", "22  1BOUND 3 5",
-        " 1  121  1 1 0.396", " 1  221  2 1 0.792", " 2  122  1 1 1.188"}},
+        "22  1BOUND 3 2.475", "32  1BOUND 3 2.475", " 1  121  1 1 0.396", "21  131  1 1 0.396",
+        " 1  221  2 1 0.792", "21  231  2 1 0.792", " 2  122  1 1 1.188", "22  132  1 1 1.188"}},
+      {"all",
+       "MMALL",
+       2,
+       {" 1  1 1  2 1 3", "21  121  2 1 3", " 1  1 2  1 3 2", "21  122  1 3 2", " 2  1BOUND 3 5",
+        "22  1BOUND 3 5", " 1  121  1 1 0.396", " 1  221  2 1 0.792", " 2  122  1 1 1.188"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -257,7 +302,8 @@ TEST(Minc, MatrixMatrixConnections) {
 // Each active block is divided by the volume fractions (the continua sum to it) and its local
 // connections carry the nodal distances and the interface areas times its volume.
 TEST(Minc, ContinuaDivideEachBlock) {
-  MeshRun run("divide", recs({"XYZ  ", "", "NX       3       1.0", "NY       2       2.0", "NZ       2       4.0", ""}) +
+  MeshRun run("divide", recs({"XYZ  ", "", "NX       3       1.0", "NY       2       2.0",
+                              "NZ       2       4.0", ""}) +
                             minc("THRED", "     ", 4, 2, "OUT ", {0.5, 1.0, 2.0}, {0.05, 0.15}) + "\n");
   MESHM();
   Mesh p = read_mesh(run.dir + "/MESH");
@@ -322,20 +368,23 @@ TEST(Minc, OptionPrintout) {
   std::vector<std::string> want = {
       "\f",
       edge,
-      " *" + blanks(18) + "ZODIVAZEV - MINC: GENERATE MULTIPLE INTERACTING CONTINUA MESH FOR FRACTURED MEDIUM" +
-          blanks(29) + "*",
+      " *" + blanks(18) +
+          "ZODIVAZEV - MINC: GENERATE MULTIPLE INTERACTING CONTINUA MESH FOR FRACTURED MEDIUM" + blanks(29) +
+          "*",
       edge,
       "",
       " FILE *MINC* DOES NOT EXIST --- OPEN AS A NEW FILE",
       "",
       " CHOICE OF MATRIX-MATRIX FLOW HANDLING: \"MMALL\"",
       "",
-      "                       THE OPTIONS ARE: \"     \" (DEFAULT), NO GLOBAL MATRIX-MATRIX FLOW; GLOBAL FLOW ONLY THROUGH "
+      "                       THE OPTIONS ARE: \"     \" (DEFAULT), NO GLOBAL MATRIX-MATRIX FLOW; GLOBAL "
+      "FLOW ONLY THROUGH "
       "FRACTURES",
       blanks(40) + "\"MMVER\", GLOBAL MATRIX-MATRIX FLOW IN VERTICAL DIRECTION ONLY",
       blanks(40) + "\"MMALL\", GLOBAL MATRIX-MATRIX FLOW IN ALL DIRECTIONS",
       "",
-      " !!!!! WARNING !!!!! THE \"MMALL\" OPTION SHOULD ONLY BE USED WITH TWO CONTINUA, WHERE IT AMOUNTS TO A "
+      " !!!!! WARNING !!!!! THE \"MMALL\" OPTION SHOULD ONLY BE USED WITH TWO CONTINUA, WHERE IT AMOUNTS TO "
+      "A "
       "DUAL-PERMEABILITY TREATMENT",
   };
   std::vector<std::string> out = run.lines("flow.out");
@@ -353,17 +402,20 @@ TEST(Minc, BadPartitionStops) {
     const char* message;
   } cases[] = {
       {"fractions-fill-early", minc("ONE-D", "     ", 3, 2, "OUT ", {1.0}, {0.1, 0.9}),
-       " PROGRAM STOPS BECAUSE CONTINUUM  3 HAS VOLUME FRACTION  0.00000E+00; EVERY CONTINUUM NEEDS A VOLUME ABOVE 0  "
+       " PROGRAM STOPS BECAUSE CONTINUUM  3 HAS VOLUME FRACTION  0.00000E+00; EVERY CONTINUUM NEEDS A VOLUME "
+       "ABOVE 0  "
        "---  NEED TO CORRECT INPUT DATA"},
       {"empty-second", minc("ONE-D", "     ", 3, 3, "OUT ", {1.0}, {0.1, 0.0, 0.9}),
        " PROGRAM STOPS BECAUSE CONTINUUM  2 HAS VOLUME FRACTION  0.00000E+00;"},
       {"empty-fractures", minc("TWO-D", "     ", 2, 2, "IN  ", {1.0}, {1.0, 0.0}),
        " PROGRAM STOPS BECAUSE CONTINUUM  1 HAS VOLUME FRACTION  0.00000E+00;"},
       {"matrix-overfull", minc("ONE-D", "     ", 3, 3, "OUT ", {1.0}, {0.1, 0.9, 0.2}),
-       " PROGRAM STOPS BECAUSE THE MATRIX CONTINUA 2 TO  2 ALREADY HOLD  0.10000E+01 OF THE MATRIX VOLUME, LEAVING NONE "
+       " PROGRAM STOPS BECAUSE THE MATRIX CONTINUA 2 TO  2 ALREADY HOLD  0.10000E+01 OF THE MATRIX VOLUME, "
+       "LEAVING NONE "
        "FOR THE CONTINUA INSIDE THEM  ---  NEED TO CORRECT INPUT DATA"},
       {"no-matrix", minc("ONE-D", "     ", 2, 2, "OUT ", {1.0}, {1.0, 0.5}),
-       " PROGRAM STOPS BECAUSE THE FRACTURES HOLD VOLUME FRACTION  0.10000E+01, LEAVING NO MATRIX  ---  NEED TO CORRECT "
+       " PROGRAM STOPS BECAUSE THE FRACTURES HOLD VOLUME FRACTION  0.10000E+01, LEAVING NO MATRIX  ---  NEED "
+       "TO CORRECT "
        "INPUT DATA"},
       {"over-100-percent", minc("ONE-D", "     ", 4, 2, "OUT ", {1.0}, {0.6, 0.5}),
        " PROGRAM STOPS BECAUSE TOTAL VOLUME VEX =  0.11000E+01 > 100%  ---  NEED TO CORRECT INPUT DATA"},
@@ -376,10 +428,13 @@ TEST(Minc, BadPartitionStops) {
       {"nvol-over-j", minc("ONE-D", "     ", 2, 3, "IN  ", {1.0}, {0.1, 0.2, 0.3}),
        " PART: NVOL =   3 VOLUME FRACTIONS ARE MORE THAN THE J =  2 CONTINUA"},
       {"where", minc("ONE-D", "     ", 2, 1, "UP  ", {1.0}, {}),
-       " PART: THE VOLUME FRACTIONS MUST BE GIVEN \"OUT \" (FROM THE FRACTURES) OR \"IN  \" (FROM THE MATRIX CORE); HAVE "
+       " PART: THE VOLUME FRACTIONS MUST BE GIVEN \"OUT \" (FROM THE FRACTURES) OR \"IN  \" (FROM THE MATRIX "
+       "CORE); HAVE "
        "READ \"UP  \""},
-      {"part-label", "MINC \nPARTS ONE-D\n", " HAVE READ UNKNOWN BLOCK LABEL \"PARTS\" IN MINC MODULE --- STOP EXECUTION ---"},
-      {"prox-id", "MINC \nPART FOUR-D\n", " HAVE READ UNKNOWN PROXIMITY FUNCTION IDENTIFIER  *FOUR-* ---   STOP EXECUTION"},
+      {"part-label", "MINC \nPARTS ONE-D\n",
+       " HAVE READ UNKNOWN BLOCK LABEL \"PARTS\" IN MINC MODULE --- STOP EXECUTION ---"},
+      {"prox-id", "MINC \nPART FOUR-D\n",
+       " HAVE READ UNKNOWN PROXIMITY FUNCTION IDENTIFIER  *FOUR-* ---   STOP EXECUTION"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -401,14 +456,19 @@ TEST(Minc, DuplicateSecondaryNamesStop) {
     std::string mesh;
     const char* message;
   } cases[] = {
-      {"36-layers", recs({"RZ2DL", "RADII", I5(2), F10(0.0) + F10(1.0), "LAYER", I5(36), F10(1.0), "", "", "", ""}), "",
-       " MINCME: SECONDARY ELEMENT NAME * 1  1* WOULD BE USED FOR PRIMARY ELEMENT *A1  1* AND FOR PRIMARY ELEMENT *B1  1*"},
-      {"100-in-x", recs({"XYZ  ", "", "NX     100       1.0", "NY       1       1.0", "NZ       1       1.0", ""}), "",
-       " MINCME: SECONDARY ELEMENT NAME * 11 1* WOULD BE USED FOR PRIMARY ELEMENT *A11 1* AND FOR PRIMARY ELEMENT *B11 1*"},
+      {"36-layers",
+       recs({"RZ2DL", "RADII", I5(2), F10(0.0) + F10(1.0), "LAYER", I5(36), F10(1.0), "", "", "", ""}), "",
+       " MINCME: SECONDARY ELEMENT NAME * 1  1* WOULD BE USED FOR PRIMARY ELEMENT *A1  1* AND FOR PRIMARY "
+       "ELEMENT *B1  1*"},
+      {"100-in-x",
+       recs({"XYZ  ", "", "NX     100       1.0", "NY       1       1.0", "NZ       1       1.0", ""}), "",
+       " MINCME: SECONDARY ELEMENT NAME * 11 1* WOULD BE USED FOR PRIMARY ELEMENT *A11 1* AND FOR PRIMARY "
+       "ELEMENT *B11 1*"},
       {"copy-meets-matrix", "",
        "ELEME\n" + elem("A1 11", 1, 1.0, 0.0, 0, 0, 0) + elem("EDGE ", 1, 0.0, 0.0, 0, 0, 0) +
            elem("21 11", 1, 0.0, 0.0, 0, 0, 0) + "     \nCONNE\n     \n",
-       " MINCME: SECONDARY ELEMENT NAME *21 11* WOULD BE USED FOR PRIMARY ELEMENT *A1 11* AND FOR PRIMARY ELEMENT *21 11*"},
+       " MINCME: SECONDARY ELEMENT NAME *21 11* WOULD BE USED FOR PRIMARY ELEMENT *A1 11* AND FOR PRIMARY "
+       "ELEMENT *21 11*"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -436,8 +496,8 @@ TEST(Minc, PrimaryMeshForms) {
   }
   {
     std::string mesh = "ELEME\n" + elem("A1  1", 1, 0.0, 0.0, 0, 0, 0) + elem("A1  2", 1, 1.0, 0.0, 1, 0, 0) +
-                       elem("A1  3", 1, 1.0, 0.0, 2, 0, 0) + "     \nCONNE\n" + conn("A1  2", "A1  3", 1, .5, .5, 1, 0) +
-                       "     \n";
+                       elem("A1  3", 1, 1.0, 0.0, 2, 0, 0) + "     \nCONNE\n" +
+                       conn("A1  2", "A1  3", 1, .5, .5, 1, 0) + "     \n";
     MeshRun run("first-empty", minc("ONE-D", "     ", 2, 1, "OUT ", {1.0}, {0.1}) + "\n", mesh);
     MESHM();
     EXPECT_EQ(DIMS.NEL, 6);
@@ -446,8 +506,9 @@ TEST(Minc, PrimaryMeshForms) {
   }
   {
     // A boundary element with a negative volume keeps it in the copy.
-    std::string mesh = "ELEME\n" + elem("A1  1", 1, 1.0, 0.0, 0, 0, 0) + elem("BND 1", 1, -1.0, 0.0, 5, 0, 0) +
-                       "     \nCONNE\n" + conn("A1  1", "BND 1", 1, .5, 0, 1, 0) + "     \n";
+    std::string mesh = "ELEME\n" + elem("A1  1", 1, 1.0, 0.0, 0, 0, 0) +
+                       elem("BND 1", 1, -1.0, 0.0, 5, 0, 0) + "     \nCONNE\n" +
+                       conn("A1  1", "BND 1", 1, .5, 0, 1, 0) + "     \n";
     MeshRun run("negative-volume", minc("ONE-D", "     ", 2, 1, "OUT ", {1.0}, {0.1}) + "\n", mesh);
     MESHM();
     Mesh m = read_mesh(run.dir + "/MINC");
@@ -467,8 +528,9 @@ TEST(Minc, PrimaryMeshForms) {
        " HAVE READ UNKNOWN BLOCK LABEL \"ELEMS\" ON FILE *MESH* --- STOP EXECUTION ---"},
       {"no-conne", "ELEME\n" + elem("A1  1", 1, 1.0, 0.0, 0, 0, 0) + "     \nCONNX\n     \n",
        " HAVE READ UNKNOWN BLOCK LABEL \"CONNX\" ON FILE *MESH* --- STOP EXECUTION ---"},
-      {"domain-name", "ELEME\nA1  1          ROCK10.1000E+01\n     \nCONNE\n     \n", " ZODIVAZEV CANNOT READ FILE *"},
-      {"unended", "ELEME\n" + elem("A1  1", 1, 1.0, 0.0, 0, 0, 0), " ZODIVAZEV CANNOT READ FILE *"},
+      {"domain-name", "ELEME\nA1  1          ROCK10.1000E+01\n     \nCONNE\n     \n",
+       " ZODIVAZEV HAS MET A READ ERROR: "},
+      {"unended", "ELEME\n" + elem("A1  1", 1, 1.0, 0.0, 0, 0, 0), " ZODIVAZEV HAS MET A READ ERROR: "},
   };
   for (const Bad& c : bad) {
     SCOPED_TRACE(c.name);
@@ -489,7 +551,8 @@ TEST(Minc, InversionIsBounded) {
   fio::flush_all();
   double x = 0.0, xl = 0.0, xr = 0.1;
   EXPECT_EXIT(INVER(1.0, x, xl, xr), ::testing::ExitedWithCode(EXIT_FAILED), "");
-  EXPECT_NE(run.file("flow.out").find(" INVER: THE PROXIMITY FUNCTION STAYS AT OR BELOW  1.00000E+00 UP TO DISTANCE"),
+  EXPECT_NE(run.file("flow.out")
+                .find(" INVER: THE PROXIMITY FUNCTION STAYS AT OR BELOW  1.00000E+00 UP TO DISTANCE"),
             std::string::npos);
   xr = 0.0;
   EXPECT_EXIT(INVER(0.5, x, xl, xr), ::testing::ExitedWithCode(EXIT_FAILED), "");

@@ -14,7 +14,8 @@ const double PI = std::numbers::pi;
 /// Records of a radial sub-block built from radii and layer thicknesses given in full.
 std::string radial(const std::string& label, const std::vector<double>& radii, const std::vector<double>& h) {
   std::string s = label + "\nRADII\n" + I5(static_cast<i64>(radii.size())) + "\n";
-  for (std::size_t k = 0; k < radii.size(); ++k) s += F10(radii[k]) + ((k % 8 == 7 || k + 1 == radii.size()) ? "\n" : "");
+  for (std::size_t k = 0; k < radii.size(); ++k)
+    s += F10(radii[k]) + ((k % 8 == 7 || k + 1 == radii.size()) ? "\n" : "");
   if (radii.empty()) s += "\n";
   s += "LAYER\n" + I5(static_cast<i64>(h.size())) + "\n";
   for (std::size_t k = 0; k < h.size(); ++k) s += F10(h[k]) + ((k % 8 == 7 || k + 1 == h.size()) ? "\n" : "");
@@ -36,7 +37,8 @@ void check_against_cylinder(const MeshRun& run, i64 label) {
   ASSERT_EQ(static_cast<i64>(m.el.size()), NR * NL);
   auto r = [&](i64 i) { return R.RAD(i); };
   std::vector<double> ztop(static_cast<std::size_t>(NL) + 1, 0.0);
-  for (i64 k = 1; k <= NL; ++k) ztop[static_cast<std::size_t>(k)] = ztop[static_cast<std::size_t>(k - 1)] - R.H(k);
+  for (i64 k = 1; k <= NL; ++k)
+    ztop[static_cast<std::size_t>(k)] = ztop[static_cast<std::size_t>(k - 1)] - R.H(k);
   std::map<std::string, RingLayer> where;
   double vsum = 0.0, ahtsum = 0.0;
   for (i64 p = 1; p <= NR * NL; ++p) {
@@ -105,8 +107,8 @@ TEST(Rz2d, RingsMakeTheCylinder) {
              I5(5) + "     " + F10(10.0), "LAYER", I5(3), F10(2.0) + F10(0.0) + F10(3.0), ""}),
        0.0, 10.0, 7.0},
       {"well-radius",
-       recs({"RZ2DL", "RADII", I5(3), F10(0.1) + F10(0.3) + F10(0.6), "LOGAR", I5(6) + "     " + F10(50.0) + F10(0.5),
-             "LAYER", I5(2), F10(1.5) + F10(4.5), ""}),
+       recs({"RZ2DL", "RADII", I5(3), F10(0.1) + F10(0.3) + F10(0.6), "LOGAR",
+             I5(6) + "     " + F10(50.0) + F10(0.5), "LAYER", I5(2), F10(1.5) + F10(4.5), ""}),
        0.1, 50.0, 6.0},
   };
   for (const Case& c : cases) {
@@ -131,7 +133,8 @@ TEST(Rz2d, RingsMakeTheCylinder) {
 // The element name of ring i in layer k: layer-group letter, layer character, hundreds of the
 // ring, ring number modulo 100 in two columns.
 TEST(Rz2d, ElementNames) {
-  MeshRun run("names", recs({"RZ2DL", "EQUID", I5(102) + "     " + F10(1.0), "LAYER", I5(36), F10(1.0), "", "", "", "", ""}));
+  MeshRun run("names", recs({"RZ2DL", "EQUID", I5(102) + "     " + F10(1.0), "LAYER", I5(36), F10(1.0), "",
+                             "", "", "", ""}));
   MESHM();
   ASSERT_EQ(RZ2DTAB.NR, 101);
   ASSERT_EQ(RZ2DTAB.NLAY, 36);
@@ -159,13 +162,13 @@ TEST(Rz2d, LogarithmicRadii) {
     const char* found;  ///< the line reporting the factor, or "" when it is not known beforehand
     double q;           ///< the factor, when known (0: not known)
   } cases[] = {
-      {"equal", recs({"RADII", I5(1), F10(1.0), "LOGAR", I5(4) + "     " + F10(5.0) + F10(1.0)}), 1.0, 5.0, 1.0, 4,
-       "       AFTER   0 ITERATIONS FOUND INCREMENT FACTOR RAT =1.00000000E+00", 1.0},
+      {"equal", recs({"RADII", I5(1), F10(1.0), "LOGAR", I5(4) + "     " + F10(5.0) + F10(1.0)}), 1.0, 5.0,
+       1.0, 4, "       AFTER   0 ITERATIONS FOUND INCREMENT FACTOR RAT =1.00000000E+00", 1.0},
       // q + q^2 + q^3 = 1: q is the real root of q^3 + q^2 + q - 1, 0.5436890126920764.
-      {"shrinking", recs({"RADII", I5(2), F10(0.0) + F10(1.0), "LOGAR", I5(3) + "     " + F10(2.0)}), 1.0, 2.0, 1.0,
-       3, "", 0.5436890126920764},
-      {"blank-increment", recs({"RADII", I5(2), F10(0.1) + F10(0.2), "LOGAR", I5(10) + "     " + F10(100.0)}), 0.2,
-       100.0, 0.1, 10, "", 0.0},
+      {"shrinking", recs({"RADII", I5(2), F10(0.0) + F10(1.0), "LOGAR", I5(3) + "     " + F10(2.0)}), 1.0,
+       2.0, 1.0, 3, "", 0.5436890126920764},
+      {"blank-increment", recs({"RADII", I5(2), F10(0.1) + F10(0.2), "LOGAR", I5(10) + "     " + F10(100.0)}),
+       0.2, 100.0, 0.1, 10, "", 0.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -195,7 +198,7 @@ TEST(Rz2d, LogarithmicRadii) {
 TEST(Rz2d, LayerThicknesses) {
   {
     MeshRun run("repeat", recs({"RZ2D ", "RADII", I5(2), F10(0.0) + F10(1.0), "LAYER", I5(4),
-                            F10(10.0) + F10(0.0) + "          " + F10(5.0), ""}));
+                                F10(10.0) + F10(0.0) + "          " + F10(5.0), ""}));
     MESHM();
     const double h[] = {10.0, 10.0, 10.0, 5.0}, z[] = {-5.0, -15.0, -25.0, -32.5};
     Mesh m = read_mesh(run.dir + "/MESH");
@@ -208,7 +211,7 @@ TEST(Rz2d, LayerThicknesses) {
   {
     // A bottom layer of no thickness: its blocks (without volume, inactive) come last.
     MeshRun run("negative", recs({"RZ2DL", "RADII", I5(3), F10(0.0) + F10(1.0) + F10(2.0), "LAYER", I5(3),
-                              F10(1.0) + F10(0.0) + F10(-2.0), ""}));
+                                  F10(1.0) + F10(0.0) + F10(-2.0), ""}));
     MESHM();
     EXPECT_EQ(RZ2DTAB.H(3), 0.0);
     Mesh m = read_mesh(run.dir + "/MESH");
@@ -280,11 +283,17 @@ TEST(Rz2d, RecordsAndPrintout) {
   const std::string b10 = blanks(10);
   EXPECT_EQ(run.file("MESH"),
             "ELEME ---     2    3    0    0   0.00000     2.000\n"
-            "A1  1" + b10 + "    10.6283E+010.6283E+01" + b10 + "0.5000E+00" + b10 + "-.1000E+01\n"
-            "A1  2" + b10 + "    10.1885E+020.1885E+02" + b10 + "0.1500E+01" + b10 + "-.1000E+01\n"
-            "     \nCONNE\n"
-            "A1  1A1  2" + blanks(19) + "15.0000E-015.0000E-011.2566E+01\n"
-            "     \n");
+            "A1  1" +
+                b10 + "    10.6283E+010.6283E+01" + b10 + "0.5000E+00" + b10 +
+                "-.1000E+01\n"
+                "A1  2" +
+                b10 + "    10.1885E+020.1885E+02" + b10 + "0.1500E+01" + b10 +
+                "-.1000E+01\n"
+                "     \nCONNE\n"
+                "A1  1A1  2" +
+                blanks(19) +
+                "15.0000E-015.0000E-011.2566E+01\n"
+                "     \n");
   const std::string edge = " " + stars(131), side = " *" + blanks(120) + "*";
   std::vector<std::string> want = {
       "\f",
@@ -293,7 +302,8 @@ TEST(Rz2d, RecordsAndPrintout) {
       edge,
       "",
       "",
-      " * * * * * M E S H  G E O M E T R Y * * * * *" + b10 + "VOLUME AND AREA ARE GIVEN FOR HEIGHT = 1 METER",
+      " * * * * * M E S H  G E O M E T R Y * * * * *" + b10 +
+          "VOLUME AND AREA ARE GIVEN FOR HEIGHT = 1 METER",
       "",
       " ELEM     REL           RCON           D              V             A",
       "",
@@ -314,7 +324,8 @@ TEST(Rz2d, RecordsAndPrintout) {
       side,
       edge,
       "",
-      "   COLUMN I =  1     2     3     4     5     6     7     8     9    10    11    12    13    14    15    16"
+      "   COLUMN I =  1     2     3     4     5     6     7     8     9    10    11    12    13    14    15  "
+      "  16"
       "    17    18    19    20",
       " LAYERS",
       "  K =    1   A1  1 A1  2",
@@ -346,11 +357,12 @@ TEST(Rz2d, BadInputStops) {
     const char* message;
     bool mesh_emptied;
   } cases[] = {
-      {"unknown-sublabel", recs({"RADIX"}), " HAVE READ UNKNOWN BLOCK LABEL RADIX  ---  STOP EXECUTION", false},
+      {"unknown-sublabel", recs({"RADIX"}), " HAVE READ UNKNOWN BLOCK LABEL RADIX  ---  STOP EXECUTION",
+       false},
       {"missing-layer", recs({"RADII", I5(2), F10(0.0) + F10(1.0), ""}),
        " HAVE READ UNKNOWN BLOCK LABEL        ---  STOP EXECUTION", false},
-      {"equid-zero", recs({"EQUID", I5(3)}), " RZ2D: EQUID NEEDS A RADIAL INCREMENT ABOVE 0, HAS READ DR = 0.00000E+00",
-       false},
+      {"equid-zero", recs({"EQUID", I5(3)}),
+       " RZ2D: EQUID NEEDS A RADIAL INCREMENT ABOVE 0, HAS READ DR = 0.00000E+00", false},
       {"equid-negative", recs({"EQUID", I5(3) + "     " + F10(-1.0)}),
        " RZ2D: EQUID NEEDS A RADIAL INCREMENT ABOVE 0, HAS READ DR =-1.00000E+00", false},
       {"radii-decrease", recs({"RADII", I5(3), F10(0.0) + F10(2.0) + F10(1.0), "LAYER", I5(1), F10(1.0)}),
@@ -361,7 +373,8 @@ TEST(Rz2d, BadInputStops) {
       {"logar-no-count", recs({"RADII", I5(1), F10(1.0), "LOGAR", I5(0) + "     " + F10(9.0)}),
        " RZ2D: LOGAR NEEDS AT LEAST ONE INCREMENT, HAS READ N =     0", false},
       {"logar-inwards", recs({"RADII", I5(2), F10(0.0) + F10(1.0), "LOGAR", I5(3) + "     " + F10(0.5)}),
-       " RZ2D: LOGAR NEEDS AN INCREMENT ABOVE 0 AND AN END RADIUS BEYOND THE LAST ONE; HAS DR = 1.00000E+00, R = "
+       " RZ2D: LOGAR NEEDS AN INCREMENT ABOVE 0 AND AN END RADIUS BEYOND THE LAST ONE; HAS DR = 1.00000E+00, "
+       "R = "
        "1.00000E+00, REND = 5.00000E-01",
        false},
       {"logar-first-blank", recs({"LOGAR", I5(3) + "     " + F10(10.0)}),
@@ -371,12 +384,14 @@ TEST(Rz2d, BadInputStops) {
       {"too-many-layers", recs({"RADII", I5(2), F10(0.0) + F10(1.0), "LAYER", I5(201)}),
        " RZ2D:      201 LAYERS ARE MORE THAN THE   200 ALLOWED", false},
       {"too-many-blocks",
-       recs({"EQUID", I5(1000) + "     " + F10(1.0), "LAYER", I5(101), F10(1.0), "", "", "", "", "", "", "", "", "", "",
-             "", ""}),
+       recs({"EQUID", I5(1000) + "     " + F10(1.0), "LAYER", I5(101), F10(1.0), "", "", "", "", "", "", "",
+             "", "", "", "", ""}),
        " RZ2D: NR*NLAY =  100899 GRID BLOCKS ARE MORE THAN THE 100000 ALLOWED", false},
       {"short-list", recs({"RADII", I5(9), F10(0.0) + F10(1.0)}), "", false},
-      {"top-layer-empty", recs({"RADII", I5(3), F10(0.0) + F10(1.0) + F10(2.0), "LAYER", I5(2), F10(-1.0) + F10(1.0)}),
-       " RZ2D: GRID BLOCK *A1  1* OF LAYER   1 HAS NO VOLUME; BLOCKS WITHOUT VOLUME ARE INACTIVE BOUNDARY BLOCKS AND "
+      {"top-layer-empty",
+       recs({"RADII", I5(3), F10(0.0) + F10(1.0) + F10(2.0), "LAYER", I5(2), F10(-1.0) + F10(1.0)}),
+       " RZ2D: GRID BLOCK *A1  1* OF LAYER   1 HAS NO VOLUME; BLOCKS WITHOUT VOLUME ARE INACTIVE BOUNDARY "
+       "BLOCKS AND "
        "MUST COME LAST, AFTER A BLOCK WITH VOLUME",
        true},
   };
@@ -389,7 +404,7 @@ TEST(Rz2d, BadInputStops) {
     if (*c.message) {
       EXPECT_NE(out.find(std::string(c.message) + "\n"), std::string::npos) << out;
     } else {
-      EXPECT_NE(out.find(" ZODIVAZEV CANNOT READ FILE *"), std::string::npos) << out;
+      EXPECT_NE(out.find(" ZODIVAZEV HAS MET A READ ERROR: "), std::string::npos) << out;
     }
     EXPECT_EQ(run.file("MESH"), c.mesh_emptied ? "" : "ELEME\nfrom an earlier run\n");
   }
@@ -400,6 +415,7 @@ TEST(Rz2d, EmptyBlocksMustComeLast) {
   // Ring by ring, the empty bottom layer of ring 1 comes before ring 2.
   MeshRun run("empty-middle", radial("RZ2D ", {0.0, 1.0, 2.0}, {1.0, -1.0}) + "\n", "ELEME\n");
   EXPECT_MESHM_STOPS();
-  EXPECT_NE(run.file("flow.out").find(" RZ2D: GRID BLOCK *A2  1* OF LAYER   2 HAS NO VOLUME"), std::string::npos);
+  EXPECT_NE(run.file("flow.out").find(" RZ2D: GRID BLOCK *A2  1* OF LAYER   2 HAS NO VOLUME"),
+            std::string::npos);
   EXPECT_EQ(run.file("MESH"), "");
 }
