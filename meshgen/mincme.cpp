@@ -59,8 +59,10 @@ std::string primary_name(i64 n) {
   return s;
 }
 
-[[noreturn]] void duplicate(const FStr<5>& secondary, i64 m, const std::string& other) {
-  mesh_fatal(MSG_MINCME_DUPLICATE, {secondary, primary_name(m), other});
+/// Secondary elements are named, and found by the connections, by characters 2-5 of the
+/// primary name: two primary elements that agree in them would be merged or mis-connected.
+[[noreturn]] void duplicate(i64 m, const std::string& other) {
+  mesh_fatal(MSG_MINCME_DUPLICATE, {primary_name(m), other});
 }
 
 /// Continuum character l: blank for the fractures, then "2" ... "9", "A" ... .
@@ -129,7 +131,7 @@ void MINCME() {
     const std::string full = c1.str() + c25.str();
     if (na == 0 || n <= na) {
       FStr<5> frac = FStr<5>::of(" " + c25.str());
-      if (i64 m = find(frac)) duplicate(frac, m, full);
+      if (i64 m = find(frac)) duplicate(m, full);
       ELEMTAB.ELEM(n) = frac;
       insert(frac, n);
       write_element(frac.str(), mat + 1, v * M.VOL(1), M.MM == 1 ? q * M.VOL(1) : q, x, y, z);
@@ -137,13 +139,12 @@ void MINCME() {
         write_element(std::string(cont(l)) + c25.str(), mat + 2, v * M.VOL(l), M.MM == 1 ? q * M.VOL(l) : 0.0,
                       x, y, z);
     } else {
-      // A copied element keeps its full name, which no continuum of another element may have.
+      // A copied element keeps its full name, which no other secondary element may have; and
+      // its characters 2-5 must not be those of an active element, whose fracture the
+      // connections would otherwise take it for.
       FStr<5> name = FStr<5>::of(full);
-      if (i64 m = find(name)) duplicate(name, m, full);
-      for (i64 l = 2; l <= J; ++l) {
-        if (c1.at(0) != cont(l)[0]) continue;
-        if (i64 m = find(FStr<5>::of(" " + c25.str())); m > 0 && m <= na) duplicate(name, m, full);
-      }
+      if (i64 m = find(name)) duplicate(m, full);
+      if (i64 m = find(FStr<5>::of(" " + c25.str())); m > 0 && m <= na) duplicate(m, full);
       ELEMTAB.ELEM(n) = name;
       insert(name, n);
       write_element(full, mat, v, q, x, y, z);

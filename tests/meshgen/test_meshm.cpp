@@ -61,15 +61,16 @@ TEST(Meshm, EndOfInputBeforeBlankLabelStops) {
 // Sub-blocks in any number and order: each radial or Cartesian one rewrites MESH (the last one
 // wins), each MINC one processes what MESH holds and rewrites MINC.
 TEST(Meshm, SubBlocksInSequence) {
-  const std::string minc = recs({"MINC ", "PART ONE-D", "  2  1OUT " + F10(1.0), F10(0.1)});
-  MeshRun run("sequence", small_radial("RZ2D ", 3) + small_radial("RZ2DL", 2) + minc + minc + "\n");
+  const std::string minc2 = recs({"MINC ", "PART ONE-D", "  2  1OUT " + F10(1.0), F10(0.1)});
+  const std::string minc3 = recs({"MINC ", "PART ONE-D", "  3  1OUT " + F10(1.0), F10(0.1)});
+  MeshRun run("sequence", small_radial("RZ2D ", 3) + small_radial("RZ2DL", 2) + minc2 + minc3 + "\n");
   MESHM();
   Mesh mesh = read_mesh(run.dir + "/MESH");
   ASSERT_TRUE(mesh.ok);
   EXPECT_EQ(mesh.el.size(), 2u) << "MESH holds the second radial mesh";
   Mesh sec = read_mesh(run.dir + "/MINC");
   ASSERT_TRUE(sec.ok);
-  EXPECT_EQ(sec.el.size(), 4u);
+  EXPECT_EQ(sec.el.size(), 6u) << "MINC holds the second partition (three continua) of the same MESH";
   EXPECT_EQ(NMINC, 2);
   std::vector<std::string> out = run.lines("flow.out");
   EXPECT_TRUE(contains(out, " FILE *MINC* DOES NOT EXIST --- OPEN AS A NEW FILE"));

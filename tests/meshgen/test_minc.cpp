@@ -446,29 +446,40 @@ TEST(Minc, BadPartitionStops) {
   }
 }
 
-// Secondary names keep characters 2-5 of the primary name only: primary meshes whose names
-// differ only in the first character (a second name group of a generated mesh) stop the run
-// instead of giving a silently mis-connected secondary mesh, and MINC is left empty.
+// Secondary names keep characters 2-5 of the primary name only, and the connections find the
+// fracture elements by them: primary meshes whose names differ only in the first character (a
+// second name group of a generated mesh) stop the run instead of giving a silently merged or
+// mis-connected secondary mesh, and MINC is left empty.
 TEST(Minc, DuplicateSecondaryNamesStop) {
+  const std::string mm = " MINCME: PRIMARY ELEMENTS *";
+  const std::string tail =
+      "* AGREE IN CHARACTERS 2-5, WHICH ALONE NAME THEIR SECONDARY ELEMENTS AND CONNECT THEM\n";
   struct Case {
     const char* name;
     std::string records;
     std::string mesh;
-    const char* message;
+    std::string message;
   } cases[] = {
       {"36-layers",
        recs({"RZ2DL", "RADII", I5(2), F10(0.0) + F10(1.0), "LAYER", I5(36), F10(1.0), "", "", "", ""}), "",
-       " MINCME: SECONDARY ELEMENT NAME * 1  1* WOULD BE USED FOR PRIMARY ELEMENT *A1  1* AND FOR PRIMARY "
-       "ELEMENT *B1  1*"},
+       mm + "A1  1* AND *B1  1" + tail},
+      // Layer 36 without thickness: its blocks are copied, and the connections from layer 35
+      // would reach the fractures of layer 1.
+      {"inactive-36th-layer",
+       recs({"RZ2DL", "RADII", I5(2), F10(0.0) + F10(1.0), "LAYER", I5(36), F10(1.0), "", "", "",
+             blanks(30) + F10(-1.0)}),
+       "", mm + "A1  1* AND *B1  1" + tail},
       {"100-in-x",
        recs({"XYZ  ", "", "NX     100       1.0", "NY       1       1.0", "NZ       1       1.0", ""}), "",
-       " MINCME: SECONDARY ELEMENT NAME * 11 1* WOULD BE USED FOR PRIMARY ELEMENT *A11 1* AND FOR PRIMARY "
-       "ELEMENT *B11 1*"},
+       mm + "A11 1* AND *B11 1" + tail},
       {"copy-meets-matrix", "",
        "ELEME\n" + elem("A1 11", 1, 1.0, 0.0, 0, 0, 0) + elem("EDGE ", 1, 0.0, 0.0, 0, 0, 0) +
            elem("21 11", 1, 0.0, 0.0, 0, 0, 0) + "     \nCONNE\n     \n",
-       " MINCME: SECONDARY ELEMENT NAME *21 11* WOULD BE USED FOR PRIMARY ELEMENT *A1 11* AND FOR PRIMARY "
-       "ELEMENT *21 11*"},
+       mm + "A1 11* AND *21 11" + tail},
+      {"copies-alike", "",
+       "ELEME\n" + elem("A1 11", 1, 1.0, 0.0, 0, 0, 0) + elem("EDGE ", 1, 0.0, 0.0, 0, 0, 0) +
+           elem("EDGE ", 1, 0.0, 0.0, 0, 0, 0) + "     \nCONNE\n     \n",
+       mm + "EDGE * AND *EDGE " + tail},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -237,6 +237,14 @@ TEST(Rz2d, DegenerateMeshes) {
     check_against_cylinder(run, 1);
   }
   {
+    // An empty radii list still takes its (empty) data record.
+    MeshRun run("empty-list", recs({"RZ2D ", "RADII", I5(0), "", "RADII", I5(2), F10(0.0) + F10(1.0), "LAYER", I5(1),
+                                    F10(1.0), ""}));
+    MESHM();
+    EXPECT_EQ(RZ2DTAB.NR, 1);
+    EXPECT_EQ(RZ2DTAB.RAD(2), 1.0);
+  }
+  {
     MeshRun run("one-radius", radial("RZ2D ", {1.0}, {2.0, 3.0}) + "\n");
     MESHM();
     EXPECT_EQ(run.file("MESH"), "ELEME ---     0    1    0    0   1.00000     1.000\n     \nCONNE\n     \n");
