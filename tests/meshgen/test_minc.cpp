@@ -146,7 +146,7 @@ TEST(Minc, RegularFractureSetsMatchClosedForms) {
 }
 
 // The block-size distributions: from 0 at the fractures to 1 inside, continuous where their
-// pieces meet, and the interfaces GEOM finds lie where the cumulative fractions are reached.
+// branches meet, and the interfaces GEOM finds lie where the cumulative fractions are reached.
 TEST(Minc, BlockSizeDistributions) {
   const double caps[] = {0.190754 / 2, 0.190754 / 3.414213562373095, 0.191262 / 2,
                          0.191262 / 3.414213562373095};
