@@ -23,6 +23,7 @@ struct ElemTab {
   Arr1<double, MNEL> PCSCALE;  ///< capillary-pressure scaling factor (1 at the start)
   Arr1<double, MNEL> PZWT;     ///< zone weight of the initial permeabilities
   Arr1<double, MNEL> FUGCO2;   ///< CO2 fugacity coefficient of the last solubility evaluation
+  Arr1<double, MNEL> KVERT;    ///< initial vertical permeability [m2]
 };
 extern ElemTab ELEMTAB;
 

@@ -152,6 +152,11 @@ inline int read_list_text(std::string_view text, std::initializer_list<In> items
   return read_list_text(text, std::span<const In>(items.begin(), items.size()));
 }
 
+/// A real in w columns with as many digits as they hold: the field the layout (a single
+/// real descriptor of width w) writes when that reads back exactly, otherwise the closest
+/// fixed or exponent form (always with a decimal point) that fits.
+std::string exact_field(double x, i64 w, std::string_view layout);
+
 /// The message of the last read error (file, record number, what went wrong).
 std::string last_error();
 

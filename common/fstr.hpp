@@ -1,7 +1,8 @@
 #pragma once
 /// Fixed-length text of N characters, blank-padded, as element, domain and species names
 /// are held. The storage is a plain char array, so tables of names live in zero-initialised
-/// storage; a character never assigned (NUL) reads as a blank everywhere.
+/// storage; a character never assigned (NUL) reads as a blank everywhere. Local variables are
+/// declared with {} (FStr<5> name{};) so that they start as blanks.
 #include <cstddef>
 #include <string>
 #include <string_view>

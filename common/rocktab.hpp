@@ -20,5 +20,20 @@ struct RockTab {
   Arr2<double, 7, MNROCK> RP;      ///< its parameters
   Arr1<i64, MNROCK> ICP;           ///< capillary-pressure function
   Arr2<double, 7, MNROCK> CP;      ///< its parameters
+  Arr1<double, MNROCK> RKGK;       ///< read, without further effect
+  Arr1<double, MNROCK> RKC3;       ///< coefficient of mass component 3 in the flow assembly
+  Arr1<double, MNROCK> RKC4;       ///< coefficient of mass component 4 in the flow assembly
+  Arr1<double, MNROCK> TORTN;      ///< exponent of the porosity ratio in the tortuosity law
+  Arr1<double, MNROCK> TORTPC;     ///< critical porosity of the tortuosity law
+  Arr1<i64, MNROCK> KTHOPT;        ///< option of the rock thermal-conductivity law
+  Arr2<double, 3, MNROCK> KTHCO;   ///< its coefficients
+  Arr1<i64, MNROCK> CPOPT;         ///< option of the rock heat-capacity law
+  Arr2<double, 4, MNROCK> CPCO;    ///< its coefficients
+  Arr2<double, MDEP, MNROCK> XINDOM;  ///< initial primary variables by domain (slot 1 = 0: none)
+  // Default characteristic curves (RPCAP), for domains without functions of their own.
+  i64 IRPD;                        ///< relative-permeability function (5 before any RPCAP)
+  Arr1<double, 7> RPD;             ///< its parameters
+  i64 ICPD;                        ///< capillary-pressure function (1 before any RPCAP)
+  Arr1<double, 7> CPD;             ///< its parameters (0, 0, 1 before any RPCAP)
 };
 extern RockTab ROCKTAB;

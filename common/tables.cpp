@@ -3,6 +3,7 @@
 #include "common/conntab.hpp"
 #include "common/dims.hpp"
 #include "common/elemtab.hpp"
+#include "common/gentab.hpp"
 #include "common/jacobian.hpp"
 #include "common/lsolver.hpp"
 #include "common/params.hpp"
@@ -14,6 +15,8 @@
 DimsTab DIMS;
 ElemTab ELEMTAB;
 ConnTab CONNTAB;
+GenTab GENTAB;
+FixTab FIXTAB;
 RockTab ROCKTAB;
 PrimVar PRIMVAR;
 SecPar SECPAR;

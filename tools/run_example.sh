@@ -9,7 +9,7 @@ cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$top/build" -j "$(nproc)" --target quarventis
 run="$top/build/example-$name"
 rm -rf "$run"
-cp -r "$top/examples/$name" "$run"
+cp -rL "$top/examples/$name" "$run"
 cd "$run"
 status=0
 "$top/build/quarventis" || status=$?

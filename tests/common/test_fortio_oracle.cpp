@@ -111,7 +111,7 @@ TEST(FortioOracle, ReadsAsTheFortranLibrary) {
   for (const auto& c : cases) {
     i64 iv[40] = {};
     double rv[40] = {};
-    FStr<5> a5;
+    FStr<5> a5{};
     a5.set("");
     std::vector<fio::In> items;
     std::vector<std::string> order;

@@ -15,7 +15,7 @@ namespace {
 constexpr i64 U = 41;
 
 std::string rec_of(i64 unit) {
-  FStr<20> t;
+  FStr<20> t{};
   t.set("");
   int st = fio::read(unit, "(A20)", {&t});
   return st == fio::IO_OK ? t.trimmed() : (st == fio::IO_END ? "<END>" : "<ERR>");
@@ -125,8 +125,8 @@ TEST(Units, ShortRecordsAreBlankPaddedAndDosLineEndsDropped) {
   std::string f = testutil::scratch_dir("units") + "/flow.inp";
   testutil::spit(f, "PARAM\r\n 3\r\n");
   ASSERT_EQ(fio::open(U, f, fio::Status::Old, fio::Action::Read), fio::IO_OK);
-  FStr<5> kw;
-  FStr<75> rest;
+  FStr<5> kw{};
+  FStr<75> rest{};
   ASSERT_EQ(fio::read(U, "(A5,A75)", {&kw, &rest}), fio::IO_OK);
   EXPECT_TRUE(kw == "PARAM");
   EXPECT_TRUE(rest.blank());
@@ -142,7 +142,7 @@ TEST(Units, ReadErrorsNameTheFileAndRecord) {
   std::string f = testutil::scratch_dir("units") + "/flow.inp";
   testutil::spit(f, "title\n 1x\n");
   ASSERT_EQ(fio::open(U, f, fio::Status::Old, fio::Action::Read), fio::IO_OK);
-  FStr<5> t;
+  FStr<5> t{};
   ASSERT_EQ(fio::read(U, "(A5)", {&t}), fio::IO_OK);
   i64 a;
   EXPECT_EQ(fio::read(U, "(I3)", {&a}), fio::IO_ERR);
@@ -193,7 +193,7 @@ TEST(Fortio, SpecialValuesAndTexts) {
       {"(ES12.4)", inf, "    Infinity"},
   };
   for (const auto& c : cases) EXPECT_EQ(fio::format(c.layout, {c.x}), c.expect) << c.layout;
-  FStr<5> name;
+  FStr<5> name{};
   name.set("");  // a name never assigned prints as blanks
   name.c[0] = 0;
   EXPECT_EQ(fio::format("('[',A5,']')", {name}), "[     ]");

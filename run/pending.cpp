@@ -1,0 +1,5 @@
+/// Placeholders of routines that are not part of the program yet.
+#include "run/pending.hpp"
+
+void CYCIT() {}
+void SIN() {}

@@ -1,0 +1,90 @@
+/// Set-up of the elements whose state is prescribed in time (file FIXPT).
+#include <cstdlib>
+
+#include "common/dims.hpp"
+#include "common/fileunits.hpp"
+#include "common/gentab.hpp"
+#include "common/params.hpp"
+#include "run/inprec.hpp"
+#include "run/messages.hpp"
+#include "run/nameindex.hpp"
+#include "run/rfile.hpp"
+
+namespace {
+constexpr std::string_view FMT_FIX = "(A5,20X,I5,1X,E10.4)";
+constexpr std::string_view FMT_TOO_MANY =
+    "(' NUMBER OF PRESSURES SPECIFIED IN DATA BLOCK \"FIXPT\"',' EXCEEDS ALLOWABLE MAXIMUM OF ',I6,/,' INCREASE PARAMETER *MNOGN* IN MAIN PROGRAM, AND RECOMPILE',/,/,' ----------------- SKIP FLOW SIMULATION -----------------')";
+constexpr std::string_view FMT_TABLE_FULL =
+    "(' NUMBER OF TABULAR PRESSURE DATA SPECIFIED IN DATA',' BLOCK \"FIXPT\" EXCEEDS ALLOWABLE MAXIMUM OF ',I7,/,' INCREASE PARAMETER *MGTAB* IN MAIN PROGRAM, AND RECOMPILE',/,/,' ----------------- SKIP FLOW SIMULATION -----------------')";
+constexpr std::string_view FMT_UNKNOWN =
+    "(' REFERENCE TO UNKNOWN ELEMENT *',A5,'* AT FIXGB #',I7,' --- WILL IGNORE FIX P')";
+
+void read4(i64 u, double* at, i64 n) {
+  for (i64 done = 0; done < n; done += 4) {
+    i64 m = n - done < 4 ? n - done : 4;
+    if (fio::read(u, "(4E14.7)", {fio::In::reals(at + done, m)}) != fio::IO_OK) aux_read_failure(u);
+  }
+}
+}  // namespace
+
+bool rfile_fixed_states() {
+  FixTab& F = FIXTAB;
+  i64 u = UNIT_FIXPT;
+  fio::rewind(u);
+  F.NFIX = 0;
+  i64 stored = 0;
+  FStr<5> head{};
+  if (fio::read(u, "(A5)", {&head}) != fio::IO_OK) return true;
+  for (;;) {
+    FStr<5> name{};
+    i64 lfix = 0;
+    double pfix2 = 0;
+    if (fio::read(u, FMT_FIX, {&name, &lfix, &pfix2}) != fio::IO_OK) aux_read_failure(u);
+    if (name == "+++  ") {
+      if (F.NFIX > 0) read_index_list(u, F.NFIX, "(15I6)", [&F](i64 pos, i64 v) { F.IFIX(pos + 1) = v; });
+      return true;
+    }
+    if (name.blank()) {
+      if (F.NFIX > 0) {
+        fio::backspace(u);
+        fio::write(u, "(A5)", {"+++  "});
+        for (i64 i = 1; i <= F.NFIX; ++i) {
+          F.IFIX(i) = ELEMINDEX.find(F.FIXEL(i));
+          if (F.IFIX(i) == 0) fio::write(UNIT_OUT, FMT_UNKNOWN, {F.FIXEL(i), i});
+        }
+        for (i64 done = 0; done < F.NFIX; done += 15) {
+          i64 m = F.NFIX - done < 15 ? F.NFIX - done : 15;
+          fio::write(u, "(15I6)", {fio::Out::ints(F.IFIX.data() + done, m)});
+        }
+        fio::endfile(u);
+      }
+      return true;
+    }
+    if (F.NFIX >= MNFIX) {
+      fio::write(UNIT_OUT, FMT_TOO_MANY, {MNFIX});
+      ++ERRCNT;
+      return false;
+    }
+    i64 i = ++F.NFIX;
+    F.FIXEL(i) = name;
+    F.LFIX(i) = lfix;
+    F.FIXOFF(i) = stored;
+    i64 nt = std::llabs(lfix);
+    // Without a table the time loop would apply a point of undefined values.
+    if (nt < 2) {
+      input_error(MSG_FIX_POINTS, {name, lfix});
+      return false;
+    }
+    if (stored + nt > MFIXPT) {
+      fio::write(UNIT_OUT, FMT_TABLE_FULL, {MFIXPT});
+      ++ERRCNT;
+      return false;
+    }
+    read4(u, F.FIXT.data() + stored, nt);
+    read4(u, F.FIXV1.data() + stored, nt);
+    if (pfix2 <= 0) read4(u, F.FIXV2.data() + stored, nt);
+    else
+      for (i64 k = 1; k <= nt; ++k) F.FIXV2(stored + k) = pfix2;
+    stored += nt;
+  }
+}
