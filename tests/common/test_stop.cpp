@@ -17,6 +17,8 @@ void stop_from_a_worker(const std::string& f) {
     for (int j = 0; j < 2000; ++j) {
       fio::write(42, "(' thread',I2,' record',I5)", {omp_get_thread_num(), j});
       if (omp_get_thread_num() == 3 && j == 500) {
+        // The message and the stop under one hold of the I/O lock: nothing comes between.
+        fio::lock();
         fio::write(42, "(' fatal error in a worker')");
         stop_run(EXIT_FAILED);
       }
