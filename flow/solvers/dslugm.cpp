@@ -19,10 +19,11 @@ struct GmresArea {
 };
 
 /// Orthogonalise vnew (vector l + 1) against V(i0..l), i0 = max(1, l - depth + 1); the
-/// coefficients go to column l of H (leading dimension ldh); hnew is the remaining norm.
+/// coefficients go to column l of H (leading dimension ldh); hnew is the remaining norm,
+/// vnrm the norm before the orthogonalisation.
 void DORTHV(double* vnew, const double* V, double* H, i64 N, i64 l, i64 ldh, i64 depth,
-            double& hnew) {
-  double vnrm = slv_norm(N, vnew);
+            double& hnew, double& vnrm) {
+  vnrm = slv_norm(N, vnew);
   i64 i0 = l - depth + 1 > 1 ? l - depth + 1 : 1;
   double* hl = H + (l - 1) * ldh;  // hl[i-1] = H(i, l)
   for (i64 i = i0; i <= l; ++i) {
@@ -94,7 +95,8 @@ void DHESQR(double* H, i64 ldh, i64 n, double* rot, i64& info, i64 job) {
 }
 
 /// One GMRES cycle of at most m Arnoldi steps from the preconditioned residual r.
-/// Returns the correction z, the steps made L and flag 0 converged, 1 restart, 2 stalled.
+/// Returns the correction z, the steps made L and flag 0 converged, 1 restart, 2 stalled
+/// (no correction) or reached a numerically invariant space without meeting the test.
 void DGMRCYC(i64 N, i64 m, i64 depth, i64 j, SlvMatVec MATVEC, SlvPrecSolve MSOLVE,
              const GmresArea& g, i64 nrmax, double bnrm, double TOL, i64 NNZ, const i64* IA,
              const i64* JA, const double* A, const double* RWORK, const i64* IWORK,
@@ -114,15 +116,15 @@ void DGMRCYC(i64 N, i64 m, i64 depth, i64 j, SlvMatVec MATVEC, SlvPrecSolve MSOL
   if (ERR <= TOL) return;
   for (i64 q = 0; q < N; ++q) V[q] /= beta0;
   for (i64 q = 0; q < m * ldh; ++q) g.H[q] = 0.0;
-  double prod = 1.0, rho = 0.0, hnew = 0.0;
-  bool converged = false;
+  double prod = 1.0, rho = 0.0, hnew = 0.0, vnrm = 0.0;
+  bool converged = false, invariant = false;
   for (i64 l = 1; l <= m; ++l) {
     L = l;
     double* vl = V + (l - 1) * N;
     double* vn = V + l * N;
     MATVEC(N, vl, g.w, NNZ, IA, JA, A);
     MSOLVE(N, g.w, vn, NNZ, IA, JA, A, RWORK, IWORK);
-    DORTHV(vn, V, g.H, N, l, ldh, depth, hnew);
+    DORTHV(vn, V, g.H, N, l, ldh, depth, hnew, vnrm);
     g.H[(l - 1) * ldh + l] = hnew;
     i64 info = 0;
     DHESQR(g.H, ldh, l, g.rot, info, l);
@@ -138,10 +140,18 @@ void DGMRCYC(i64 N, i64 m, i64 depth, i64 j, SlvMatVec MATVEC, SlvPrecSolve MSOL
       converged = true;
       break;
     }
+    // What is left of the new vector is rounding noise: the Krylov space holds the
+    // solution as well as the arithmetic allows, and normalising the noise would carry
+    // on with a meaningless basis. The least-squares correction is taken and the cycle
+    // ends without having met the stop test.
+    if (hnew <= 1.0e-14 * vnrm) {
+      invariant = true;
+      break;
+    }
     if (l == m) break;
     for (i64 q = 0; q < N; ++q) vn[q] /= hnew;
   }
-  if (!converged) {
+  if (!converged && !invariant) {
     if (rho < beta0) {
       flag = 1;
       if (nrmax > 0) {
@@ -184,6 +194,7 @@ void DGMRCYC(i64 N, i64 m, i64 depth, i64 j, SlvMatVec MATVEC, SlvPrecSolve MSOL
     double yi = y[i - 1];
     for (i64 q = 0; q < N; ++q) g.z[q] += yi * vi[q];
   }
+  if (invariant) flag = 2;
 }
 
 /// GMRES driver: set-up, preconditioned right-hand side and first residual, restart cycles.
