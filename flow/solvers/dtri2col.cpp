@@ -75,9 +75,12 @@ i64 DTRI2COL(i64 N, i64 NNZ, i64* IA, i64* JA, double* A) {
   V1<i64> ia = v1(IA, NNZ), ja = v1(JA, NNZ > N + 2 ? NNZ : N + 2);
   V1<double> a = v1(A, NNZ);
   if (NNZ < N) return IERR_CONTRACT;  // some column lacks its diagonal
-  if (ja(N + 1) == NNZ + 1)
-    return column_form_sound(N, NNZ, V1<const i64>{IA, NNZ}, V1<const i64>{JA, ja.n})
-               ? IERR_OK : IERR_CONTRACT;
+  // Column form already: JA(N+1) = NNZ+1. With NNZ = N that position is not part of the
+  // coordinate data and may hold a pointer left by an earlier conversion, so only a sound
+  // column form is taken as one; anything else is converted (and checked) below.
+  if (ja(N + 1) == NNZ + 1 &&
+      column_form_sound(N, NNZ, V1<const i64>{IA, NNZ}, V1<const i64>{JA, ja.n}))
+    return IERR_OK;
   for (i64 k = 1; k <= NNZ; ++k)
     if (ia(k) < 1 || ia(k) > N || ja(k) < 1 || ja(k) > N) return IERR_CONTRACT;
 

@@ -138,6 +138,17 @@ TEST(Dtri2col, ExactLayoutOfSmallCase) {
   EXPECT_EQ(t.a, (std::vector<double>{11.0, 21.0, 31.0, 22.0, 33.0, 23.0}));
 }
 
+TEST(Dtri2col, DiagonalWithStalePointerIsStillConverted) {
+  // NNZ = N: JA(N+1) lies beyond the coordinate data; a pointer N+1 left there by an
+  // earlier conversion must not make the permuted diagonal pass for column form.
+  std::vector<i64> ia{3, 1, 2}, ja{3, 1, 2, 4, 0};
+  std::vector<double> a{30.0, 10.0, 20.0};
+  ASSERT_EQ(DTRI2COL(3, 3, ia.data(), ja.data(), a.data()), IERR_OK);
+  EXPECT_EQ(ia, (std::vector<i64>{1, 2, 3}));
+  EXPECT_EQ(ja, (std::vector<i64>{1, 2, 3, 4, 0}));
+  EXPECT_EQ(a, (std::vector<double>{10.0, 20.0, 30.0}));
+}
+
 TEST(Dtri2col, OutsideTheContractIsRefused) {
   struct Case {
     std::string name;
