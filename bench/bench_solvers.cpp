@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -107,16 +108,17 @@ double solve(Kind kind, i64 n, i64 itmax, i64& its) {
   return t;
 }
 
-/// Seconds per iteration: difference of two solves, best of three.
+/// Seconds per iteration: the best of several solves at each of two iteration limits, and
+/// the difference of the two bests over the difference of their iteration counts (the
+/// machine may be shared: the best of each is the least disturbed).
 double per_iteration(Kind kind, i64 n, i64 it1, i64 it2) {
-  double best = 1e30;
-  for (int rep = 0; rep < 3; ++rep) {
-    i64 a = 0, b = 0;
-    double t1 = solve(kind, n, it1, a);
-    double t2 = solve(kind, n, it2, b);
-    best = std::min(best, (t2 - t1) / static_cast<double>(b - a));
+  double b1 = 1e30, b2 = 1e30;
+  i64 a = 0, b = 0;
+  for (int rep = 0; rep < 5; ++rep) {
+    b1 = std::min(b1, solve(kind, n, it1, a));
+    b2 = std::min(b2, solve(kind, n, it2, b));
   }
-  return best;
+  return (b2 - b1) / static_cast<double>(b - a);
 }
 
 }  // namespace
@@ -166,24 +168,49 @@ int main() {
     };
     auto best_of = [&](auto&& f, int reps) {
       double best = 1e30;
-      for (int r = 0; r < 3; ++r) {
+      for (int r = 0; r < 5; ++r) {
         double s = omp_get_wtime();
         for (int k = 0; k < reps; ++k) f();
         best = std::min(best, (omp_get_wtime() - s) / reps);
       }
       return best;
     };
-    double tcsr = best_of(csr, 50);
-    double tcol = best_of([&] { DCOLMV(n, x.data(), y.data(), nnz, ia, ja, a); }, 50);
+    double tcsr = best_of(csr, 40);
+    double tcol = best_of([&] { DCOLMV(n, x.data(), y.data(), nnz, ia, ja, a); }, 40);
 
+    // The preconditioner solve with the factors the last solve left in the work arrays.
+    std::vector<double> z(static_cast<std::size_t>(n));
+    double tsol = best_of([&] {
+      DILUSOL(n, x.data(), z.data(), nnz, ia, ja, a, LSOLV.RWORK.data(), LSOLV.IWORK.data());
+    }, 40);
     std::printf("  conversion to column form      %9.2f ms\n", 1e3 * tconv);
     std::printf("  checks + ILU(0) factorisation  %9.2f ms\n", 1e3 * tfac);
     std::printf("  compressed-row product A x     %9.3f ms   (the floor)\n", 1e3 * tcsr);
     std::printf("  column-form product (DCOLMV)   %9.3f ms   %5.2f x floor\n", 1e3 * tcol, tcol / tcsr);
+    std::printf("  ILU(0) solve (DILUSOL)         %9.3f ms   %5.2f x floor\n", 1e3 * tsol, tsol / tcsr);
+    std::printf("  BiCGSTAB makes 2 products and 2 solves per iteration: %5.2f x floor before vector work\n",
+                2.0 * (tcol + tsol) / tcsr);
     for (Kind k : {BICG, CGS, BICGSTAB, GMRES}) {
-      double t = k == GMRES ? per_iteration(k, n, 30, 90) : per_iteration(k, n, 10, 40);
+      double t = k == GMRES ? per_iteration(k, n, 30, 120) : per_iteration(k, n, 10, 40);
       std::printf("  %-20s one iteration %9.3f ms   %5.2f x floor\n", NAMES[k], 1e3 * t, t / tcsr);
     }
+    // The headline ratio, measured so that both sides see the same machine: each round
+    // times the product and the iteration back to back; the median of the rounds.
+    std::vector<double> ratios;
+    for (int round = 0; round < 7; ++round) {
+      double f = best_of(csr, 10);
+      i64 i1 = 0, i2 = 0;
+      double t1 = solve(BICGSTAB, n, 10, i1);
+      double t2 = solve(BICGSTAB, n, 40, i2);
+      double f2 = best_of(csr, 10);
+      ratios.push_back((t2 - t1) / static_cast<double>(i2 - i1) / std::min(f, f2));
+      if (std::getenv("QV_BENCH_RAW"))
+        std::printf("    round %d: product %.3f / %.3f ms, solves %.1f ms (%ld its) and %.1f ms (%ld its)\n",
+                    round, 1e3 * f, 1e3 * f2, 1e3 * t1, static_cast<long>(i1), 1e3 * t2, static_cast<long>(i2));
+    }
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("  ILU(0)-BiCGSTAB iteration / compressed-row product: %.2f (median of 7 rounds,"
+                " range %.2f to %.2f; target at most 5)\n", ratios[3], ratios.front(), ratios.back());
   }
   return 0;
 }

@@ -118,11 +118,17 @@ void DILUSOL(i64 N, const double* R, double* Z, i64 NNZ, const i64* IA, const i6
     for (i64 x = f.il(i); x < f.il(i + 1); ++x) s -= f.lval(x) * z(f.jl(x));
     z(i) = s;
   }
-  for (i64 i = 1; i <= N; ++i) z(i) *= f.dinv(i);
-  // Backward with U by columns.
-  for (i64 j = N; j >= 2; --j) {
+  // Scale by DINV, then backward with U by columns. Each value is scaled once, just before
+  // the first update that reaches it (rows of a column ascend, so the first is the lowest),
+  // which saves a separate pass over Z without changing the arithmetic.
+  i64 lo = N + 1;
+  for (i64 j = N; j >= 1; --j) {
+    i64 x0 = f.ju(j), x1 = f.ju(j + 1);
+    i64 need = x1 > x0 ? f.iu(x0) : j;
+    if (need > j) need = j;
+    for (; lo > need; --lo) z(lo - 1) *= f.dinv(lo - 1);
     double zj = z(j);
-    for (i64 x = f.ju(j); x < f.ju(j + 1); ++x) z(f.iu(x)) -= f.uval(x) * zj;
+    for (i64 x = x0; x < x1; ++x) z(f.iu(x)) -= f.uval(x) * zj;
   }
 }
 
@@ -137,10 +143,15 @@ void DILUSOLT(i64 N, const double* R, double* Z, i64 NNZ, const i64* IA, const i
     for (i64 x = f.ju(i); x < f.ju(i + 1); ++x) s -= f.uval(x) * z(f.iu(x));
     z(i) = s;
   }
-  for (i64 i = 1; i <= N; ++i) z(i) *= f.dinv(i);
-  for (i64 j = N; j >= 2; --j) {
+  // Scale and backward with L^T by rows of L, scaling as in DILUSOL.
+  i64 lo = N + 1;
+  for (i64 j = N; j >= 1; --j) {
+    i64 x0 = f.il(j), x1 = f.il(j + 1);
+    i64 need = x1 > x0 ? f.jl(x0) : j;
+    if (need > j) need = j;
+    for (; lo > need; --lo) z(lo - 1) *= f.dinv(lo - 1);
     double zj = z(j);
-    for (i64 x = f.il(j); x < f.il(j + 1); ++x) z(f.jl(x)) -= f.lval(x) * zj;
+    for (i64 x = x0; x < x1; ++x) z(f.jl(x)) -= f.lval(x) * zj;
   }
 }
 

@@ -55,15 +55,17 @@ void DSLUBC(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, dou
       IERR = IERR_BREAK_SIGMA;
       return;
     }
+    double rr = 0.0;  // ||r||, taken in the update pass (the solves leave r as it is)
     for (i64 i = 0; i < N; ++i) {
       x[i] += alpha * p[i];
       r[i] -= alpha * z[i];
+      rr += r[i] * r[i];
     }
     DCOLMTV(N, pt, zt, NNZ, IA, JA, A);
     for (i64 i = 0; i < N; ++i) rt[i] -= alpha * zt[i];
     DILUSOL(N, r, z, NNZ, IA, JA, A, RWORK, IWORK);
     DILUSOLT(N, rt, zt, NNZ, IA, JA, A, RWORK, IWORK);
-    ERR = slv_norm(N, r) / bn;
+    ERR = std::sqrt(rr) / bn;
     if (ERR <= TOL) return;
   }
   ITS = ITMAX + 1;
