@@ -2,8 +2,10 @@
 /// solve agrees with the iterative ones, zero diagonals are counted and handled, and a
 /// failed solve is reported to the Newton iteration.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -261,6 +263,12 @@ TEST(Lineq, TracePrintout) {
   EXPECT_EQ(trace[0], "     At [   7,  2] DELT=0.100000E+06 IERR=0& ERR=0.000000E+00 IT=    1 ITC=         1");
 }
 
+/// flow.out of a process that is made to die: the dying child and the watching parent name
+/// the same file (the child knows the parent as its parent process).
+std::string death_listing(const char* tag, bool in_child) {
+  return testing::TempDir() + "qv-" + tag + "-" + std::to_string(in_child ? getppid() : getpid());
+}
+
 TEST(LineqDeath, SingularBandStopsWithItsBox) {
   st::Listing lst("lineq_singular");
   st::Mesh m = st::grid3d(2, 1, 1);
@@ -268,10 +276,10 @@ TEST(LineqDeath, SingularBandStopsWithItsBox) {
   for (i64 k = 0; k < a.nnz(); ++k)
     if (a.ja[k] == 3) a.a[k] = 0.0;  // no equation depends on variable 1 of element 2
   setup(m, a, {1.0, 1.0, 1.0, 1.0}, 2, 6);
-  const std::string file = "lineq_singular_flow.out";  // a name the dying process shares
-  EXPECT_EXIT((fio::open(IUFLOW, file, fio::Status::Replace), LINEQ()),
+  EXPECT_EXIT((fio::open(IUFLOW, death_listing("singular", true), fio::Status::Replace), LINEQ()),
               testing::ExitedWithCode(EXIT_FAILED), "");
-  std::string out = testutil::slurp(file);
+  std::string out = testutil::slurp(death_listing("singular", false));
+  std::remove(death_listing("singular", false).c_str());
   EXPECT_NE(out.find("                       THE UPPER TRIANGULAR MATRIX ELEMENT U(I,I) IS EXACTLY ZERO AT I =     3\n"),
             std::string::npos) << out;
   EXPECT_NE(out.find("\n" + std::string(39, ' ') + "S I M U L A T I O N   A B O R T E D\n"),
@@ -289,10 +297,10 @@ TEST(LineqDeath, BandTooWideStops) {
   for (i64 i = 1; i <= MPRIM; ++i) a.add(i, i, 1.0);
   a.add(1, MPRIM, 0.5);
   setup(m, a, std::vector<double>(static_cast<std::size_t>(MPRIM), 1.0), 4, 6);
-  const std::string file = "lineq_wide_flow.out";
-  EXPECT_EXIT((fio::open(IUFLOW, file, fio::Status::Replace), LINEQ()),
+  EXPECT_EXIT((fio::open(IUFLOW, death_listing("wide", true), fio::Status::Replace), LINEQ()),
               testing::ExitedWithCode(EXIT_FAILED), "");
-  std::string out = testutil::slurp(file);
+  std::string out = testutil::slurp(death_listing("wide", false));
+  std::remove(death_listing("wide", false).c_str());
   EXPECT_NE(out.find("                   THE NUMBER OF NEEDED DIAGONALS IS**** WHILE THE AVAILABLE NUMBER IS   66\n"),
             std::string::npos) << out.substr(0, 2000);
   EXPECT_NE(out.find("THE PARAMETER nrwork MUST BE INCREASED TO AT LEAST **********"), std::string::npos);
