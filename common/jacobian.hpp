@@ -6,10 +6,10 @@
 
 struct JacobianTab {
   i64 NZ;                       ///< number of triplets
-  Arr1<double, MPRIM> R;        ///< residuals, NEQ per active element
+  Arr1<double, MPRIM + 1> R;    ///< residuals, NEQ per active element; R(MPRIM+1) spare, kept 0
   Arr1<i64, LIRN> IRN;          ///< row index of each triplet
   Arr1<i64, LICN + 2> ICN;      ///< column index (column pointers after conversion)
-  Arr1<double, LICN> CO;        ///< value (minus the derivative of the residual)
+  Arr1<double, LICN + 1> CO;    ///< value (minus the derivative); CO(LICN+1) the null position, 0
   Arr1<double, MPRIM> ACCOLD;   ///< old-time accumulation terms, NEQ per element
 };
 extern JacobianTab JACOBIAN;

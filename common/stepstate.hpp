@@ -18,7 +18,8 @@ struct StepState {
   double FORD;    ///< FOR * DELTEX
   i64 KON;      ///< 1 iterating, 2 converged
   /// Failure flag of the flow calculation: 0 none, 2 property routine, 3 primary variable
-  /// or source out of range. Written from worker threads too (the water saturation routine).
+  /// or source out of range, 4 linear solve failed (set by LINEQ). Written from worker
+  /// threads too (the water saturation routine).
   std::atomic<i64> IERFLG;
   double RESMAX;  ///< largest relative residual
   i64 NER;      ///< its element

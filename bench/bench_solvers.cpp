@@ -1,0 +1,216 @@
+/// Benchmark of the iterative solvers on Jacobian-like matrices (not a test).
+///
+/// For 20,000 and 55,000 elements of 4 equations on a 3D 7-point stencil (the layout the
+/// flow assembly leaves: diagonal blocks, then the two off-diagonal blocks of every
+/// connection), it prints the conversion and factorisation times, the time of one
+/// iteration of each driver, and the ratio of one ILU(0)-BiCGSTAB iteration to one plain
+/// compressed-row product of the same matrix (64-bit indices, the program's integers),
+/// which is the memory-traffic floor of an iteration.
+///
+/// The time per iteration is the difference of two solves with different iteration limits
+/// on the same column form, divided by the difference of their iteration counts, so the
+/// conversion and the factorisation drop out. The matrix is an ill-conditioned M-matrix,
+/// so no solve converges within the limits used.
+#include <omp.h>
+#include <xmmintrin.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#include "common/capacities.hpp"
+#include "common/jacobian.hpp"
+#include "common/lsolver.hpp"
+#include "flow/solvers/solvpkg.hpp"
+
+namespace {
+
+constexpr i64 NEQ = 4;
+
+/// Fill JACOBIAN with the nx * ny * nz grid matrix; returns the number of equations.
+i64 build(i64 nx, i64 ny, i64 nz) {
+  const i64 nel = nx * ny * nz, n = nel * NEQ;
+  std::vector<std::pair<i64, i64>> conn;
+  auto id = [&](i64 i, i64 j, i64 k) { return 1 + i + nx * (j + ny * k); };
+  for (i64 k = 0; k < nz; ++k)
+    for (i64 j = 0; j < ny; ++j)
+      for (i64 i = 0; i < nx; ++i) {
+        if (i + 1 < nx) conn.push_back({id(i, j, k), id(i + 1, j, k)});
+        if (j + 1 < ny) conn.push_back({id(i, j, k), id(i, j + 1, k)});
+        if (k + 1 < nz) conn.push_back({id(i, j, k), id(i, j, k + 1)});
+      }
+  std::mt19937_64 rng(42);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  std::vector<double> rowsum(static_cast<std::size_t>(n + 1), 0.0);
+  i64 nz_ = NEQ * NEQ * nel;  // diagonal blocks first, filled below
+  for (auto& c : conn)
+    for (int side = 0; side < 2; ++side) {
+      i64 r = side == 0 ? c.first : c.second, q = side == 0 ? c.second : c.first;
+      double w = side == 0 ? 1.5 : 0.5;
+      for (i64 a = 1; a <= NEQ; ++a)
+        for (i64 b = 1; b <= NEQ; ++b) {
+          double v = -(a == b ? w : 0.3 * w * u(rng));
+          ++nz_;
+          JACOBIAN.IRN(nz_) = NEQ * (r - 1) + a;
+          JACOBIAN.ICN(nz_) = NEQ * (q - 1) + b;
+          JACOBIAN.CO(nz_) = v;
+          rowsum[NEQ * (r - 1) + a] -= v;
+        }
+    }
+  i64 k = 0;
+  for (i64 e = 1; e <= nel; ++e)
+    for (i64 a = 1; a <= NEQ; ++a)
+      for (i64 b = 1; b <= NEQ; ++b) {
+        ++k;
+        JACOBIAN.IRN(k) = NEQ * (e - 1) + a;
+        JACOBIAN.ICN(k) = NEQ * (e - 1) + b;
+        JACOBIAN.CO(k) = a == b ? rowsum[NEQ * (e - 1) + a] + 1e-6 : -1e-8 * u(rng);
+      }
+  JACOBIAN.NZ = nz_;
+  for (i64 i = 1; i <= n; ++i) JACOBIAN.R(i) = 1.0 + 0.5 * u(rng);
+  return n;
+}
+
+enum Kind { BICG, CGS, BICGSTAB, GMRES };
+const char* NAMES[] = {"DSLUBC  (BiCG)", "DSLUCS  (CGS)", "DLUSTB  (BiCGSTAB)", "DSLUGM  (GMRES(30))"};
+
+/// One solve from x = 0 with the limit itmax; returns the wall time and the iterations.
+double solve(Kind kind, i64 n, i64 itmax, i64& its) {
+  auto& J = JACOBIAN;
+  auto& S = LSOLV;
+  for (i64 i = 1; i <= n; ++i) S.SOLX(i) = 0.0;
+  double tol = 0.0, err = 0.0;
+  i64 ierr = 0;
+  double t0 = omp_get_wtime();
+  switch (kind) {
+    case BICG:
+      DSLUBC(n, J.R.data(), S.SOLX.data(), J.NZ, J.IRN.data(), J.ICN.data(), J.CO.data(), tol,
+             itmax, its, err, ierr, 0, S.RWORK.data(), LENW, S.IWORK.data(), LENIW);
+      break;
+    case CGS:
+      DSLUCS(n, J.R.data(), S.SOLX.data(), J.NZ, J.IRN.data(), J.ICN.data(), J.CO.data(), tol,
+             itmax, its, err, ierr, 0, S.RWORK.data(), LENW, S.IWORK.data(), LENIW);
+      break;
+    case BICGSTAB:
+      DLUSTB(n, J.R.data(), S.SOLX.data(), J.NZ, J.IRN.data(), J.ICN.data(), J.CO.data(), tol,
+             itmax, its, err, ierr, 0, S.RWORK.data(), LENW, S.IWORK.data(), LENIW);
+      break;
+    case GMRES:
+      DSLUGM(n, J.R.data(), S.SOLX.data(), J.NZ, J.IRN.data(), J.ICN.data(), J.CO.data(), 30,
+             tol, itmax, its, err, ierr, 0, S.RWORK.data(), LENW, S.IWORK.data(), LENIW);
+      break;
+  }
+  double t = omp_get_wtime() - t0;
+  if (ierr == IERR_OK || ierr == IERR_TOLFLOOR)
+    std::printf("   (warning: %s converged within %ld iterations)\n", NAMES[kind], static_cast<long>(its));
+  return t;
+}
+
+/// Seconds per iteration: the best of several solves at each of two iteration limits, and
+/// the difference of the two bests over the difference of their iteration counts (the
+/// machine may be shared: the best of each is the least disturbed).
+double per_iteration(Kind kind, i64 n, i64 it1, i64 it2) {
+  double b1 = 1e30, b2 = 1e30;
+  i64 a = 0, b = 0;
+  for (int rep = 0; rep < 5; ++rep) {
+    b1 = std::min(b1, solve(kind, n, it1, a));
+    b2 = std::min(b2, solve(kind, n, it2, b));
+  }
+  return (b2 - b1) / static_cast<double>(b - a);
+}
+
+}  // namespace
+
+int main() {
+  _mm_setcsr(_mm_getcsr() | 0x8040);  // flush-to-zero and denormals-are-zero, as in a run
+  struct Grid { i64 nx, ny, nz; };
+  for (Grid g : {Grid{40, 25, 20}, Grid{55, 50, 20}}) {
+    const i64 nel = g.nx * g.ny * g.nz;
+    const i64 n = build(g.nx, g.ny, g.nz);
+    const i64 nnz = JACOBIAN.NZ;
+    std::printf("\n%ld elements (%ldx%ldx%ld), N = %ld equations, %ld entries\n", static_cast<long>(nel),
+                static_cast<long>(g.nx), static_cast<long>(g.ny), static_cast<long>(g.nz),
+                static_cast<long>(n), static_cast<long>(nnz));
+
+    double t0 = omp_get_wtime();
+    i64 ok = DTRI2COL(n, nnz, JACOBIAN.IRN.data(), JACOBIAN.ICN.data(), JACOBIAN.CO.data());
+    double tconv = omp_get_wtime() - t0;
+    if (ok != IERR_OK) { std::printf("conversion failed\n"); return 1; }
+    i64 its0 = 0;
+    double tfac = solve(BICGSTAB, n, 0, its0);  // conversion skipped: checks + ILU(0)
+
+    // Compressed-row copy of the same matrix (64-bit indices) and its product.
+    std::vector<i64> rp(static_cast<std::size_t>(n + 2), 0), ci(static_cast<std::size_t>(nnz));
+    std::vector<double> va(static_cast<std::size_t>(nnz)), x(static_cast<std::size_t>(n), 1.0),
+        y(static_cast<std::size_t>(n));
+    const i64* ia = JACOBIAN.IRN.data();
+    const i64* ja = JACOBIAN.ICN.data();
+    const double* a = JACOBIAN.CO.data();
+    for (i64 p = 0; p < nnz; ++p) ++rp[ia[p] + 1];
+    for (i64 i = 1; i <= n; ++i) rp[i] += rp[i - 1];
+    {
+      std::vector<i64> next(rp.begin(), rp.end() - 1);
+      for (i64 c = 1; c <= n; ++c)
+        for (i64 p = ja[c - 1]; p < ja[c]; ++p) {
+          i64 q = next[ia[p - 1] - 1]++;
+          ci[q] = c - 1;
+          va[q] = a[p - 1];
+        }
+    }
+    auto csr = [&] {
+      for (i64 i = 0; i < n; ++i) {
+        double s = 0.0;
+        for (i64 p = rp[i]; p < rp[i + 1]; ++p) s += va[p] * x[ci[p]];
+        y[i] = s;
+      }
+    };
+    auto best_of = [&](auto&& f, int reps) {
+      double best = 1e30;
+      for (int r = 0; r < 5; ++r) {
+        double s = omp_get_wtime();
+        for (int k = 0; k < reps; ++k) f();
+        best = std::min(best, (omp_get_wtime() - s) / reps);
+      }
+      return best;
+    };
+    double tcsr = best_of(csr, 40);
+    double tcol = best_of([&] { DCOLMV(n, x.data(), y.data(), nnz, ia, ja, a); }, 40);
+
+    // The preconditioner solve with the factors the last solve left in the work arrays.
+    std::vector<double> z(static_cast<std::size_t>(n));
+    double tsol = best_of([&] {
+      DILUSOL(n, x.data(), z.data(), nnz, ia, ja, a, LSOLV.RWORK.data(), LSOLV.IWORK.data());
+    }, 40);
+    std::printf("  conversion to column form      %9.2f ms\n", 1e3 * tconv);
+    std::printf("  checks + ILU(0) factorisation  %9.2f ms\n", 1e3 * tfac);
+    std::printf("  compressed-row product A x     %9.3f ms   (the floor)\n", 1e3 * tcsr);
+    std::printf("  column-form product (DCOLMV)   %9.3f ms   %5.2f x floor\n", 1e3 * tcol, tcol / tcsr);
+    std::printf("  ILU(0) solve (DILUSOL)         %9.3f ms   %5.2f x floor\n", 1e3 * tsol, tsol / tcsr);
+    std::printf("  BiCGSTAB makes 2 products and 2 solves per iteration: %5.2f x floor before vector work\n",
+                2.0 * (tcol + tsol) / tcsr);
+    for (Kind k : {BICG, CGS, BICGSTAB, GMRES}) {
+      double t = k == GMRES ? per_iteration(k, n, 30, 120) : per_iteration(k, n, 10, 40);
+      std::printf("  %-20s one iteration %9.3f ms   %5.2f x floor\n", NAMES[k], 1e3 * t, t / tcsr);
+    }
+    // The headline ratio, measured so that both sides see the same machine: each round
+    // times the product and the iteration back to back; the median of the rounds.
+    std::vector<double> ratios;
+    for (int round = 0; round < 7; ++round) {
+      double f = best_of(csr, 10);
+      i64 i1 = 0, i2 = 0;
+      double t1 = solve(BICGSTAB, n, 10, i1);
+      double t2 = solve(BICGSTAB, n, 40, i2);
+      double f2 = best_of(csr, 10);
+      ratios.push_back((t2 - t1) / static_cast<double>(i2 - i1) / std::min(f, f2));
+      if (std::getenv("QV_BENCH_RAW"))
+        std::printf("    round %d: product %.3f / %.3f ms, solves %.1f ms (%ld its) and %.1f ms (%ld its)\n",
+                    round, 1e3 * f, 1e3 * f2, 1e3 * t1, static_cast<long>(i1), 1e3 * t2, static_cast<long>(i2));
+    }
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("  ILU(0)-BiCGSTAB iteration / compressed-row product: %.2f (median of 7 rounds,"
+                " range %.2f to %.2f; target at most 5)\n", ratios[3], ratios.front(), ratios.back());
+  }
+  return 0;
+}

@@ -1,0 +1,182 @@
+/// ILU(0) preconditioner of the solver package and the products with the column-stored
+/// matrix. M = L D U with L unit lower and U unit upper triangular on the pattern of A:
+/// L is kept by rows (IL, JL, LVAL), U by columns (JU, IU, UVAL), DINV holds 1/D.
+#include "flow/solvers/solvpkg.hpp"
+
+namespace {
+
+/// The factor areas found through IWORK(1..7).
+struct IluView {
+  V1<const i64> il, jl, iu, ju;
+  V1<const double> lval, dinv, uval;
+};
+
+IluView ilu_view(i64 N, const double* RWORK, const i64* IWORK) {
+  const i64* il = IWORK + (IWORK[0] - 1);
+  const i64* ju = IWORK + (IWORK[3] - 1);
+  i64 nl = il[N] - 1, nu = ju[N] - 1;
+  return IluView{v1(il, N + 1), v1(IWORK + (IWORK[1] - 1), nl), v1(IWORK + (IWORK[2] - 1), nu),
+                 v1(ju, N + 1), v1(RWORK + (IWORK[4] - 1), nl), v1(RWORK + (IWORK[5] - 1), N),
+                 v1(RWORK + (IWORK[6] - 1), nu)};
+}
+
+}  // namespace
+
+void DILUFAC(i64 N, const i64* IA, const i64* JA, const double* A, i64 NL, i64* IL, i64* JL,
+             double* LVAL, double* DINV, i64* IU, i64* JU, double* UVAL, i64* NROW, i64* NCOL) {
+  V1<const i64> ja = v1(JA, N + 1);
+  i64 nnz = ja(N + 1) - 1;
+  V1<const i64> ia = v1(IA, nnz);
+  V1<const double> a = v1(A, nnz);
+  V1<i64> il = v1(IL, N + 1), ju = v1(JU, N + 1), nrow = v1(NROW, N), ncol = v1(NCOL, N);
+  V1<double> d = v1(DINV, N);
+
+  for (i64 i = 1; i <= N; ++i) { nrow(i) = 0; ncol(i) = 0; }
+  for (i64 c = 1; c <= N; ++c)
+    for (i64 p = ja(c) + 1; p < ja(c + 1); ++p) {
+      i64 r = ia(p);
+      if (r < c) ++ncol(c);
+      else ++nrow(r);
+    }
+  il(1) = 1;
+  ju(1) = 1;
+  for (i64 c = 1; c <= N; ++c) {
+    il(c + 1) = il(c) + nrow(c);
+    ju(c + 1) = ju(c) + ncol(c);
+  }
+  for (i64 c = 1; c <= N; ++c) { nrow(c) = il(c); ncol(c) = ju(c); }
+
+  i64 nlv = il(N + 1) - 1, nuv = ju(N + 1) - 1;
+  V1<i64> jl = v1(JL, nlv), iu = v1(IU, nuv);
+  V1<double> lv = v1(LVAL, nlv), uv = v1(UVAL, nuv);
+  (void)NL;
+
+  // Fill: columns in ascending order, rows of a column ascending after the diagonal, so
+  // each row of L and each column of U comes out in ascending order.
+  for (i64 c = 1; c <= N; ++c) {
+    d(c) = a(ja(c));
+    for (i64 p = ja(c) + 1; p < ja(c + 1); ++p) {
+      i64 r = ia(p);
+      if (r < c) {
+        iu(ncol(c)) = r; uv(ncol(c)) = a(p); ++ncol(c);
+      } else {
+        jl(nrow(r)) = c; lv(nrow(r)) = a(p); ++nrow(r);
+      }
+    }
+  }
+
+  for (i64 i = 2; i <= N; ++i) {
+    // Row i of L.
+    for (i64 x = il(i); x < il(i + 1); ++x) {
+      i64 j = jl(x);
+      double s = lv(x);
+      i64 kl = il(i), ku = ju(j), kue = ju(j + 1);
+      while (kl < x && ku < kue) {
+        i64 k1 = jl(kl), k2 = iu(ku);
+        if (k1 < k2) ++kl;
+        else if (k2 < k1) ++ku;
+        else { s -= lv(kl) * uv(ku) * d(k1); ++kl; ++ku; }
+      }
+      lv(x) = s / d(j);
+    }
+    // Column i of U.
+    for (i64 x = ju(i); x < ju(i + 1); ++x) {
+      i64 r = iu(x);
+      double s = uv(x);
+      i64 ku = ju(i), kl = il(r), kle = il(r + 1);
+      while (ku < x && kl < kle) {
+        i64 k1 = iu(ku), k2 = jl(kl);
+        if (k1 < k2) ++ku;
+        else if (k2 < k1) ++kl;
+        else { s -= lv(kl) * uv(ku) * d(k1); ++ku; ++kl; }
+      }
+      uv(x) = s / d(r);
+    }
+    // Pivot.
+    double s = d(i);
+    i64 kl = il(i), kle = il(i + 1), ku = ju(i), kue = ju(i + 1);
+    while (kl < kle && ku < kue) {
+      i64 k1 = jl(kl), k2 = iu(ku);
+      if (k1 < k2) ++kl;
+      else if (k2 < k1) ++ku;
+      else { s -= lv(kl) * uv(ku) * d(k1); ++kl; ++ku; }
+    }
+    d(i) = s;
+  }
+  for (i64 i = 1; i <= N; ++i) d(i) = 1.0 / d(i);
+}
+
+void DILUSOL(i64 N, const double* R, double* Z, i64 NNZ, const i64* IA, const i64* JA,
+             const double* A, const double* RWORK, const i64* IWORK) {
+  IluView f = ilu_view(N, RWORK, IWORK);
+  V1<const double> r = v1(R, N);
+  V1<double> z = v1(Z, N);
+  // Forward with L by rows (Z(i) only reads earlier rows, so the sum may run in a local).
+  z(1) = r(1);
+  for (i64 i = 2; i <= N; ++i) {
+    double s = r(i);
+    for (i64 x = f.il(i); x < f.il(i + 1); ++x) s -= f.lval(x) * z(f.jl(x));
+    z(i) = s;
+  }
+  // Scale by DINV, then backward with U by columns. Each value is scaled once, just before
+  // the first update that reaches it (rows of a column ascend, so the first is the lowest),
+  // which saves a separate pass over Z without changing the arithmetic.
+  i64 lo = N + 1;
+  for (i64 j = N; j >= 1; --j) {
+    i64 x0 = f.ju(j), x1 = f.ju(j + 1);
+    i64 need = x1 > x0 ? f.iu(x0) : j;
+    if (need > j) need = j;
+    for (; lo > need; --lo) z(lo - 1) *= f.dinv(lo - 1);
+    double zj = z(j);
+    for (i64 x = x0; x < x1; ++x) z(f.iu(x)) -= f.uval(x) * zj;
+  }
+}
+
+void DILUSOLT(i64 N, const double* R, double* Z, i64 NNZ, const i64* IA, const i64* JA,
+              const double* A, const double* RWORK, const i64* IWORK) {
+  IluView f = ilu_view(N, RWORK, IWORK);
+  V1<const double> r = v1(R, N);
+  V1<double> z = v1(Z, N);
+  z(1) = r(1);
+  for (i64 i = 2; i <= N; ++i) {
+    double s = r(i);
+    for (i64 x = f.ju(i); x < f.ju(i + 1); ++x) s -= f.uval(x) * z(f.iu(x));
+    z(i) = s;
+  }
+  // Scale and backward with L^T by rows of L, scaling as in DILUSOL.
+  i64 lo = N + 1;
+  for (i64 j = N; j >= 1; --j) {
+    i64 x0 = f.il(j), x1 = f.il(j + 1);
+    i64 need = x1 > x0 ? f.jl(x0) : j;
+    if (need > j) need = j;
+    for (; lo > need; --lo) z(lo - 1) *= f.dinv(lo - 1);
+    double zj = z(j);
+    for (i64 x = x0; x < x1; ++x) z(f.jl(x)) -= f.lval(x) * zj;
+  }
+}
+
+void DCOLMV(i64 N, const double* X, double* Y, i64 NNZ, const i64* IA, const i64* JA,
+            const double* A) {
+  V1<const i64> ja = v1(JA, N + 1);
+  V1<const i64> ia = v1(IA, ja(N + 1) - 1);
+  V1<const double> a = v1(A, ja(N + 1) - 1), x = v1(X, N);
+  V1<double> y = v1(Y, N);
+  for (i64 i = 1; i <= N; ++i) y(i) = 0.0;
+  for (i64 c = 1; c <= N; ++c) {
+    double xc = x(c);
+    for (i64 p = ja(c); p < ja(c + 1); ++p) y(ia(p)) += a(p) * xc;
+  }
+}
+
+void DCOLMTV(i64 N, const double* X, double* Y, i64 NNZ, const i64* IA, const i64* JA,
+             const double* A) {
+  V1<const i64> ja = v1(JA, N + 1);
+  V1<const i64> ia = v1(IA, ja(N + 1) - 1);
+  V1<const double> a = v1(A, ja(N + 1) - 1), x = v1(X, N);
+  V1<double> y = v1(Y, N);
+  for (i64 c = 1; c <= N; ++c) {
+    double s = 0.0;
+    for (i64 p = ja(c); p < ja(c + 1); ++p) s += a(p) * x(ia(p));
+    y(c) = s;
+  }
+}

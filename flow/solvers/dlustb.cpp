@@ -1,0 +1,120 @@
+/// Stabilised biconjugate-gradient driver of the solver package (the flow default):
+/// BiCGSTAB with ILU(0) applied to the search directions, so the carried residuals are
+/// those of the unpreconditioned system.
+#include <cmath>
+
+#include "flow/solvers/solvpkg.hpp"
+
+namespace {
+
+/// BiCGSTAB iteration on the product MATVEC and the preconditioner solve MSOLVE. Vectors
+/// r, r0, p, s, t, v, z of N values each. Two products and two solves per iteration; the
+/// vector updates are fused into as few passes as the recurrences allow.
+void DBCGSTIT(i64 N, const double* B, double* X, i64 NNZ, const i64* IA, const i64* JA,
+              const double* A, SlvMatVec MATVEC, SlvPrecSolve MSOLVE, double TOL, i64 ITMAX,
+              i64& ITS, double& ERR, i64& IERR, i64 IUNIT, double* r, double* r0, double* p,
+              double* s, double* t, double* v, double* z, const double* RWORK,
+              const i64* IWORK) {
+  for (i64 i = 0; i < N; ++i) r[i] = B[i];
+  if (slv_dot(N, X, X) != 0.0) {
+    MATVEC(N, X, r, NNZ, IA, JA, A);
+    for (i64 i = 0; i < N; ++i) r[i] = B[i] - r[i];
+    if (slv_norm(N, r) <= TOL) return;
+  }
+  double bnrm = slv_norm(N, B);
+  if (bnrm < SLV_TOLMIN) bnrm = SLV_TOLMIN;
+  ERR = slv_norm(N, r) / bnrm;
+  if (ERR <= TOL) return;
+  for (i64 i = 0; i < N; ++i) r0[i] = r[i];
+  if (ITMAX < 1) {
+    ITS = ITMAX + 1;
+    IERR = IERR_ITMAX;
+    return;
+  }
+  double rhoprev = 1.0, alpha = 1.0, omega = 1.0;
+  i64 k = 1;
+  ITS = 1;
+  double rho = slv_dot(N, r0, r);
+  for (;;) {
+    if (std::fabs(rhoprev) < SLV_BREAK) {
+      IERR = IERR_BREAK_RHO;
+      return;
+    }
+    double beta = (rho / rhoprev) * (alpha / omega);
+    if (k == 1) {
+      for (i64 i = 0; i < N; ++i) p[i] = r[i];
+    } else {
+      for (i64 i = 0; i < N; ++i) {
+        t[i] = p[i] - omega * v[i];
+        p[i] = r[i] + beta * t[i];
+      }
+    }
+    MSOLVE(N, p, z, NNZ, IA, JA, A, RWORK, IWORK);
+    MATVEC(N, z, v, NNZ, IA, JA, A);
+    double sigma = slv_dot(N, r0, v);
+    if (std::fabs(sigma) < SLV_BREAK) {
+      IERR = IERR_BREAK_SIGMA;
+      return;
+    }
+    alpha = rho / sigma;
+    double ss = 0.0;
+    for (i64 i = 0; i < N; ++i) {
+      s[i] = r[i] - alpha * v[i];
+      ss += s[i] * s[i];
+      X[i] += alpha * z[i];
+    }
+    ERR = std::sqrt(ss) / bnrm;
+    if (ERR <= TOL) return;
+
+    MSOLVE(N, s, z, NNZ, IA, JA, A, RWORK, IWORK);
+    MATVEC(N, z, t, NNZ, IA, JA, A);
+    double ts = 0.0, tt = 0.0;
+    for (i64 i = 0; i < N; ++i) {
+      ts += t[i] * s[i];
+      tt += t[i] * t[i];
+    }
+    omega = ts / tt;
+    // x, r, the norm of r and the next (r0, r) in one pass.
+    double rr = 0.0, r0r = 0.0;
+    for (i64 i = 0; i < N; ++i) {
+      X[i] += omega * z[i];
+      r[i] = s[i] - omega * t[i];
+      rr += r[i] * r[i];
+      r0r += r0[i] * r[i];
+    }
+    ERR = std::sqrt(rr) / bnrm;
+    if (ERR <= TOL) return;
+    ++k;
+    rhoprev = rho;
+    if (k > ITMAX) {
+      ITS = ITMAX + 1;
+      IERR = IERR_ITMAX;
+      return;
+    }
+    ITS = k;
+    rho = r0r;
+  }
+}
+
+}  // namespace
+
+void DLUSTB(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, double* A,
+            double& TOL, i64 ITMAX, i64& ITS, double& ERR, i64& IERR, i64 IUNIT,
+            double* RWORK, i64 LENW, i64* IWORK, i64 LENIW) {
+  if (N < 1 || NNZ < 1) {
+    IERR = IERR_INPUT;
+    return;
+  }
+  if (!slv_frame(N, NNZ, IA, JA, A, 0, 0, RWORK, LENW, IWORK, LENIW, ITS, ERR, IERR)) return;
+  ITS = 0;
+  if (TOL < SLV_TOLMIN) {
+    TOL = SLV_TOLMIN;
+    IERR = IERR_TOLFLOOR;
+  } else {
+    IERR = IERR_OK;
+  }
+  double* base = RWORK + (IWORK[9] - 1) - 7 * N;
+  DBCGSTIT(N, B, XSOL, NNZ, IA, JA, A, DCOLMV, DILUSOL, TOL, ITMAX, ITS, ERR, IERR, IUNIT,
+           base, base + N, base + 2 * N, base + 3 * N, base + 4 * N, base + 5 * N,
+           base + 6 * N, RWORK, IWORK);
+}

@@ -1,0 +1,114 @@
+#pragma once
+/// The iterative sparse solver package: four ILU(0)-preconditioned Krylov drivers with one
+/// calling sequence, served to the flow (LINEQ) and to the transport (LINEQC).
+///
+/// Arrays are handed over as pointers to their first value and are read 1-based inside.
+/// The drivers take the matrix in coordinate form (IA row, JA column, A value) and convert
+/// it in place to column form: IA and A grouped by column (diagonal first, then ascending
+/// rows), JA(1..N+1) the column pointers and JA(N+2) = 0. JA needs room for max(NNZ, N+2).
+/// The drivers print nothing; they return a status code:
+///   0 converged; 1 a work array too short; 2 iteration limit without convergence;
+///   3 N < 1 or NNZ < 1 (GMRES also: NSAVE <= 1); 4 converged, TOL raised to its floor;
+///   5, 6 breakdown of the iteration; 7 matrix outside the storage contract.
+#include "common/arr.hpp"
+#include "common/types.hpp"
+
+/// Precision constant shared by the drivers, the tolerance floor and the breakdown threshold.
+inline constexpr double SLV_EPS = 1.1101827117665e-30;
+inline constexpr double SLV_TOLMIN = 500.0 * SLV_EPS;
+inline constexpr double SLV_BREAK = SLV_EPS * SLV_EPS;
+/// Error estimate reported with a work-array shortage.
+inline constexpr double SLV_ERRBIG = 1.79769313486231e+308;
+
+inline constexpr i64 IERR_OK = 0;
+inline constexpr i64 IERR_WORK = 1;
+inline constexpr i64 IERR_ITMAX = 2;
+inline constexpr i64 IERR_INPUT = 3;
+inline constexpr i64 IERR_TOLFLOOR = 4;
+inline constexpr i64 IERR_BREAK_RHO = 5;
+inline constexpr i64 IERR_BREAK_SIGMA = 6;
+inline constexpr i64 IERR_CONTRACT = 7;
+
+/// One-based view of an array handed to the package: a(i) is p[i-1]; debug builds check i.
+template <class T>
+struct V1 {
+  T* p;
+  i64 n;
+  T& operator()(i64 i) const {
+    QV_CHECK_INDEX(i, n, "solver array");
+    return p[i - 1];
+  }
+};
+template <class T>
+inline V1<T> v1(T* p, i64 n) { return V1<T>{p, n}; }
+
+/// y = A x with A in column form.
+using SlvMatVec = void (*)(i64 N, const double* X, double* Y, i64 NNZ, const i64* IA,
+                           const i64* JA, const double* A);
+/// z = M^-1 r with the preconditioner found through IWORK(1..7); r and z distinct.
+using SlvPrecSolve = void (*)(i64 N, const double* R, double* Z, i64 NNZ, const i64* IA,
+                              const i64* JA, const double* A, const double* RWORK,
+                              const i64* IWORK);
+
+// ---- drivers -----------------------------------------------------------------------------
+
+/// Biconjugate gradients with ILU(0); stop test ||r|| / ||b|| <= TOL.
+void DSLUBC(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, double* A,
+            double& TOL, i64 ITMAX, i64& ITS, double& ERR, i64& IERR, i64 IUNIT,
+            double* RWORK, i64 LENW, i64* IWORK, i64 LENIW);
+/// Conjugate gradients squared with ILU(0); stop test ||M^-1 r|| / ||M^-1 b|| <= TOL.
+void DSLUCS(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, double* A,
+            double& TOL, i64 ITMAX, i64& ITS, double& ERR, i64& IERR, i64 IUNIT,
+            double* RWORK, i64 LENW, i64* IWORK, i64 LENIW);
+/// Stabilised biconjugate gradients, ILU(0) from the right; stop test ||r|| / ||b|| <= TOL.
+void DLUSTB(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, double* A,
+            double& TOL, i64 ITMAX, i64& ITS, double& ERR, i64& IERR, i64 IUNIT,
+            double* RWORK, i64 LENW, i64* IWORK, i64 LENIW);
+/// Restarted GMRES(NSAVE), ILU(0) from the left; stop test ||M^-1 r|| / ||M^-1 b|| <= TOL.
+void DSLUGM(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, double* A,
+            i64 NSAVE, double& TOL, i64 ITMAX, i64& ITS, double& ERR, i64& IERR, i64 IUNIT,
+            double* RWORK, i64 LENW, i64* IWORK, i64 LENIW);
+
+// ---- storage frame -----------------------------------------------------------------------
+
+/// Convert coordinate form to column form in place (nothing to do when JA(N+1) = NNZ+1).
+/// Returns IERR_OK, or IERR_CONTRACT for an index outside 1..N or a column without its
+/// diagonal entry or with it twice (coordinate input is then left untouched when an index
+/// is out of range, and reordered but meaningless otherwise).
+i64 DTRI2COL(i64 N, i64 NNZ, i64* IA, i64* JA, double* A);
+/// Ascending quicksort of KEY, carrying IA and A along.
+void QS2I1D(i64* KEY, i64* IA, double* A, i64 COUNT);
+/// Work-array check: IERR = 1 (ITS = 0, ERR huge) when a need exceeds its length.
+void DWRKCHK(i64 INEED, i64 LENIW, i64 RNEED, i64 LENW, i64& IERR, i64& ITS, double& ERR);
+
+/// Driver frame: checks, conversion, counts, work check, IWORK pointers (integer area from
+/// slot 11 + ISHIFT), ILU(0). RNEED is the real need. Returns false when the driver must
+/// return with IERR as set.
+bool slv_frame(i64 N, i64 NNZ, i64* IA, i64* JA, double* A, i64 ISHIFT, i64 NSAVE,
+               double* RWORK, i64 LENW, i64* IWORK, i64 LENIW, i64& ITS, double& ERR,
+               i64& IERR);
+
+// ---- ILU(0) and products -----------------------------------------------------------------
+
+/// Incomplete LU factorisation without fill, M = L D U, of the column form.
+void DILUFAC(i64 N, const i64* IA, const i64* JA, const double* A, i64 NL, i64* IL, i64* JL,
+             double* LVAL, double* DINV, i64* IU, i64* JU, double* UVAL, i64* NROW, i64* NCOL);
+/// Z = M^-1 R.
+void DILUSOL(i64 N, const double* R, double* Z, i64 NNZ, const i64* IA, const i64* JA,
+             const double* A, const double* RWORK, const i64* IWORK);
+/// Z = (M^T)^-1 R.
+void DILUSOLT(i64 N, const double* R, double* Z, i64 NNZ, const i64* IA, const i64* JA,
+              const double* A, const double* RWORK, const i64* IWORK);
+/// Y = A X.
+void DCOLMV(i64 N, const double* X, double* Y, i64 NNZ, const i64* IA, const i64* JA,
+            const double* A);
+/// Y = A^T X.
+void DCOLMTV(i64 N, const double* X, double* Y, i64 NNZ, const i64* IA, const i64* JA,
+             const double* A);
+
+// ---- small vector kernels shared by the drivers ------------------------------------------
+
+/// Euclidean norm of x(1..n).
+double slv_norm(i64 n, const double* x);
+/// Inner product of x(1..n) and y(1..n).
+double slv_dot(i64 n, const double* x, const double* y);
