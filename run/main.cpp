@@ -17,6 +17,7 @@
 #include "run/input.hpp"
 #include "run/inputstate.hpp"
 #include "run/io.hpp"
+#include "flow/solvers/lineq.hpp"
 #include "run/pending.hpp"
 
 namespace {

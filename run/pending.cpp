@@ -2,4 +2,3 @@
 #include "run/pending.hpp"
 
 void CYCIT() {}
-void SIN() {}

@@ -1,7 +1,6 @@
 #pragma once
-/// Routines of the run that later work fills in: the time loop, the input echo and the
-/// linear-solver set-up are called here by the main program.
+/// Routines of the run called by the main program: the set-up and the input echo, and the
+/// time loop, which later work fills in.
 void CYCIT();
-void INDATA();
-void SIN();
 void RFILE();
+void INDATA();

@@ -1,8 +1,6 @@
 /// Linear-equation interface of the flow Newton iteration: counts zero diagonal entries,
 /// preprocesses the Jacobian, solves CO s = R with the chosen iterative driver or the
 /// banded LU of LAPACK, and adds WNR s to the Newton increments DX.
-#include <omp.h>
-
 #include <cmath>
 #include <cstddef>
 
@@ -20,6 +18,7 @@
 #include "flow/solvers/lineq.hpp"
 #include "flow/solvers/preproc.hpp"
 #include "flow/solvers/solvpkg.hpp"
+#include "run/io.hpp"
 
 LineqState LINEQST;
 
@@ -38,16 +37,12 @@ namespace {
 /// Pivots of the banded factorisation in LAPACK's integer kind.
 Arr1<int, MPRIM> IPIV32;
 
-/// Wall-clock timer of the timed sections: flag 0 starts it, any other flag returns the
-/// seconds since the last start.
+/// The run's wall-clock timer THYME: flag 0 starts it, any other flag returns the seconds
+/// since the last start.
 double lineq_clock(i64 flag) {
-  static double t0 = 0.0;
-  double now = omp_get_wtime();
-  if (flag == 0) {
-    t0 = now;
-    return 0.0;
-  }
-  return now - t0;
+  double t = 0.0, t2 = 0.0;
+  THYME(flag, t, t2);
+  return t;
 }
 
 /// Solver name for the failure message.
