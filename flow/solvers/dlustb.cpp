@@ -107,12 +107,8 @@ void DLUSTB(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, dou
   }
   if (!slv_frame(N, NNZ, IA, JA, A, 0, 0, RWORK, LENW, IWORK, LENIW, ITS, ERR, IERR)) return;
   ITS = 0;
-  if (TOL < SLV_TOLMIN) {
-    TOL = SLV_TOLMIN;
-    IERR = IERR_TOLFLOOR;
-  } else {
-    IERR = IERR_OK;
-  }
+  IERR = IERR_OK;
+  slv_tolerance_floor(TOL, IERR);
   double* base = RWORK + (IWORK[9] - 1) - 7 * N;
   DBCGSTIT(N, B, XSOL, NNZ, IA, JA, A, DCOLMV, DILUSOL, TOL, ITMAX, ITS, ERR, IERR, IUNIT,
            base, base + N, base + 2 * N, base + 3 * N, base + 4 * N, base + 5 * N,

@@ -9,10 +9,7 @@ void DSLUBC(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, dou
             double* RWORK, i64 LENW, i64* IWORK, i64 LENIW) {
   if (!slv_frame(N, NNZ, IA, JA, A, 0, 0, RWORK, LENW, IWORK, LENIW, ITS, ERR, IERR)) return;
   ITS = 0;
-  if (TOL < SLV_TOLMIN) {
-    TOL = SLV_TOLMIN;
-    IERR = IERR_TOLFLOOR;
-  }
+  slv_tolerance_floor(TOL, IERR);
   // Vectors behind the factors: r, z, p, rt, zt, pt (a seventh is reserved).
   double* base = RWORK + (IWORK[9] - 1) - 7 * N;
   double *r = base, *z = base + N, *p = base + 2 * N, *rt = base + 3 * N, *zt = base + 4 * N,

@@ -9,10 +9,7 @@ void DSLUCS(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, dou
             double* RWORK, i64 LENW, i64* IWORK, i64 LENIW) {
   if (!slv_frame(N, NNZ, IA, JA, A, 0, 0, RWORK, LENW, IWORK, LENIW, ITS, ERR, IERR)) return;
   ITS = 0;
-  if (TOL < SLV_TOLMIN) {
-    TOL = SLV_TOLMIN;
-    IERR = IERR_TOLFLOOR;
-  }
+  slv_tolerance_floor(TOL, IERR);
   // Vectors behind the factors: r, r0, p, q, u, w, y; r = M^-1 (A x - b).
   double* base = RWORK + (IWORK[9] - 1) - 7 * N;
   double *r = base, *r0 = base + N, *p = base + 2 * N, *q = base + 3 * N, *u = base + 4 * N,

@@ -87,6 +87,14 @@ void DWRKCHK(i64 INEED, i64 LENIW, i64 RNEED, i64 LENW, i64& IERR, i64& ITS, dou
 bool slv_frame(i64 N, i64 NNZ, i64* IA, i64* JA, double* A, i64 ISHIFT, i64 NSAVE,
                double* RWORK, i64 LENW, i64* IWORK, i64 LENIW, i64& ITS, double& ERR,
                i64& IERR);
+/// A tolerance below what the arithmetic can reach is raised to SLV_TOLMIN, and the driver
+/// reports that it did so (IERR_TOLFLOOR).
+inline void slv_tolerance_floor(double& TOL, i64& IERR) {
+  if (TOL < SLV_TOLMIN) {
+    TOL = SLV_TOLMIN;
+    IERR = IERR_TOLFLOOR;
+  }
+}
 
 // ---- ILU(0) and products -----------------------------------------------------------------
 
