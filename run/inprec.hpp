@@ -39,5 +39,9 @@ void read_index_list(i64 unit, i64 count, std::string_view layout, F store) {
     for (i64 j = 0; j < n; ++j) store(done + j, v[j]);
   }
 }
+/// Read a list of n reals from unit, per values to a record under layout (each list starts
+/// on a new record); the first cap are stored in dst, the rest read and dropped. Returns
+/// whether all n fitted. A record that does not read ends the run with its message.
+bool read_real_list(i64 unit, std::string_view layout, i64 per, double* dst, i64 n, i64 cap);
 /// One input error: the message (a layout and its values) goes to flow.out, ERRCNT + 1.
 void input_error(std::string_view layout, std::initializer_list<fio::Out> items = {});

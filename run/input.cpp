@@ -38,18 +38,8 @@ bool param_read = false;
 /// Values read into a table of capacity cap: n values arrive in records of eight; those
 /// beyond the capacity are read (so the records stay in step) and dropped with one input error.
 void read_capped(const char* block, const char* what, double* dst, i64 n, i64 cap) {
-  i64 kept = n < cap ? n : cap;
-  if (kept > 0) inp_read(FMT_8E, {fio::In::reals(dst, kept)});
-  if (n > cap) {
-    // The rest of the last kept record was read with the kept values: skip what follows.
-    i64 records = (n + 7) / 8, used = (kept + 7) / 8;
-    if (kept % 8 == 0 && kept > 0) used = kept / 8;
-    for (i64 r = used; r < records; ++r) {
-      FStr<80> skip{};
-      inp_record(skip);
-    }
+  if (!read_real_list(UNIT_INP, FMT_8E, 8, dst, n, cap))
     input_error(MSG_OVER_CAPACITY, {std::string_view(block, 5), what, n, cap, cap});
-  }
 }
 
 /// Defaults of the run parameters; applied whether or not a PARAM block was read.

@@ -22,17 +22,6 @@ struct GenTables {
 };
 GenTables GENTABLES;
 
-/// Read n values (4 per record) into dst; values beyond the capacity are read and dropped.
-bool read_list4(std::string_view layout, double* dst, i64 n, i64 cap) {
-  for (i64 done = 0; done < n; done += 4) {
-    i64 m = n - done < 4 ? n - done : 4;
-    double v[4] = {};
-    inp_read(layout, {fio::In::reals(v, m)});
-    for (i64 j = 0; j < m; ++j)
-      if (done + j < cap) dst[done + j] = v[j];
-  }
-  return n <= cap;
-}
 
 }  // namespace
 
@@ -80,9 +69,9 @@ void block_gener() {
       }
       if (!timetable) continue;
       if (k == 0) {
-        bool ok = read_list4(FMT_TIMES, GENTABLES.times.data(), nt, MGTAB);
-        ok = read_list4(FMT_TABLE, GENTABLES.rates.data(), nt, MGTAB) && ok;
-        if (!itab.blank()) ok = read_list4(FMT_TABLE, GENTABLES.enth.data(), nt, MGTAB) && ok;
+        bool ok = read_real_list(UNIT_INP, FMT_TIMES, 4, GENTABLES.times.data(), nt, MGTAB);
+        ok = read_real_list(UNIT_INP, FMT_TABLE, 4, GENTABLES.rates.data(), nt, MGTAB) && ok;
+        if (!itab.blank()) ok = read_real_list(UNIT_INP, FMT_TABLE, 4, GENTABLES.enth.data(), nt, MGTAB) && ok;
         if (!ok) {
           input_error(MSG_OVER_CAPACITY, {"GENER", "LTAB", nt, MGTAB, MGTAB});
           nt = MGTAB;

@@ -19,12 +19,6 @@ constexpr std::string_view FMT_TABLE_FULL =
 constexpr std::string_view FMT_UNKNOWN =
     "(' REFERENCE TO UNKNOWN ELEMENT *',A5,'* AT FIXGB #',I7,' --- WILL IGNORE FIX P')";
 
-void read4(i64 u, double* at, i64 n) {
-  for (i64 done = 0; done < n; done += 4) {
-    i64 m = n - done < 4 ? n - done : 4;
-    if (fio::read(u, "(4E14.7)", {fio::In::reals(at + done, m)}) != fio::IO_OK) aux_read_failure(u);
-  }
-}
 }  // namespace
 
 bool rfile_fixed_states() {
@@ -80,9 +74,9 @@ bool rfile_fixed_states() {
       ++ERRCNT;
       return false;
     }
-    read4(u, F.FIXT.data() + stored, nt);
-    read4(u, F.FIXV1.data() + stored, nt);
-    if (pfix2 <= 0) read4(u, F.FIXV2.data() + stored, nt);
+    read_real_list(u, "(4E14.7)", 4, F.FIXT.data() + stored, nt, nt);
+    read_real_list(u, "(4E14.7)", 4, F.FIXV1.data() + stored, nt, nt);
+    if (pfix2 <= 0) read_real_list(u, "(4E14.7)", 4, F.FIXV2.data() + stored, nt, nt);
     else
       for (i64 k = 1; k <= nt; ++k) F.FIXV2(stored + k) = pfix2;
     stored += nt;

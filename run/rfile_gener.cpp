@@ -46,13 +46,6 @@ i64 type_code(const std::string& word) {
   return 0;
 }
 
-/// Read n values (4 per record, layout) into store[off + 1 .. off + n].
-void read_table(i64 unit, std::string_view layout, double* store, i64 n) {
-  for (i64 done = 0; done < n; done += 4) {
-    i64 m = n - done < 4 ? n - done : 4;
-    if (fio::read(unit, layout, {fio::In::reals(store + done, m)}) != fio::IO_OK) aux_read_failure(unit);
-  }
-}
 
 bool store_full(const char* what, i64 need, i64 cap) {
   input_error(MSG_STORE_FULL, {what, need, cap});
@@ -215,8 +208,8 @@ bool rfile_sources() {
     }
     if (ntabf > 0) {
       if (G.NFTAB + ntabf > MFTAB) return store_full("GENERATION-FACTOR TABLES", G.NFTAB + ntabf, MFTAB);
-      read_table(u, "(4E14.7)", G.FTIM.data() + G.NFTAB, ntabf);
-      read_table(u, "(4E14.7)", G.FFAC.data() + G.NFTAB, ntabf);
+      read_real_list(u, "(4E14.7)", 4, G.FTIM.data() + G.NFTAB, ntabf, ntabf);
+      read_real_list(u, "(4E14.7)", 4, G.FFAC.data() + G.NFTAB, ntabf, ntabf);
       G.NFTAB += ntabf;
     }
     i64 nt = std::llabs(ltab);
@@ -226,9 +219,9 @@ bool rfile_sources() {
         ++ERRCNT;
         return false;
       }
-      read_table(u, "(4E14.8)", G.TIMTAB.data() + stored, nt);
-      read_table(u, "(4E14.7)", G.RATTAB.data() + stored, nt);
-      if (gtype.at(4) != ' ') read_table(u, "(4E14.7)", G.ENTTAB.data() + stored, nt);
+      read_real_list(u, "(4E14.8)", 4, G.TIMTAB.data() + stored, nt, nt);
+      read_real_list(u, "(4E14.7)", 4, G.RATTAB.data() + stored, nt, nt);
+      if (gtype.at(4) != ' ') read_real_list(u, "(4E14.7)", 4, G.ENTTAB.data() + stored, nt, nt);
       stored += nt;
     }
   }
