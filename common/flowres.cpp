@@ -1,0 +1,4 @@
+/// The connection results of the flow assembly.
+#include "common/flowres.hpp"
+
+FlowRes FLOWRES;

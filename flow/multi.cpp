@@ -1,0 +1,4 @@
+/// The flow-equation assembly (being built).
+#include "flow/multi.hpp"
+
+void MULTI() {}

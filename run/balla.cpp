@@ -1,0 +1,4 @@
+/// The flow balances (being built).
+#include "run/out.hpp"
+
+void BALLA() {}

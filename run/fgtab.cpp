@@ -1,0 +1,4 @@
+/// The flow time series (being built).
+#include "run/out.hpp"
+
+void FGTAB_BRIMA() {}

@@ -1,0 +1,5 @@
+/// The flow print-out (being built).
+#include "run/out.hpp"
+
+void OUT() {}
+void OUTDF() {}
