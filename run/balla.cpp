@@ -53,7 +53,7 @@ void add_element(i64 n, Balance& b) {
   double phi = E.PHI(n), v = E.EVOL(n);
   double p = PRIMVAR.X((n - 1) * DIMS.NK1 + 1);
   for (i64 ip = 1; ip <= 3; ++ip) {
-    double s = cur(n, ip, PW_SAT), rho = cur(n, ip, PW_DEN);
+    double s = state_word(n, ip, PW_SAT), rho = state_word(n, ip, PW_DEN);
     double vp = phi * v * s, mp = rho * vp;
     b.volp[ip - 1] += vp;
     b.massp[ip - 1] += mp;
@@ -63,7 +63,7 @@ void add_element(i64 n, Balance& b) {
       b.comp[k - 1] += m;
     }
     if (s > 0) {
-      double h = mp * (cur(n, ip, PW_ENTH) - p / rho);
+      double h = mp * (state_word(n, ip, PW_ENTH) - p / rho);
       b.pc[ip - 1][HEAT - 1] += h;
       b.comp[HEAT - 1] += h;
     }

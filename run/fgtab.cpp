@@ -88,8 +88,8 @@ void foft_row() {
   for (i64 k = 1; k <= I.NFOFT; ++k) {
     i64 n = I.IFOFT(k);
     if (n <= 0) continue;
-    ROW.add(n, {PRIMVAR.X((n - 1) * DIMS.NK1 + 1), mass_frac(n, IPLIQ, 3), cur(n, IPGAS, PW_SAT),
-                mass_frac(n, IPLIQ, 2), cur(n, IPSOL, PW_SAT), PRIMVAR.X(n * DIMS.NK1)});
+    ROW.add(n, {PRIMVAR.X((n - 1) * DIMS.NK1 + 1), mass_frac(n, IPLIQ, 3), state_word(n, IPGAS, PW_SAT),
+                mass_frac(n, IPLIQ, 2), state_word(n, IPSOL, PW_SAT), PRIMVAR.X(n * DIMS.NK1)});
   }
   ROW.write(UNIT_FOFT, FMT_FOFT);
 }

@@ -38,14 +38,14 @@ void out_element_table1() {
       fio::write(UNIT_OUT, L.page, {FORM_FEED});
       fio::write(UNIT_OUT, L.units);
     }
-    double sl = cur(n, IPLIQ, PW_SAT);
+    double sl = state_word(n, IPLIQ, PW_SAT);
     double xnacl = sl > 0 ? mass_frac(n, IPLIQ, 2) : 0.0;
     double yh2og = DIMS.NK == 3 ? mass_frac(n, IPGAS, 1) : 0.0;
     double xco2 = DIMS.NK == 3 ? mass_frac(n, IPLIQ, 3) : 0.0;
-    double sg = cur(n, IPGAS, PW_SAT), ss = cur(n, IPSOL, PW_SAT);
-    double pcap = cur(n, IPLIQ, PW_PCAP), kred = cur(n, IPSOL, PW_VIS);
-    double dg = cur(n, IPGAS, PW_DEN);
-    double last = PMODE == 0 ? cur(n, IPLIQ, PW_DEN) : E.PMX(n);
+    double sg = state_word(n, IPGAS, PW_SAT), ss = state_word(n, IPSOL, PW_SAT);
+    double pcap = state_word(n, IPLIQ, PW_PCAP), kred = state_word(n, IPSOL, PW_VIS);
+    double dg = state_word(n, IPGAS, PW_DEN);
+    double last = PMODE == 0 ? state_word(n, IPLIQ, PW_DEN) : E.PMX(n);
     fio::write(UNIT_OUT, L.line,
                {E.ELEM(n), n, pressure(n), temp_of(n), sg, ss, xnacl, yh2og, xco2, pcap, kred, dg, last});
   }
@@ -69,8 +69,8 @@ void out_element_table2() {
     for (i64 k = 1; k <= nk; ++k) v[k - 1] = PRIMVAR.X(base + k);
     for (i64 k = 1; k <= neq; ++k) v[2 + k] = PRIMVAR.DX(base + k);
     fio::write(UNIT_OUT, FMT_ELEM2_LINE,
-               {E.ELEM(n), n, fio::Out::reals(v + 1, 6), cur(n, IPGAS, PW_KREL), cur(n, IPLIQ, PW_KREL),
-                cur(n, IPGAS, PW_VIS), cur(n, IPLIQ, PW_VIS)});
+               {E.ELEM(n), n, fio::Out::reals(v + 1, 6), state_word(n, IPGAS, PW_KREL), state_word(n, IPLIQ, PW_KREL),
+                state_word(n, IPGAS, PW_VIS), state_word(n, IPLIQ, PW_VIS)});
   }
   out_rule();
 }

@@ -29,7 +29,7 @@ inline double vel(i64 p, i64 c) { return FLOWRES.VEL(p + (c - 1) * DIMS.NPH); }
 inline i64 flod_index(i64 k, i64 p, i64 c) { return k + (p - 1) * DIMS.NK + (c - 1) * DIMS.NK * DIMS.NPH; }
 
 /// Word w of phase ip (IPGAS, IPLIQ, IPSOL) of the current state of element n.
-inline double cur(i64 n, i64 ip, i64 w) { return par_word(n, 1, ip, w); }
+inline double state_word(i64 n, i64 ip, i64 w) { return par_word(n, 1, ip, w); }
 /// Mass fraction of component k in phase ip of the current state of element n; 0 for a
 /// component the problem does not have (k > NK), whose word would belong to the next phase.
 inline double mass_frac(i64 n, i64 ip, i64 k) { return k <= DIMS.NK ? par_word(n, 1, ip, pw_mass(k)) : 0.0; }

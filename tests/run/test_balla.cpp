@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,11 +26,16 @@ struct Table {
   std::vector<std::vector<double>> rows;  // gas, aqueous, solid, rock, total
 };
 
+/// The numbers of a table line (the words that read whole as numbers in exponent form).
 std::vector<double> numbers_in(const std::string& line) {
-  static const std::regex num("[-+]?[0-9]\\.[0-9]{7}E[-+][0-9]{2}");
   std::vector<double> out;
-  for (std::sregex_iterator it(line.begin(), line.end(), num), end; it != end; ++it)
-    out.push_back(std::stod(it->str()));
+  std::istringstream s(line);
+  std::string w;
+  while (s >> w) {
+    char* end = nullptr;
+    double v = std::strtod(w.c_str(), &end);
+    if (end != w.c_str() && *end == '\0' && w.find('E') != std::string::npos) out.push_back(v);
+  }
   return out;
 }
 

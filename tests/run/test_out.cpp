@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -60,6 +61,21 @@ std::vector<long> page_breaks(const std::vector<std::string>& lines, const std::
 }
 
 bool has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
+
+/// The listing of one OUT call on the fixture of cfg, after adjust has changed the tables.
+std::string print_out(const Config& cfg, const char* tag, const std::function<void()>& adjust = {}) {
+  outfix::RunDir run(tag);
+  outfix::build(cfg);
+  if (adjust) adjust();
+  OUT();
+  return run.file("flow.out");
+}
+
+Config with_level(i64 kdata) {
+  Config c;
+  c.kdata = kdata;
+  return c;
+}
 
 }  // namespace
 
@@ -120,10 +136,7 @@ TEST(FlowPrintOut, PrintLevelsWriteTheirTables) {
 }
 
 TEST(FlowPrintOut, PageBreaksCountEntriesByIndex) {
-  outfix::RunDir run("out_pages");
-  outfix::build(Config{});
-  OUT();
-  std::vector<std::string> lines = split_lines(run.file("flow.out"));
+  std::vector<std::string> lines = split_lines(print_out(Config{}, "out_pages"));
   // Element table 1 breaks before 45, 102, 159; the connection and source tables before
   // 54 and 168 only, as entry 111 of each is skipped; element table 2 before 54, 111, 168.
   EXPECT_EQ(page_breaks(lines, "ELEM.  INDEX   P", 6, 6), (std::vector<long>{45, 102, 159}));
@@ -139,38 +152,31 @@ TEST(FlowPrintOut, PageBreaksCountEntriesByIndex) {
 }
 
 TEST(FlowPrintOut, FieldsTooNarrowShowAsterisks) {
-  outfix::RunDir run("out_stars");
-  Config c;
-  c.kdata = 1;
+  Config c = with_level(1);
   c.kcyc = 12345;
-  outfix::build(c);
-  OUT();
-  std::string t = run.file("flow.out");
+  std::string t = print_out(c, "out_stars");
   EXPECT_TRUE(has(t, "OUTPUT DATA AFTER (****,  3)-2-TIME STEPS")) << t.substr(0, 300);
   EXPECT_TRUE(has(t, "KCYC =12345  -  ITER =    3")) << "the I5 field of the page heading still fits";
 }
 
 TEST(FlowPrintOut, LayerSummariesCloseAtTheEndOfEachWell) {
-  outfix::RunDir run("out_layers");
-  Config c;
-  c.kdata = 1;
-  outfix::build(c);
-  // Four deliverability layers: well A (the second layer is in no known element) and well B.
-  GenTab& G = GENTAB;
-  DIMS.NOGN = 5;
-  const char* names[] = {"A    ", "A    ", "B    ", "B    ", "C    "};
-  for (i64 s = 1; s <= 5; ++s) {
-    G.SOURCE(s) = names[s - 1];
-    G.ITYPG(s) = DIMS.NK1 + 1;
-    G.NEXG(s) = s == 2 ? 0 : s;
-    G.GRATE(s) = -1.0 * s;
-    G.EX(s) = 1000.0 * s;
-    G.FF(1, s) = 0;
-    G.FF(2, s) = 1;
-    G.GPI(s) = 1e-12;
-  }
-  OUT();
-  std::vector<std::string> lines = split_lines(run.file("flow.out"));
+  // Deliverability layers: well A (its second layer is in no known element), well B of two
+  // layers and well C of one.
+  std::vector<std::string> lines = split_lines(print_out(with_level(1), "out_layers", [] {
+    GenTab& G = GENTAB;
+    DIMS.NOGN = 5;
+    const char* names[] = {"A    ", "A    ", "B    ", "B    ", "C    "};
+    for (i64 s = 1; s <= 5; ++s) {
+      G.SOURCE(s) = names[s - 1];
+      G.ITYPG(s) = DIMS.NK1 + 1;
+      G.NEXG(s) = s == 2 ? 0 : s;
+      G.GRATE(s) = -1.0 * s;
+      G.EX(s) = 1000.0 * s;
+      G.FF(1, s) = 0;
+      G.FF(2, s) = 1;
+      G.GPI(s) = 1e-12;
+    }
+  }));
   std::vector<std::string> sums;
   for (const std::string& l : lines)
     if (l.rfind(" ***** SOURCE  <", 0) == 0) sums.push_back(l);
@@ -185,26 +191,16 @@ TEST(FlowPrintOut, LayerSummariesCloseAtTheEndOfEachWell) {
 }
 
 TEST(FlowPrintOut, DiffusiveFlowsOnlyForTheTwoWeightingOptions) {
-  outfix::RunDir run("out_df2");
-  Config c;
-  c.kdata = 2;
+  Config c = with_level(2);
   c.mop24 = 2;
-  outfix::build(c);
-  OUT();
-  std::string t = run.file("flow.out");
+  std::string t = print_out(c, "out_df2");
   EXPECT_TRUE(has(t, " MASS FLOW RATES (KG/S) FROM DIFFUSION\n\n"));
   EXPECT_FALSE(has(t, "  PHASE COMP"));
   EXPECT_FALSE(has(t, " " + std::string(131, '@') + "\n\f"));
 }
 
 TEST(FlowPrintOut, NoSourcesEndsWithTheLastTable) {
-  outfix::RunDir run("out_nosrc");
-  Config c;
-  c.kdata = 3;
-  outfix::build(c);
-  DIMS.NOGN = 0;
-  OUT();
-  std::string t = run.file("flow.out");
+  std::string t = print_out(with_level(3), "out_nosrc", [] { DIMS.NOGN = 0; });
   EXPECT_FALSE(has(t, "ELEMENT SOURCE INDEX"));
   const std::string tail = " E0170   170";
   std::size_t last = t.rfind('\n', t.size() - 2);
@@ -216,24 +212,19 @@ TEST(FlowPrintOut, NoSourcesEndsWithTheLastTable) {
 TEST(FlowPrintOut, MissingComponentsAndEquationsPrintZero) {
   // Two components and three equations on the same storage: the CO2 columns and DX4 hold
   // no value of the problem and print 0 whatever the tables hold.
-  outfix::RunDir run("out_nk2");
-  Config c;
-  c.kdata = 3;
-  outfix::build(c);
-  DIMS.NK = 2;
-  DIMS.NEQ = 3;
-  derive_dims();
-  OUT();
-  std::vector<std::string> lines = split_lines(run.file("flow.out"));
+  std::vector<std::string> lines = split_lines(print_out(with_level(3), "out_nk2", [] {
+    DIMS.NK = 2;
+    DIMS.NEQ = 3;
+    derive_dims();
+  }));
   std::size_t i = 0;
   auto at = [&](const std::string& head) {
     while (i < lines.size() && lines[i].find(head) == std::string::npos) ++i;
   };
   const std::string zero = "0.00000E+00";
   at("ELEM.  INDEX   P");
-  for (i64 n = 0; i < lines.size() && lines[i].rfind(" @@@@", 0) != 0; ++i) {
+  for (; i < lines.size() && lines[i].rfind(" @@@@", 0) != 0; ++i) {
     if (entry_index(lines[i], 6, 6) == 0) continue;
-    ++n;
     EXPECT_EQ(lines[i].substr(68, 11), zero) << "YH2OG: " << lines[i];
     EXPECT_EQ(lines[i].substr(80, 11), zero) << "XCO2aq: " << lines[i];
   }

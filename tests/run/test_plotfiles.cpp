@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -65,30 +64,54 @@ bool numbers(const std::string& line, std::vector<double>& out) {
   return true;
 }
 
+/// The texts in double quotes of a line.
+std::vector<std::string> quoted_texts(const std::string& line) {
+  std::vector<std::string> out;
+  for (std::size_t a = line.find('"'); a != std::string::npos; a = line.find('"', a + 1)) {
+    std::size_t b = line.find('"', a + 1);
+    if (b == std::string::npos) break;
+    out.push_back(line.substr(a + 1, b - a - 1));
+    a = b;
+  }
+  return out;
+}
+
+/// A zone line: "Zone T= " and the time in ES14.8 with " sec" in quotes, the counts in I8.
+bool zone_line(const std::string& l, Zone& z) {
+  const std::string head = "Zone T= \"", sec = " sec\"", tail = " F=Point";
+  if (l.size() != head.size() + 14 + sec.size() + 3 * 11 + tail.size()) return false;
+  if (l.compare(0, head.size(), head) != 0 || l.compare(head.size() + 14, sec.size(), sec) != 0) return false;
+  std::size_t at = head.size() + 14 + sec.size();
+  long* counts[] = {&z.i, &z.j, &z.k};
+  const char* names[] = {" I=", " J=", " K="};
+  for (int n = 0; n < 3; ++n, at += 11) {
+    if (l.compare(at, 3, names[n]) != 0) return false;
+    *counts[n] = std::strtol(l.substr(at + 3, 8).c_str(), nullptr, 10);
+  }
+  z.time = std::strtod(l.substr(head.size(), 14).c_str(), nullptr);
+  return l.compare(at, tail.size(), tail) == 0;
+}
+
 Tecplot load(const std::string& text) {
   Tecplot t;
   std::istringstream s(text);
   std::string line;
-  static const std::regex title_re("^Title=\"(.*)\"$");
-  static const std::regex zone_re("^Zone T= \"(.{14}) sec\" I=(.{8}) J=(.{8}) K=(.{8}) F=Point$");
-  std::smatch m;
-  if (!std::getline(s, line) || !std::regex_match(line, m, title_re)) return t.error = "no title line", t;
-  t.title = m[1];
-  if (!std::getline(s, line) || line.rfind("Variables= ", 0) != 0) return t.error = "no Variables line", t;
-  static const std::regex name_re("\"([^\"]*)\"");
-  for (std::sregex_iterator it(line.begin(), line.end(), name_re), end; it != end; ++it) t.variables.push_back((*it)[1]);
+  auto refuse = [&t](const std::string& why) {
+    t.error = why;
+    return t;
+  };
+  if (!std::getline(s, line) || line.rfind("Title=\"", 0) != 0 || line.back() != '"') return refuse("no title line");
+  t.title = line.substr(7, line.size() - 8);
+  if (!std::getline(s, line) || line.rfind("Variables= ", 0) != 0) return refuse("no Variables line");
+  t.variables = quoted_texts(line);
   while (std::getline(s, line)) {
-    if (!std::regex_match(line, m, zone_re)) return t.error = "not a zone line: " + line, t;
     Zone z;
-    z.time = std::strtod(m[1].str().c_str(), nullptr);
-    z.i = std::strtol(m[2].str().c_str(), nullptr, 10);
-    z.j = std::strtol(m[3].str().c_str(), nullptr, 10);
-    z.k = std::strtol(m[4].str().c_str(), nullptr, 10);
+    if (!zone_line(line, z)) return refuse("not a zone line: " + line);
     for (long r = 0; r < z.i * z.j * z.k; ++r) {
       std::vector<double> v;
-      if (!std::getline(s, line)) return t.error = "zone ends early", t;
-      if (!numbers(line, v)) return t.error = "unreadable number in: " + line, t;
-      if (v.size() != t.variables.size()) return t.error = "record of " + std::to_string(v.size()) + " values", t;
+      if (!std::getline(s, line)) return refuse("zone ends early");
+      if (!numbers(line, v)) return refuse("unreadable number in: " + line);
+      if (v.size() != t.variables.size()) return refuse("record of " + std::to_string(v.size()) + " values");
       z.records.push_back(v);
     }
     t.zones.push_back(z);
