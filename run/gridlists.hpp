@@ -1,6 +1,6 @@
 #pragma once
 /// Per-element connection lists, connection direction vectors and the output order, built by
-/// the grid set-up only when KDATA is 4 and read by the print-out and the plot files.
+/// the grid set-up in plot mode only (KDATA mod 10 >= 4) and read by the plot files.
 #include "common/arr.hpp"
 #include "common/capacities.hpp"
 

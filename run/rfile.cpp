@@ -277,7 +277,7 @@ bool rfile_connections() {
 void RFILE() {
   if (!rfile_elements()) return;
   if (!rfile_connections()) return;
-  if (PARAMS.KDATA == 4 && !rfile_lists()) return;
+  if (PARAMS.KDATA % 10 >= 4 && !rfile_lists()) return;
   lookup_coft();
   PMIN();
   if (!rfile_sources()) return;

@@ -1,5 +1,5 @@
 /// Per-element connection lists, connection direction vectors and the output order (built
-/// only when KDATA is 4, for the print-out and the plot files).
+/// in plot mode only, KDATA mod 10 >= 4, for the plot files).
 #include <omp.h>
 
 #include <cmath>
