@@ -18,6 +18,7 @@
 #include "common/rocktab.hpp"
 #include "common/secpar.hpp"
 #include "common/stepstate.hpp"
+#include "common/stop.hpp"
 #include "props/curves.hpp"
 #include "props/eos.hpp"
 #include "props/eos_internal.hpp"
@@ -25,6 +26,13 @@
 #include "support/testutil.hpp"
 
 namespace eosfix {
+
+/// Death tests fork without re-running the test, so that parent and child share the paths.
+struct FastDeath {
+  std::string old = testing::FLAGS_gtest_death_test_style;
+  FastDeath() { testing::FLAGS_gtest_death_test_style = "fast"; }
+  ~FastDeath() { testing::FLAGS_gtest_death_test_style = old; }
+};
 
 /// One element: primary variables, rock domain and porosity.
 struct Elem {
@@ -144,19 +152,22 @@ class EosTest : public ::testing::Test {
     fio::flush(UNIT_OUT);
     return testutil::lines(dir + "/flow.out");
   }
+  /// Run fn in a child process that must stop the run; the child's flow.out.
+  template <class Fn>
+  std::vector<std::string> stops(Fn fn) {
+    FastDeath fast;
+    const std::string path = dir + "/flow.death";
+    fio::flush(UNIT_OUT);
+    EXPECT_EXIT((fio::close(UNIT_OUT), fio::open(UNIT_OUT, path, fio::Status::Replace), fn()),
+                ::testing::ExitedWithCode(EXIT_FAILED), "");
+    return testutil::lines(path);
+  }
   /// Whether flow.out has the record.
   bool has(const std::string& rec) {
     for (const auto& l : out())
       if (l == rec) return true;
     return false;
   }
-};
-
-/// Death tests fork without re-running the test, so that parent and child share the paths.
-struct FastDeath {
-  std::string old = testing::FLAGS_gtest_death_test_style;
-  FastDeath() { testing::FLAGS_gtest_death_test_style = "fast"; }
-  ~FastDeath() { testing::FLAGS_gtest_death_test_style = old; }
 };
 
 }  // namespace eosfix
