@@ -192,7 +192,6 @@ void liquid_disappears(ElemCtx& c, const SetVars& v, double sg, double ss, doubl
 
 Pass run_two(ElemCtx& c, Phase& next) {
   const double dfac = PARAMS.DFAC;
-  double ss_last = 0.0;  // solid saturation of the set evaluated last
   for (i64 k = 1; k <= DIMS.NEQ1; ++k) {
     SetVars v = base(c);
     double sg = v.X3 - 10.0;
@@ -222,10 +221,10 @@ Pass run_two(ElemCtx& c, Phase& next) {
         v.X2 += d;
       }
     } else if (k == 4) {
-      // Near a vanishing liquid the gas saturation steps down; the solid saturation of the
-      // test is that of the set before (the X2 set).
+      // Near a vanishing liquid the gas saturation steps down, so that gas and solid stay
+      // within 1; the solid saturation is this set's own (its X2 is not incremented).
       double& d = delx(c, 3);
-      d = sg > 1.0 - ss_last - dfac ? -dfac : dfac;
+      d = sg > 1.0 - solid_saturation(v.X2) - dfac ? -dfac : dfac;
       sg += d;
       v.X3 = sg + 10.0;
     } else {
@@ -233,7 +232,6 @@ Pass run_two(ElemCtx& c, Phase& next) {
     }
     double ss = 0, xs = 0;
     liquid_salt(c, k, v, ss, xs);
-    ss_last = ss;
     c.cur = v;
     if (!par_two(c, k, v, sg, ss, xs)) return Pass::Failed;
   }

@@ -141,12 +141,15 @@ class EosTest : public ::testing::Test {
     STEPSTATE.KC = 1;
     STEPSTATE.KCYC = 1;
   }
-  /// A call after a Newton update by dx of element n (ITER = 1).
-  void update(i64 n, std::array<double, 4> dx) {
-    for (i64 k = 1; k <= 4; ++k) DX(n, k) = dx[static_cast<std::size_t>(k - 1)];
+  /// One call after a Newton update (ITER = 1) by dx of the elements given; the others keep
+  /// their DX.
+  void update(std::vector<std::pair<i64, std::array<double, 4>>> dx) {
+    for (const auto& [n, d] : dx)
+      for (i64 k = 1; k <= 4; ++k) DX(n, k) = d[static_cast<std::size_t>(k - 1)];
     STEPSTATE.ITER = 1;
     EOS();
   }
+  void update(i64 n, std::array<double, 4> dx) { update({{n, dx}}); }
   /// The records of flow.out so far (the file stays open for appending).
   std::vector<std::string> out() {
     fio::flush(UNIT_OUT);
