@@ -16,6 +16,8 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, ".."))
+from fmt_oracle import fortran_value  # noqa: E402
 OUT = os.path.join(HERE, "..", "..", "tests", "props", "data", "eos_layouts.txt")
 
 CASES = []
@@ -65,27 +67,16 @@ c("PCAP_VERSION", "(6X,'PCAP     1.1      14 April     2009',6X,'CAPILLARY PRESS
 c("SIGMA_VERSION", "(6X,'SIGMA    1.0      19 OCTOBER   1990',6X,'SURFACE TENSION OF WATER AS FUNCTION OF TEMPERATURE')")
 
 
-def fortran_value(v):
-    if isinstance(v, int):
-        return f"{v}_8"
-    if isinstance(v, float):
-        t = repr(v)
-        if "e" in t:
-            m, e = t.split("e")
-            if "." not in m:
-                m += ".0"
-            return f"{m}d{e}"
-        return t + "d0"
-    if v == "\f":
-        return "char(12)"
-    return "'" + v.replace("'", "''") + "'"
+def value(v):
+    """A value as Fortran source: the oracle's own form, the form feed as char(12)."""
+    return "char(12)" if v == "\f" else fortran_value(v)
 
 
 def main():
     lines = ["program oracle", "implicit none"]
     for _, layout, values in CASES:
         fmt = '"(RC,' + layout[1:].replace('"', '""') + '"'
-        args = ", ".join(fortran_value(v) for v in values)
+        args = ", ".join(value(v) for v in values)
         lines.append(f"write(*,{fmt}) {args}" if args else f"write(*,{fmt})")
         lines.append("write(*,'(A)') '@@END'")
     lines.append("end program oracle")
