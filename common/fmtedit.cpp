@@ -14,6 +14,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <xmmintrin.h>
+#endif
+
 namespace fio {
 
 namespace {
@@ -34,6 +38,22 @@ std::uint64_t bits_of(double x) {
   std::uint64_t b;
   std::memcpy(&b, &x, sizeof b);
   return b;
+}
+
+/// std::to_chars of ax >= 0 with a precision. The C++ library takes a subnormal value for
+/// zero while subnormal operands read as zero (the mode of the run), so for those the
+/// mode is lifted around the conversion.
+std::to_chars_result digits_of(char* first, char* last, double ax, std::chars_format fmt, int prec) {
+#if defined(__x86_64__) || defined(__i386__)
+  if ((bits_of(ax) >> 52) == 0 && !is_zero(ax)) {
+    unsigned int csr = _mm_getcsr();
+    _mm_setcsr(csr & ~0x8040u);
+    auto r = std::to_chars(first, last, ax, fmt, prec);
+    _mm_setcsr(csr);
+    return r;
+  }
+#endif
+  return std::to_chars(first, last, ax, fmt, prec);
 }
 
 /// ax = m * 2^q with m odd, for finite ax > 0.
@@ -102,7 +122,7 @@ void fixed_digits(double ax, int dec, Digits& g) {
   char* s = buf + 1;  // room for a carry out of the first digit
   int prec = std::min(dec, MAXPREC);
   bool tie = dec <= MAXPREC && is_tie(ax, -dec);
-  auto r = std::to_chars(s, buf + BUFCAP, ax, std::chars_format::fixed, tie ? prec + 1 : prec);
+  auto r = digits_of(s, buf + BUFCAP, ax, std::chars_format::fixed, tie ? prec + 1 : prec);
   int len = static_cast<int>(r.ptr - s);
   if (tie) {
     --len;  // the exact last digit, a 5
@@ -127,11 +147,11 @@ int split_sci(char* s, int len, int& E) {
 void sig_digits(double ax, int nd, Digits& g) {
   int prec = std::min(nd, MAXPREC) - 1;
   char buf[BUFCAP];
-  auto r = std::to_chars(buf, buf + BUFCAP, ax, std::chars_format::scientific, prec);
+  auto r = digits_of(buf, buf + BUFCAP, ax, std::chars_format::scientific, prec);
   int E;
   int n = split_sci(buf, static_cast<int>(r.ptr - buf), E);
   if (nd <= MAXPREC && is_tie(ax, E - prec)) {
-    r = std::to_chars(buf, buf + BUFCAP, ax, std::chars_format::scientific, prec + 1);
+    r = digits_of(buf, buf + BUFCAP, ax, std::chars_format::scientific, prec + 1);
     n = split_sci(buf, static_cast<int>(r.ptr - buf), E) - 1;  // drop the exact last 5
     if (increment(buf, n)) {
       buf[0] = '1';
@@ -148,13 +168,13 @@ void sig_digits(double ax, int nd, Digits& g) {
 /// Exponent e of ax > 0 in the form 0.D * 10^e, from the exact value (not rounded).
 int exponent_of(double ax) {
   char buf[BUFCAP];
-  auto r = std::to_chars(buf, buf + BUFCAP, ax, std::chars_format::scientific, 16);
+  auto r = digits_of(buf, buf + BUFCAP, ax, std::chars_format::scientific, 16);
   int E;
   int n = split_sci(buf, static_cast<int>(r.ptr - buf), E);
   bool power = buf[0] == '1';
   for (int j = 1; j < n && power; ++j) power = buf[j] == '0';
   if (power) {  // may have been rounded up to a power of ten: the exact digits decide
-    r = std::to_chars(buf, buf + BUFCAP, ax, std::chars_format::scientific, 780);
+    r = digits_of(buf, buf + BUFCAP, ax, std::chars_format::scientific, 780);
     split_sci(buf, static_cast<int>(r.ptr - buf), E);
   }
   return E + 1;
@@ -231,7 +251,7 @@ void edit_fixed(std::string& out, double x, i64 w, i64 d, i64 k, bool plus) {
         sig_digits(ax, nd, g);
       } else if (nd == 0) {
         char buf[BUFCAP];
-        std::to_chars(buf, buf + BUFCAP, ax, std::chars_format::scientific, 780);
+        digits_of(buf, buf + BUFCAP, ax, std::chars_format::scientific, 780);
         if (buf[0] >= '5') { g.d[0] = '1'; g.n = 1; g.e = p + 1; }
       }
     }

@@ -357,22 +357,6 @@ int run_read(std::string_view layout, std::span<const In> items, Get get, Where 
   return walk(p, x);
 }
 
-/// Records of a text, one per line.
-struct TextRecords {
-  std::string_view text;
-  std::size_t at = 0;
-  bool more = true;
-  i64 recno = 0;
-  bool operator()(std::string& r) {
-    if (!more) return false;
-    std::size_t nl = text.find('\n', at);
-    if (nl == std::string_view::npos) { r.assign(text.substr(at)); more = false; }
-    else { r.assign(text.substr(at, nl - at)); at = nl + 1; }
-    ++recno;
-    return true;
-  }
-};
-
 }  // namespace
 
 void write(i64 unit, std::string_view layout, std::span<const Out> items) {

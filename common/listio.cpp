@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 
 #include "common/fmtedit.hpp"
 #include "common/fortio.hpp"
@@ -235,17 +236,9 @@ int read_list(i64 unit, std::span<const In> items) {
 }
 
 int read_list_text(std::string_view text, std::span<const In> items) {
-  std::size_t at = 0;
-  bool more = true;
-  auto get = [&](std::string& r) {
-    if (!more) return false;
-    std::size_t nl = text.find('\n', at);
-    if (nl == std::string_view::npos) { r = std::string(text.substr(at)); more = false; }
-    else { r = std::string(text.substr(at, nl - at)); at = nl + 1; }
-    return true;
-  };
+  TextRecords get{text};
   std::string err;
-  int st = run_list_read(items, get, "an internal record", err);
+  int st = run_list_read(items, std::ref(get), "an internal record", err);
   if (st != IO_OK) io_error() = err;
   return st;
 }

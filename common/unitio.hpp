@@ -41,6 +41,22 @@ std::string& io_error();
 /// Name of the unit's file (or "unit N"), for messages; the caller holds the unit.
 std::string unit_label(i64 unit);
 
+/// The records of an internal text, one per line, handed out like the records of a unit.
+struct TextRecords {
+  std::string_view text;
+  std::size_t at = 0;
+  bool more = true;
+  i64 recno = 0;  ///< records handed out
+  bool operator()(std::string& r) {
+    if (!more) return false;
+    std::size_t nl = text.find('\n', at);
+    if (nl == std::string_view::npos) { r.assign(text.substr(at)); more = false; }
+    else { r.assign(text.substr(at, nl - at)); at = nl + 1; }
+    ++recno;
+    return true;
+  }
+};
+
 /// Flush every unit without checking, for the stop routine (which holds the gate).
 void stop_flush();
 

@@ -4,12 +4,6 @@
 #include "run/input_blocks.hpp"
 #include "run/inputstate.hpp"
 
-namespace {
-constexpr i64 UNIT_FOFT = 12;
-constexpr i64 UNIT_GOFT = 13;
-constexpr i64 UNIT_COFT = 14;
-}  // namespace
-
 void block_foft() {
   i64 n = 0;
   while (n < MFOFT) {
