@@ -180,8 +180,10 @@ int exponent_of(double ax) {
   return E + 1;
 }
 
+/// A field of w asterisks: the value does not fit.
 void stars(std::string& out, i64 w) { out.append(static_cast<std::size_t>(std::max<i64>(w, 0)), '*'); }
 
+/// s right-justified in w columns (w <= 0: as it is; too long: asterisks).
 void right(std::string& out, const char* s, i64 len, i64 w) {
   if (w <= 0) { out.append(s, static_cast<std::size_t>(len)); return; }
   if (len > w) { stars(out, w); return; }
@@ -215,6 +217,7 @@ int exponent_field(char* s, int ex, i64 edigits, char letter) {
   return n;
 }
 
+/// NaN and infinities as the common Fortran run-time writes them; false for other values.
 bool special(std::string& out, double x, i64 w, bool plus) {
   if (std::isnan(x)) {
     if (w > 0 && w < 3) stars(out, w); else right(out, "NaN", 3, w);

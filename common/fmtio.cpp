@@ -164,6 +164,8 @@ void put(std::string& rec, const char* s, std::size_t n, i64& col) {
   col += static_cast<i64>(n);
 }
 
+/// Append the field of value v under data descriptor n to f; a value of the wrong kind for
+/// the descriptor is a fault of the program.
 void edit_value(std::string& f, const Out& v, const Node& n, i64 k, bool plus, std::string_view layout) {
   switch (n.op) {
     case Op::I:
@@ -231,6 +233,7 @@ struct WriteX {
   int status() { return IO_OK; }
 };
 
+/// A write statement: the records go to emit.
 template <class Emit>
 void run_write(std::string_view layout, std::span<const Out> items, Emit emit) {
   const Prog& p = program(layout, count_values(items));
@@ -348,6 +351,7 @@ struct ReadX {
   }
 };
 
+/// A read statement: IO_OK, IO_END (end of file, message in io_error) or IO_ERR.
 template <class Get, class Where>
 int run_read(std::string_view layout, std::span<const In> items, Get get, Where where) {
   const Prog& p = program(layout, count_values(items));

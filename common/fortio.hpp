@@ -183,6 +183,7 @@ int open(i64 unit, std::string_view name, Status status, Action action = Action:
 bool exists(std::string_view name);
 bool is_open(i64 unit);
 std::string file_name(i64 unit);
+/// Close the unit (its records are written out first; a failure stops the run).
 void close(i64 unit);
 /// Close the unit and delete its file.
 void close_delete(i64 unit);
@@ -191,6 +192,7 @@ void rewind(i64 unit);
 void backspace(i64 unit);
 /// End the file at the current position (what follows is cut off).
 void endfile(i64 unit);
+/// Write out the buffered records of one unit, or of all (a failure stops the run).
 void flush(i64 unit);
 void flush_all();
 /// Records read or written on the unit since it was opened or rewound.

@@ -28,7 +28,7 @@ void list_real(std::string& s, double x) {
   double ax = std::fabs(x);
   int ex = 0;
   if (!is_zero(ax)) {
-    std::string digs;
+    thread_local std::string digs;
     round_digits(ax, 17, digs, ex);
   }
   if (is_zero(ax) || (ex >= 0 && ex <= 17)) {
@@ -62,9 +62,10 @@ void list_value(std::string& s, const Out& v, bool& prev_text, bool& first) {
   }
 }
 
-std::string list_record(std::span<const Out> items) {
-  std::string s;
-  if (items.size() == 0) return s;
+/// The free-form record of the values into s.
+void list_record(std::string& s, std::span<const Out> items) {
+  s.clear();
+  if (items.size() == 0) return;
   s = " ";
   bool prev_text = false, first = true;
   for (const Out& o : items) {
@@ -80,7 +81,6 @@ std::string list_record(std::span<const Out> items) {
       list_value(s, v, prev_text, first);
     }
   }
-  return s;
 }
 
 /// Tokens of a free-form read, taken from as many records as needed.
@@ -216,12 +216,15 @@ int run_list_read(std::span<const In> items, Get get, const std::string& where, 
 void write_list(i64 unit, std::span<const Out> items) {
   UnitHold h(unit);
   UnitRec& r = unit_for_write(unit);
-  std::string rec = list_record(items);
+  thread_local std::string rec;  // reused: no allocation per record
+  list_record(rec, items);
   unit_put(r, rec);
 }
 
 std::string format_list(std::initializer_list<Out> items) {
-  return list_record(std::span<const Out>(items.begin(), items.size()));
+  std::string s;
+  list_record(s, std::span<const Out>(items.begin(), items.size()));
+  return s;
 }
 
 int read_list(i64 unit, std::span<const In> items) {

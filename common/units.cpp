@@ -24,6 +24,7 @@
 
 namespace fio {
 
+/// One unit: its lock, its file and the position state of a sequential file.
 struct UnitRec {
   std::recursive_mutex m;
   i64 number = 0;
@@ -52,6 +53,7 @@ struct UnitTable {
   }
 };
 
+/// The record of unit u (the spare last one for numbers outside 0..MAXUNIT-1).
 UnitRec& table(i64 u) {
   static UnitTable t;
   return t.units[(u >= 0 && u < MAXUNIT) ? u : MAXUNIT];
@@ -87,6 +89,7 @@ thread_local Holds tl;
 
 thread_local std::string last_io_error;
 
+/// A write to the unit's file failed: the message names the file, then the run stops.
 [[noreturn]] void write_failed(const UnitRec& r, const char* why) {
   std::fprintf(stderr, " CANNOT WRITE FILE *%s* (UNIT %lld): %s --- STOP EXECUTION\n", r.name.c_str(),
                static_cast<long long>(r.number), why);
@@ -98,6 +101,7 @@ void sync(UnitRec& r) {
   if (r.fp && std::fflush(r.fp) != 0 && r.can_write) write_failed(r, std::strerror(errno));
 }
 
+/// Between reading and writing a stream the C library needs a flush or a seek.
 void switch_to(UnitRec& r, bool write) {
   if (r.writing != write) {
     if (r.writing) sync(r);
@@ -112,6 +116,7 @@ void cut(UnitRec& r, long p) {
   std::fseek(r.fp, p, SEEK_SET);
 }
 
+/// Close the unit's file (the name stays for messages); a failed last write stops the run.
 void close_rec(UnitRec& r) {
   if (!r.fp) return;
   std::FILE* fp = r.fp;
