@@ -10,30 +10,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/fortio.hpp"
-
-namespace {
-
-std::atomic<long> heap_allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t n) {
-  heap_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-// The replaced operator new takes its memory from malloc, so free is the match.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "tests/support/alloc_counter.hpp"
 
 namespace {
 
@@ -73,13 +55,13 @@ Figures measure(int per, long nrec, const std::string& dir) {
   for (long r = 0; r < 1000; ++r)  // warm up: layouts parsed, buffers grown
     fio::write(UNIT, layout, {name, r + 1, fio::Out::reals(&v[static_cast<std::size_t>(r * per)], per)});
   fio::rewind(UNIT);
-  long a0 = heap_allocations.load();
+  long a0 = alloc_counter::heap_allocations();
   auto t0 = std::chrono::steady_clock::now();
   for (long r = 0; r < nrec; ++r)
     fio::write(UNIT, layout, {name, r + 1, fio::Out::reals(&v[static_cast<std::size_t>(r * per)], per)});
   fio::flush(UNIT);
   f.engine = nrec / seconds_since(t0);
-  f.allocations = heap_allocations.load() - a0;
+  f.allocations = alloc_counter::heap_allocations() - a0;
   fio::close(UNIT);
 
   std::FILE* fp = std::fopen((dir + "/plain.txt").c_str(), "w");

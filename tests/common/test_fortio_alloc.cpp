@@ -3,29 +3,12 @@
 /// allocations of the whole test program.)
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 #include <string_view>
 
 #include "common/fortio.hpp"
+#include "support/alloc_counter.hpp"
 #include "support/testutil.hpp"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-// The replaced operator new takes its memory from malloc, so free is the match.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -41,9 +24,9 @@ TEST(FortioAlloc, NoHeapAllocationPerRecordOnceWarm) {
   name.set("A11 1");
   auto line = [&](i64 n) { fio::write(45, FMT_LINE, {name, n, v[0], v[1], fio::Out::reals(v + 2, 7), v[9], v[10]}); };
   for (i64 n = 1; n <= 20; ++n) line(n);  // the layout is parsed, the buffers grow
-  long before = allocations.load();
+  long before = alloc_counter::heap_allocations();
   for (i64 n = 21; n <= 2000; ++n) line(n);
-  long written = allocations.load() - before;
+  long written = alloc_counter::heap_allocations() - before;
   fio::rewind(45);
   fio::write(45, "(A5,10X,4ES15.8)", {name, fio::Out::reals(v, 4)});
   fio::write(45, "(A5,10X,4ES15.8)", {name, fio::Out::reals(v, 4)});
@@ -51,9 +34,9 @@ TEST(FortioAlloc, NoHeapAllocationPerRecordOnceWarm) {
   FStr<5> got{};
   double back[4];
   ASSERT_EQ(fio::read(45, FMT_READ, {&got, fio::In::reals(back, 4)}), fio::IO_OK);  // warm
-  before = allocations.load();
+  before = alloc_counter::heap_allocations();
   ASSERT_EQ(fio::read(45, FMT_READ, {&got, fio::In::reals(back, 4)}), fio::IO_OK);
-  long read = allocations.load() - before;
+  long read = alloc_counter::heap_allocations() - before;
   fio::close(45);
   EXPECT_EQ(written, 0) << "heap allocations while writing 1980 records";
   EXPECT_EQ(read, 0) << "heap allocations while reading a record";
