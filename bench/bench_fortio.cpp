@@ -6,7 +6,6 @@
 /// Run: build/bench/bench_fortio [records]   (default 200000 records per measurement)
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
