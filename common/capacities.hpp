@@ -11,14 +11,18 @@ constexpr i64 MNPH = 3;           ///< phases
 constexpr i64 MNB = 12;           ///< secondary parameters per phase
 constexpr i64 MNOGN = 2000;       ///< sinks and sources
 constexpr i64 MGTAB = 1400000;    ///< tabular generation values of all sources together
-constexpr i64 MPRIM = 220000;     ///< primary-variable slots (MNEL * MNEQ)
-constexpr i64 MSECP = 12925000;   ///< secondary-parameter slots (printed as "MSEC  =")
-constexpr i64 MNZ = 6160000;      ///< Jacobian entries
-constexpr i64 LIRN = MNZ;         ///< length of the row-index array IRN
-constexpr i64 LICN = MNZ;         ///< length of the column-index and value arrays ICN, CO
 constexpr i64 MNROCK = 100;       ///< rock domains
 constexpr i64 MNK1 = MNK + 1;     ///< primary variables per element
 constexpr i64 MNEQ1 = MNEQ + 1;   ///< sets of secondary parameters per element
+constexpr i64 MNSEC = MNPH * (MNB + MNK) + 2;  ///< secondary parameters of one set, at most
+constexpr i64 MPRIM = MNEL * MNEQ;             ///< primary-variable slots
+constexpr i64 MSECP = MNEL * MNEQ1 * MNSEC;    ///< secondary-parameter slots (printed as "MSEC  =")
+/// Jacobian entries: an NEQ by NEQ block per element and two per connection.
+constexpr i64 MNZ = MNEL * MNEQ * MNEQ + 2 * MNCON * MNEQ * MNEQ;
+constexpr i64 LIRN = MNZ;         ///< length of the row-index array IRN
+constexpr i64 LICN = MNZ;         ///< length of the column-index and value arrays ICN, CO
+// The limit report prints these sizes; they follow from the capacities above.
+static_assert(MPRIM == 220000 && MSECP == 12925000 && MNZ == 6160000);
 constexpr i64 LENW = 264 * MNEL + 1000;  ///< length of the solver real work array RWORK
 constexpr i64 LENIW = 132 * MNEL + 32;   ///< length of the solver integer work array IWORK
 constexpr i64 MTPRINT = 100;      ///< print times of TIMES

@@ -1,80 +1,237 @@
 /// Editing of single values under the Fortran data edit descriptors.
 ///
-/// Reals are converted to decimal digits by the C library (which prints the exact binary
-/// value to the precision asked) and then rounded here, ties away from zero, so that a
-/// value such as 12345.0 in E11.4 reads " 0.1235E+05" as the compatible rounding mode writes.
+/// Reals are rounded from their exact binary value with ties away from zero (the rounding
+/// a value such as 12345.0 in E11.4, " 0.1235E+05", shows). The correctly rounded digits
+/// come from std::to_chars (exact, ties to even); a tie is recognised from the bits of the
+/// value and then rounded away from zero. Everything is edited in buffers on the stack.
 #include "common/fmtedit.hpp"
 
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <xmmintrin.h>
+#endif
 
 namespace fio {
 
 namespace {
 
-void stars(std::string& out, i64 w) { out.append(static_cast<std::size_t>(std::max<i64>(w, 0)), '*'); }
+/// Beyond this many digits the expansion of any double is exact (it has at most 767
+/// significant digits and 1074 decimals).
+constexpr int MAXPREC = 1080;
+constexpr int BUFCAP = 1500;
 
-void right(std::string& out, const std::string& s, i64 w) {
-  if (w <= 0) { out += s; return; }
-  if (static_cast<i64>(s.size()) > w) { stars(out, w); return; }
-  out.append(static_cast<std::size_t>(w) - s.size(), ' ');
-  out += s;
+/// Decimal digits of a value: 0.d[0] d[1] ... d[n-1] * 10^e; n = 0 for zero.
+struct Digits {
+  char d[BUFCAP];
+  int n = 0;
+  int e = 0;
+};
+
+std::uint64_t bits_of(double x) {
+  std::uint64_t b;
+  std::memcpy(&b, &x, sizeof b);
+  return b;
 }
 
-/// All digits the C library gives for ax > 0 at precision prec, and the exponent of the
-/// 0.D form (ax = 0.D * 10^e).
-void raw_digits(double ax, int prec, std::string& all, int& e) {
-  char buf[1024];
-  std::snprintf(buf, sizeof buf, "%.*e", prec, ax);
-  all.clear();
-  const char* p = buf;
-  for (; *p && *p != 'e'; ++p)
-    if (*p >= '0' && *p <= '9') all += *p;
-  e = (*p == 'e') ? std::atoi(p + 1) + 1 : 1;
-}
-
-/// Exponent of ax > 0 in the 0.D form, unrounded.
-int exponent_of(double ax) {
-  std::string all;
-  int e;
-  raw_digits(ax, 20, all, e);
-  return e;
-}
-
-/// The exponent part of an E-type field; false when it does not fit.
-bool exponent_field(std::string& s, int ex, i64 edigits, char letter) {
-  int a = ex < 0 ? -ex : ex;
-  char sign = ex < 0 ? '-' : '+';
-  char buf[32];
-  if (edigits > 0) {
-    i64 lim = 1;
-    for (i64 j = 0; j < edigits && lim < 1000000000; ++j) lim *= 10;
-    if (a >= lim) return false;
-    std::snprintf(buf, sizeof buf, "%c%c%0*d", letter, sign, static_cast<int>(edigits), a);
-  } else if (a <= 99) {
-    std::snprintf(buf, sizeof buf, "%c%c%02d", letter, sign, a);
-  } else if (a <= 999) {
-    std::snprintf(buf, sizeof buf, "%c%03d", sign, a);
-  } else {
-    return false;
+/// std::to_chars of ax >= 0 with a precision. The C++ library takes a subnormal value for
+/// zero while subnormal operands read as zero (the mode of the run), so for those the
+/// mode is lifted around the conversion.
+std::to_chars_result digits_of(char* first, char* last, double ax, std::chars_format fmt, int prec) {
+#if defined(__x86_64__) || defined(__i386__)
+  if ((bits_of(ax) >> 52) == 0 && !is_zero(ax)) {
+    unsigned int csr = _mm_getcsr();
+    _mm_setcsr(csr & ~0x8040u);
+    auto r = std::to_chars(first, last, ax, fmt, prec);
+    _mm_setcsr(csr);
+    return r;
   }
-  s += buf;
+#endif
+  return std::to_chars(first, last, ax, fmt, prec);
+}
+
+/// ax = m * 2^q with m odd, for finite ax > 0.
+void odd_parts(double ax, std::uint64_t& m, int& q) {
+  std::uint64_t b = bits_of(ax);
+  int be = static_cast<int>((b >> 52) & 0x7ff);
+  m = b & ((std::uint64_t{1} << 52) - 1);
+  if (be == 0) {
+    q = -1074;
+  } else {
+    m |= std::uint64_t{1} << 52;
+    q = be - 1075;
+  }
+  int tz = __builtin_ctzll(m);
+  m >>= tz;
+  q += tz;
+}
+
+/// True when ax > 0 lies exactly halfway between two multiples of 10^p: 2 ax / 10^p is
+/// then an odd integer.
+bool is_tie(double ax, int p) {
+  static constexpr std::uint64_t POW5[23] = {
+      1ULL, 5ULL, 25ULL, 125ULL, 625ULL, 3125ULL, 15625ULL, 78125ULL, 390625ULL, 1953125ULL,
+      9765625ULL, 48828125ULL, 244140625ULL, 1220703125ULL, 6103515625ULL, 30517578125ULL,
+      152587890625ULL, 762939453125ULL, 3814697265625ULL, 19073486328125ULL, 95367431640625ULL,
+      476837158203125ULL, 2384185791015625ULL};
+  std::uint64_t m;
+  int q;
+  odd_parts(ax, m, q);
+  if (q != p - 1) return false;
+  if (p <= 0) return true;
+  return p <= 22 && m % POW5[p] == 0;
+}
+
+/// Add one unit in the last digit of the digit characters s[0..len) (a '.' is skipped);
+/// returns true when the carry runs out of the first digit.
+bool increment(char* s, int len) {
+  for (int j = len - 1; j >= 0; --j) {
+    if (s[j] == '.') continue;
+    if (s[j] != '9') { ++s[j]; return false; }
+    s[j] = '0';
+  }
   return true;
 }
 
+/// Collect the digits of a fixed-form text "III.FFF" (no sign) into g.
+void collect_fixed(const char* s, int len, Digits& g) {
+  const char* dot = static_cast<const char*>(std::memchr(s, '.', static_cast<std::size_t>(len)));
+  int ip = dot ? static_cast<int>(dot - s) : len;
+  g.n = 0;
+  g.e = ip;
+  bool lead = true;
+  for (int j = 0; j < len; ++j) {
+    char c = s[j];
+    if (c == '.') continue;
+    if (lead && c == '0') { --g.e; continue; }
+    lead = false;
+    g.d[g.n++] = c;
+  }
+  if (g.n == 0) g.e = 0;
+}
+
+/// ax > 0 rounded to a multiple of 10^-dec (dec >= 0), ties away from zero.
+void fixed_digits(double ax, int dec, Digits& g) {
+  char buf[BUFCAP];
+  char* s = buf + 1;  // room for a carry out of the first digit
+  int prec = std::min(dec, MAXPREC);
+  bool tie = dec <= MAXPREC && is_tie(ax, -dec);
+  auto r = digits_of(s, buf + BUFCAP, ax, std::chars_format::fixed, tie ? prec + 1 : prec);
+  int len = static_cast<int>(r.ptr - s);
+  if (tie) {
+    --len;  // the exact last digit, a 5
+    if (increment(s, len)) { *--s = '1'; ++len; }
+  }
+  collect_fixed(s, len, g);
+}
+
+/// Parse a scientific text "d.ddde+XX" into digits s (returned count) and exponent E.
+int split_sci(char* s, int len, int& E) {
+  int n = 0;
+  int j = 0;
+  for (; j < len && s[j] != 'e'; ++j)
+    if (s[j] != '.') s[n++] = s[j];
+  const char* x = s + j + 1;  // the exponent text follows the digits, untouched
+  if (x < s + len && *x == '+') ++x;
+  std::from_chars(x, s + len, E);
+  return n;
+}
+
+/// nd >= 1 significant digits of ax > 0, ties away from zero.
+void sig_digits(double ax, int nd, Digits& g) {
+  int prec = std::min(nd, MAXPREC) - 1;
+  char buf[BUFCAP];
+  auto r = digits_of(buf, buf + BUFCAP, ax, std::chars_format::scientific, prec);
+  int E;
+  int n = split_sci(buf, static_cast<int>(r.ptr - buf), E);
+  if (nd <= MAXPREC && is_tie(ax, E - prec)) {
+    r = digits_of(buf, buf + BUFCAP, ax, std::chars_format::scientific, prec + 1);
+    n = split_sci(buf, static_cast<int>(r.ptr - buf), E) - 1;  // drop the exact last 5
+    if (increment(buf, n)) {
+      buf[0] = '1';
+      std::fill(buf + 1, buf + n, '0');
+      ++E;
+    }
+  }
+  std::memcpy(g.d, buf, static_cast<std::size_t>(n));
+  if (nd > n) std::fill(g.d + n, g.d + nd, '0');
+  g.n = std::max(nd, n);
+  g.e = E + 1;
+}
+
+/// Exponent e of ax > 0 in the form 0.D * 10^e, from the exact value (not rounded).
+int exponent_of(double ax) {
+  char buf[BUFCAP];
+  auto r = digits_of(buf, buf + BUFCAP, ax, std::chars_format::scientific, 16);
+  int E;
+  int n = split_sci(buf, static_cast<int>(r.ptr - buf), E);
+  bool power = buf[0] == '1';
+  for (int j = 1; j < n && power; ++j) power = buf[j] == '0';
+  if (power) {  // may have been rounded up to a power of ten: the exact digits decide
+    r = digits_of(buf, buf + BUFCAP, ax, std::chars_format::scientific, 780);
+    split_sci(buf, static_cast<int>(r.ptr - buf), E);
+  }
+  return E + 1;
+}
+
+/// A field of w asterisks: the value does not fit.
+void stars(std::string& out, i64 w) { out.append(static_cast<std::size_t>(std::max<i64>(w, 0)), '*'); }
+
+/// s right-justified in w columns (w <= 0: as it is; too long: asterisks).
+void right(std::string& out, const char* s, i64 len, i64 w) {
+  if (w <= 0) { out.append(s, static_cast<std::size_t>(len)); return; }
+  if (len > w) { stars(out, w); return; }
+  out.append(static_cast<std::size_t>(w - len), ' ');
+  out.append(s, static_cast<std::size_t>(len));
+}
+
+/// The exponent part of an E-type field into s; its length, or -1 when it does not fit.
+int exponent_field(char* s, int ex, i64 edigits, char letter) {
+  int a = ex < 0 ? -ex : ex;
+  char sign = ex < 0 ? '-' : '+';
+  int n = 0;
+  char digs[16];
+  int nd = 0;
+  do { digs[nd++] = static_cast<char>('0' + a % 10); a /= 10; } while (a);
+  if (edigits > 0) {
+    if (nd > edigits) return -1;
+    s[n++] = letter;
+    s[n++] = sign;
+    for (i64 j = nd; j < edigits; ++j) s[n++] = '0';
+  } else if (nd <= 2) {
+    s[n++] = letter;
+    s[n++] = sign;
+    if (nd < 2) s[n++] = '0';
+  } else if (nd == 3) {
+    s[n++] = sign;
+  } else {
+    return -1;
+  }
+  while (nd > 0) s[n++] = digs[--nd];
+  return n;
+}
+
+/// NaN and infinities as the common Fortran run-time writes them; false for other values.
 bool special(std::string& out, double x, i64 w, bool plus) {
   if (std::isnan(x)) {
-    if (w > 0 && w < 3) stars(out, w); else right(out, "NaN", w);
+    if (w > 0 && w < 3) stars(out, w); else right(out, "NaN", 3, w);
     return true;
   }
   if (std::isinf(x)) {
-    const char* sg = x < 0 ? "-" : (plus ? "+" : "");
-    std::string longf = std::string(sg) + "Infinity", shortf = std::string(sg) + "Inf";
-    if (w <= 0 || w >= static_cast<i64>(longf.size())) right(out, longf, w);
-    else if (w >= static_cast<i64>(shortf.size())) right(out, shortf, w);
+    char longf[10], shortf[5];
+    int ln = 0, sn = 0;
+    if (std::signbit(x)) { longf[ln++] = '-'; shortf[sn++] = '-'; }
+    else if (plus) { longf[ln++] = '+'; shortf[sn++] = '+'; }
+    std::memcpy(longf + ln, "Infinity", 8); ln += 8;
+    std::memcpy(shortf + sn, "Inf", 3); sn += 3;
+    if (w <= 0 || w >= ln) right(out, longf, ln, w);
+    else if (w >= sn) right(out, shortf, sn, w);
     else stars(out, w);
     return true;
   }
@@ -84,112 +241,127 @@ bool special(std::string& out, double x, i64 w, bool plus) {
 /// Fw.d with scale factor k (the value times 10^k).
 void edit_fixed(std::string& out, double x, i64 w, i64 d, i64 k, bool plus) {
   double ax = std::fabs(x);
-  std::string digs;
-  int ex = 0;
-  if (ax > 0) {
-    int e0 = exponent_of(ax);
-    i64 nd = e0 + k + d;
-    if (nd >= 1) {
-      round_digits(ax, static_cast<int>(std::min<i64>(nd, 780)), digs, ex);
-      ex += static_cast<int>(k);
-    } else if (nd == 0) {
-      std::string all;
-      int e;
-      raw_digits(ax, 40, all, e);
-      if (all[0] >= '5') { digs = "1"; ex = static_cast<int>(-d + 1); }
+  Digits g;
+  if (!is_zero(ax)) {
+    i64 dec = d + k;
+    if (dec >= 0) {
+      fixed_digits(ax, static_cast<int>(std::min<i64>(dec, 100000)), g);
+    } else {
+      // Rounding to a multiple of 10^-dec > 1: from the significant digits.
+      int p = static_cast<int>(std::min<i64>(-dec, 100000));
+      int nd = exponent_of(ax) - p;
+      if (nd >= 1) {
+        sig_digits(ax, nd, g);
+      } else if (nd == 0) {
+        char buf[BUFCAP];
+        digits_of(buf, buf + BUFCAP, ax, std::chars_format::scientific, 780);
+        if (buf[0] >= '5') { g.d[0] = '1'; g.n = 1; g.e = p + 1; }
+      }
     }
+    if (g.n > 0) g.e += static_cast<int>(k);
   }
-  std::string ip, fp;
-  if (!digs.empty()) {
-    for (int j = 0; j < ex; ++j) ip += j < static_cast<int>(digs.size()) ? digs[j] : '0';
-    for (i64 j = 0; j < d; ++j) {
-      i64 pos = ex + j;
-      fp += (pos >= 0 && pos < static_cast<i64>(digs.size())) ? digs[static_cast<std::size_t>(pos)] : '0';
-    }
-  } else {
-    fp.assign(static_cast<std::size_t>(d), '0');
+  i64 ex = g.n > 0 ? g.e : 0;
+  i64 ipn = std::max<i64>(ex, 0);
+  bool sg = std::signbit(x) || plus;
+  i64 len = (sg ? 1 : 0) + ipn + 1 + d;
+  bool zero_lead = ipn == 0 && (w <= 0 || len < w || d == 0);
+  if (zero_lead) ++len;
+  if (w > 0 && len > w) { stars(out, w); return; }
+  if (w > 0) out.append(static_cast<std::size_t>(w - len), ' ');
+  if (sg) out += std::signbit(x) ? '-' : '+';
+  for (i64 j = 0; j < ipn; ++j) out += j < g.n ? g.d[j] : '0';
+  if (zero_lead) out += '0';
+  out += '.';
+  for (i64 j = 0; j < d; ++j) {
+    i64 pos = ex + j;
+    out += (pos >= 0 && pos < g.n) ? g.d[pos] : '0';
   }
-  std::string sg = std::signbit(x) ? "-" : (plus ? "+" : "");
-  std::string s = sg + ip + "." + fp;
-  if (ip.empty() && (w <= 0 || static_cast<i64>(s.size()) < w || d == 0)) s = sg + "0." + fp;
-  right(out, s, w);
 }
 
 /// E, D, ES and EN editing.
 void edit_exp(std::string& out, double x, Op op, i64 w, i64 d, i64 e, i64 k, bool plus) {
+  if (d > MAXPREC - 3) { stars(out, w); return; }
   double ax = std::fabs(x);
-  std::string sg = std::signbit(x) ? "-" : (plus ? "+" : "");
+  bool zero = is_zero(ax);
   char letter = op == Op::D ? 'D' : 'E';
-  std::string mant;
+  char s[BUFCAP + 32];
+  int n = 0;
+  if (std::signbit(x)) s[n++] = '-';
+  else if (plus) s[n++] = '+';
+  int sign_len = n;
   int shown = 0;  // printed exponent
   bool optional_zero = false;
+  Digits g;
   if (op == Op::ES || op == Op::EN) {
-    std::string digs;
-    int ex = 1;
     i64 nint = 1;
-    if (ax > 0) {
+    if (!zero) {
       if (op == Op::ES) {
-        round_digits(ax, static_cast<int>(d + 1), digs, ex);
+        sig_digits(ax, static_cast<int>(d + 1), g);
       } else {
         int e0 = exponent_of(ax);
         nint = (((e0 - 1) % 3) + 3) % 3 + 1;
-        round_digits(ax, static_cast<int>(d + nint), digs, ex);
-        if (ex != e0) {  // rounded up to a power of ten: regroup the digits
-          nint = (((ex - 1) % 3) + 3) % 3 + 1;
-          digs = "1" + std::string(static_cast<std::size_t>(d + nint - 1), '0');
+        sig_digits(ax, static_cast<int>(d + nint), g);
+        if (g.e != e0) {  // rounded up to a power of ten: regroup the digits
+          nint = (((g.e - 1) % 3) + 3) % 3 + 1;
+          g.n = static_cast<int>(d + nint);
+          g.d[0] = '1';
+          std::fill(g.d + 1, g.d + g.n, '0');
         }
       }
-      shown = ex - static_cast<int>(nint);
+      shown = g.e - static_cast<int>(nint);
     } else {
-      digs.assign(static_cast<std::size_t>(d + 1), '0');
-      shown = 0;
+      g.n = static_cast<int>(d + 1);
+      std::fill(g.d, g.d + g.n, '0');
     }
-    mant = digs.substr(0, static_cast<std::size_t>(nint)) + "." + digs.substr(static_cast<std::size_t>(nint));
+    std::memcpy(s + n, g.d, static_cast<std::size_t>(nint));
+    n += static_cast<int>(nint);
+    s[n++] = '.';
+    std::memcpy(s + n, g.d + nint, static_cast<std::size_t>(g.n - nint));
+    n += g.n - static_cast<int>(nint);
   } else {
     if (k <= -d || k >= d + 2) { stars(out, w); return; }
     i64 nd = k <= 0 ? d + k : d + 1;
-    std::string digs;
-    int ex = 0;
-    if (ax > 0) round_digits(ax, static_cast<int>(nd), digs, ex);
-    else digs.assign(static_cast<std::size_t>(nd), '0');
-    shown = ax > 0 ? ex - static_cast<int>(k) : 0;
+    if (!zero) {
+      sig_digits(ax, static_cast<int>(nd), g);
+      shown = g.e - static_cast<int>(k);
+    } else {
+      g.n = static_cast<int>(nd);
+      std::fill(g.d, g.d + g.n, '0');
+    }
     if (k <= 0) {
-      mant = "." + std::string(static_cast<std::size_t>(-k), '0') + digs;
+      s[n++] = '.';
+      for (i64 j = 0; j < -k; ++j) s[n++] = '0';
+      std::memcpy(s + n, g.d, static_cast<std::size_t>(g.n));
+      n += g.n;
       optional_zero = true;
     } else {
-      mant = digs.substr(0, static_cast<std::size_t>(k)) + "." + digs.substr(static_cast<std::size_t>(k));
+      std::memcpy(s + n, g.d, static_cast<std::size_t>(k));
+      n += static_cast<int>(k);
+      s[n++] = '.';
+      std::memcpy(s + n, g.d + k, static_cast<std::size_t>(g.n - k));
+      n += g.n - static_cast<int>(k);
     }
   }
-  std::string ef;
-  if (!exponent_field(ef, shown, e, letter)) { stars(out, w); return; }
-  std::string s = sg + mant + ef;
-  if (optional_zero && (w <= 0 || static_cast<i64>(s.size()) < w)) s = sg + "0" + mant + ef;
-  right(out, s, w);
+  int ne = exponent_field(s + n, shown, e, letter);
+  if (ne < 0) { stars(out, w); return; }
+  n += ne;
+  if (optional_zero && (w <= 0 || n < w)) {
+    std::memmove(s + sign_len + 1, s + sign_len, static_cast<std::size_t>(n - sign_len));
+    s[sign_len] = '0';
+    ++n;
+  }
+  right(out, s, n, w);
 }
 
 }  // namespace
 
+bool is_zero(double x) { return (bits_of(x) << 1) == 0; }
+
 void round_digits(double ax, int nd, std::string& digits, int& exp10) {
-  std::string all;
-  int prec = std::max(40, nd + 25);
-  if (prec > 800) prec = 800;
-  raw_digits(ax, prec, all, exp10);
-  if (static_cast<int>(all.size()) <= nd) {
-    all.append(static_cast<std::size_t>(nd) - all.size(), '0');
-    digits = all;
-    return;
-  }
-  bool up = all[static_cast<std::size_t>(nd)] >= '5';
-  digits = all.substr(0, static_cast<std::size_t>(nd));
-  if (!up) return;
-  int j = nd - 1;
-  while (j >= 0 && digits[static_cast<std::size_t>(j)] == '9') digits[static_cast<std::size_t>(j--)] = '0';
-  if (j >= 0) {
-    ++digits[static_cast<std::size_t>(j)];
-  } else {
-    digits = "1" + std::string(static_cast<std::size_t>(nd - 1), '0');
-    ++exp10;
-  }
+  Digits g;
+  sig_digits(ax, nd, g);
+  digits.assign(g.d, static_cast<std::size_t>(nd));
+  exp10 = g.e;
 }
 
 void edit_real(std::string& out, double x, const Node& n, i64 k, bool plus) {
@@ -205,16 +377,15 @@ void edit_real(std::string& out, double x, const Node& n, i64 k, bool plus) {
     case Op::G: {
       i64 blanks = n.e > 0 ? n.e + 2 : 4;
       double ax = std::fabs(x);
-      if (ax == 0) {
+      if (is_zero(ax)) {
         edit_fixed(out, x, w - blanks, std::max<i64>(d - 1, 0), 0, plus);
         out.append(static_cast<std::size_t>(blanks), ' ');
         return;
       }
-      std::string digs;
-      int ex;
-      round_digits(ax, static_cast<int>(std::max<i64>(d, 1)), digs, ex);
-      if (ex >= 0 && ex <= d) {
-        edit_fixed(out, x, w - blanks, d - ex, 0, plus);
+      Digits g;
+      sig_digits(ax, static_cast<int>(std::clamp<i64>(d, 1, MAXPREC)), g);
+      if (g.e >= 0 && g.e <= d) {
+        edit_fixed(out, x, w - blanks, d - g.e, 0, plus);
         out.append(static_cast<std::size_t>(blanks), ' ');
       } else {
         edit_exp(out, x, Op::E, w, d, n.e, k, plus);
@@ -228,57 +399,86 @@ void edit_real(std::string& out, double x, const Node& n, i64 k, bool plus) {
 
 void edit_int(std::string& out, i64 v, const Node& n, bool plus) {
   i64 w = n.w, m = n.d;
-  std::string digs;
+  char digs[24];
+  i64 nd = 0;
+  bool sg = false;
   if (!(v == 0 && m == 0)) {
     unsigned long long a = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
-    digs = std::to_string(a);
-    if (m > 0 && static_cast<i64>(digs.size()) < m) digs.insert(0, static_cast<std::size_t>(m) - digs.size(), '0');
-    if (v < 0) digs.insert(0, 1, '-');
-    else if (plus) digs.insert(0, 1, '+');
+    nd = std::to_chars(digs, digs + sizeof digs, a).ptr - digs;
+    sg = v < 0 || plus;
+  } else if (w <= 0) {
+    digs[0] = '0';
+    nd = 1;
   }
-  if (w <= 0 && digs.empty()) digs = "0";
-  right(out, digs, w);
+  i64 zeros = m > nd ? m - nd : 0;
+  i64 len = (sg ? 1 : 0) + zeros + nd;
+  if (w > 0 && len > w) { stars(out, w); return; }
+  if (w > 0) out.append(static_cast<std::size_t>(w - len), ' ');
+  if (sg) out += v < 0 ? '-' : '+';
+  out.append(static_cast<std::size_t>(zeros), '0');
+  out.append(digs, static_cast<std::size_t>(nd));
+}
+
+void edit_based(std::string& out, i64 v, const Node& n) {
+  unsigned long long a = static_cast<unsigned long long>(v);
+  int base = n.op == Op::B ? 2 : n.op == Op::O ? 8 : 16;
+  char digs[64];
+  int nd = static_cast<int>(std::to_chars(digs, digs + sizeof digs, a, base).ptr - digs);
+  for (int j = 0; j < nd; ++j)
+    if (digs[j] >= 'a') digs[j] = static_cast<char>(digs[j] - 'a' + 'A');
+  i64 zeros = n.d > nd ? n.d - nd : 0;
+  i64 len = zeros + nd;
+  i64 w = n.w <= 0 ? len : n.w;
+  if (len > w) { stars(out, w); return; }
+  out.append(static_cast<std::size_t>(w - len), ' ');
+  out.append(static_cast<std::size_t>(zeros), '0');
+  out.append(digs, static_cast<std::size_t>(nd));
 }
 
 void edit_text(std::string& out, const char* t, i64 len, i64 w) {
-  auto ch = [&](i64 j) { char c = t ? t[j] : ' '; return c ? c : ' '; };
   if (w < 0) w = len;
-  if (w >= len) {
-    out.append(static_cast<std::size_t>(w - len), ' ');
-    for (i64 j = 0; j < len; ++j) out += ch(j);
-  } else {
-    for (i64 j = 0; j < w; ++j) out += ch(j);
-  }
+  i64 shown = std::min(w, len);
+  if (w > len) out.append(static_cast<std::size_t>(w - len), ' ');
+  if (!t) { out.append(static_cast<std::size_t>(shown), ' '); return; }
+  std::size_t at = out.size();
+  out.append(t, static_cast<std::size_t>(shown));
+  // A character never assigned (NUL) prints as a blank.
+  for (std::size_t j = at; j < out.size(); ++j)
+    if (out[j] == '\0') out[j] = ' ';
 }
 
 namespace {
 
-std::string squeeze(std::string_view f, bool blank_zero) {
-  // Blanks are ignored, or with blank_zero read as zeros once the number has begun;
-  // NUL marks padding past the end of the record, which is always ignored.
-  std::string s;
+/// The field without blanks into s (blank_zero: blanks after the first character read as
+/// zeros); its length, or -1 when it does not fit into cap characters.
+int squeeze(std::string_view f, bool blank_zero, char* s, int cap) {
+  int n = 0;
   for (char c : f) {
-    if (c == '\0') continue;
     if (c == ' ' || c == '\t') {
-      if (blank_zero && !s.empty()) s += '0';
-      continue;
+      if (!(blank_zero && n > 0)) continue;
+      c = '0';
     }
-    s += c;
+    if (n >= cap) return -1;
+    s[n++] = c;
   }
-  return s;
+  return n;
 }
+
+constexpr int FIELDCAP = 400;
 
 }  // namespace
 
 bool parse_int_field(std::string_view f, bool blank_zero, i64& v) {
-  std::string s = squeeze(f, blank_zero);
-  if (s.empty()) { v = 0; return true; }
-  std::size_t j = 0;
+  char s[FIELDCAP];
+  int n = squeeze(f, blank_zero, s, FIELDCAP);
+  if (n < 0) return false;
+  if (n == 0) { v = 0; return true; }
+  int j = 0;
   bool neg = false;
   if (s[0] == '+' || s[0] == '-') { neg = s[0] == '-'; j = 1; }
-  if (j >= s.size()) return false;
+  if (j >= n) return false;
   unsigned long long a = 0;
-  for (; j < s.size(); ++j) {
+  for (; j < n; ++j) {
     if (s[j] < '0' || s[j] > '9') return false;
     unsigned long long nx = a * 10 + static_cast<unsigned>(s[j] - '0');
     if (nx / 10 != a || nx > 9223372036854775808ULL) return false;
@@ -290,38 +490,35 @@ bool parse_int_field(std::string_view f, bool blank_zero, i64& v) {
 }
 
 bool parse_real_field(std::string_view f, i64 d, i64 k, bool blank_zero, double& v) {
-  std::string s = squeeze(f, blank_zero);
-  if (s.empty()) { v = 0; return true; }
-  std::size_t j = 0;
-  std::string sg;
-  if (s[0] == '+' || s[0] == '-') { if (s[0] == '-') sg = "-"; j = 1; }
-  {
-    std::string rest;
-    for (std::size_t q = j; q < s.size(); ++q) rest += static_cast<char>(std::tolower(static_cast<unsigned char>(s[q])));
-    if (rest == "inf" || rest == "infinity") { v = sg.empty() ? HUGE_VAL : -HUGE_VAL; return true; }
-    if (rest == "nan" || rest.rfind("nan(", 0) == 0) { v = std::nan(""); return true; }
-  }
-  std::string digs;
+  char s[FIELDCAP];
+  int n = squeeze(f, blank_zero, s, FIELDCAP);
+  if (n < 0) return false;
+  if (n == 0) { v = 0; return true; }
+  // The number as digits, an exponent and a sign, rebuilt for strtod: "-DDDDe-NN".
+  char canon[FIELDCAP + 32];
+  int c = 0;
+  int j = 0;
+  if (s[0] == '+' || s[0] == '-') { if (s[0] == '-') canon[c++] = '-'; j = 1; }
   long long frac = 0;
   bool point = false, any = false;
-  for (; j < s.size(); ++j) {
-    char c = s[j];
-    if (c >= '0' && c <= '9') { digs += c; any = true; if (point) ++frac; }
-    else if (c == '.' && !point) point = true;
+  for (; j < n; ++j) {
+    char ch = s[j];
+    if (ch >= '0' && ch <= '9') { canon[c++] = ch; any = true; if (point) ++frac; }
+    else if (ch == '.' && !point) point = true;
     else break;
   }
-  if (!any && !point) return false;
-  if (!any) digs = "0";
+  if (!any && !point) return false;  // also "NaN" and "Inf": no digits
+  if (!any) canon[c++] = '0';
   bool has_exp = false;
   long long ex = 0;
-  if (j < s.size()) {
-    char c = s[j];
-    if (c == 'e' || c == 'E' || c == 'd' || c == 'D' || c == 'q' || c == 'Q') ++j;
-    else if (c != '+' && c != '-') return false;
+  if (j < n) {
+    char ch = s[j];
+    if (ch == 'e' || ch == 'E' || ch == 'd' || ch == 'D' || ch == 'q' || ch == 'Q') ++j;
+    else if (ch != '+' && ch != '-') return false;
     bool eneg = false;
-    if (j < s.size() && (s[j] == '+' || s[j] == '-')) { eneg = s[j] == '-'; ++j; }
-    if (j >= s.size()) return false;
-    for (; j < s.size(); ++j) {
+    if (j < n && (s[j] == '+' || s[j] == '-')) { eneg = s[j] == '-'; ++j; }
+    if (j >= n) return false;
+    for (; j < n; ++j) {
       if (s[j] < '0' || s[j] > '9') return false;
       if (ex < 100000) ex = ex * 10 + (s[j] - '0');
     }
@@ -331,8 +528,13 @@ bool parse_real_field(std::string_view f, i64 d, i64 k, bool blank_zero, double&
   long long e10 = ex - frac;
   if (!point) e10 -= d;
   if (!has_exp) e10 -= k;
-  std::string canon = sg + digs + "e" + std::to_string(e10);
-  v = std::strtod(canon.c_str(), nullptr);
+  canon[c++] = 'e';
+  c = static_cast<int>(std::to_chars(canon + c, canon + sizeof canon - 1, e10).ptr - canon);
+  canon[c] = '\0';
+  errno = 0;
+  double r = std::strtod(canon, nullptr);
+  if (std::isinf(r)) return false;  // beyond the range of a double
+  v = r;                            // a value below the range reads as 0 (or subnormal)
   return true;
 }
 

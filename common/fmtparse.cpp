@@ -1,8 +1,12 @@
 /// Parser of Fortran layouts into a flat list of edit descriptors with group brackets.
 #include "common/fmtparse.hpp"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 
 namespace fio {
@@ -114,6 +118,7 @@ struct Parser {
     }
     if (digit()) rep = number();
     c = peek();
+    if (rep == 0 && c != 'P' && c != 'X') { fail("repeat count 0"); return; }
     if (c == 'P') {
       ++k;
       Node n{Op::P};
@@ -135,6 +140,7 @@ struct Parser {
     if (c == '/') { ++k; Node n{Op::Slash}; n.rep = rep < 0 ? 1 : rep; add(n); return; }
     if (c == '(') {
       ++k;
+      if (depth + 1 > MAX_GROUP_DEPTH) { fail("groups nested too deeply"); return; }
       i64 open = static_cast<i64>(prog.nodes.size());
       Node n{Op::Open};
       n.rep = rep < 0 ? 1 : rep;
@@ -201,17 +207,73 @@ Prog parse_layout(std::string_view layout) {
     if (p.k != layout.size()) p.fail("text after the closing bracket");
   }
   p.prog.nodes.push_back(Node{Op::End});
+  Prog& g = p.prog;
+  g.text = std::string(layout);
+  // Values one pass of the layout takes, and whether the part that values beyond them
+  // repeat (the last group, or the whole layout) holds a data descriptor.
+  i64 mult[MAX_GROUP_DEPTH + 2] = {1};
+  int depth = 0;
+  constexpr i64 HUGE_COUNT = i64{1} << 40;
+  for (const Node& n : g.nodes) {
+    if (n.op == Op::Open) { mult[depth + 1] = std::min(mult[depth] * n.rep, HUGE_COUNT); ++depth; }
+    else if (n.op == Op::Close) --depth;
+    else if (is_data(n.op)) g.pass_values = std::min(g.pass_values + mult[depth] * n.rep, HUGE_COUNT);
+  }
+  g.revert_has_data = g.has_data;
+  if (g.error.empty() && g.revert > 0) {
+    g.revert_has_data = false;
+    for (i64 j = g.revert; j <= g.nodes[static_cast<std::size_t>(g.revert)].match; ++j)
+      g.revert_has_data = g.revert_has_data || is_data(g.nodes[static_cast<std::size_t>(j)].op);
+  }
   return p.prog;
 }
 
-const Prog& compiled(std::string_view layout) {
-  static std::unordered_map<std::string, std::unique_ptr<Prog>> cache;
-  auto it = cache.find(std::string(layout));
-  if (it != cache.end()) return *it->second;
+namespace {
+
+/// All layouts parsed so far, by their text; never freed, so references stay valid.
+struct Registry {
+  std::mutex m;
+  std::unordered_map<std::string_view, std::unique_ptr<Prog>> progs;
+};
+
+Registry& registry() {
+  static Registry r;
+  return r;
+}
+
+const Prog& registered(std::string_view layout) {
+  Registry& r = registry();
+  std::lock_guard<std::mutex> g(r.m);
+  auto it = r.progs.find(layout);
+  if (it != r.progs.end()) return *it->second;
   auto prog = std::make_unique<Prog>(parse_layout(layout));
   const Prog& ref = *prog;
-  cache.emplace(std::string(layout), std::move(prog));
+  r.progs.emplace(std::string_view(ref.text), std::move(prog));
   return ref;
+}
+
+/// One slot of a thread's cache: where the caller's text lies, and its program.
+struct Slot {
+  const char* p;
+  std::size_t n;
+  const Prog* prog;
+};
+constexpr std::size_t NSLOT = 512;
+thread_local Slot slots[NSLOT];
+
+}  // namespace
+
+const Prog& compiled(std::string_view layout) {
+  // Layouts are mostly constants at fixed addresses: the address finds the slot without
+  // hashing the text, and the comparison keeps texts that reuse an address apart.
+  auto a = reinterpret_cast<std::uintptr_t>(layout.data());
+  Slot& s = slots[((a >> 3) ^ (a >> 12) ^ layout.size()) & (NSLOT - 1)];
+  if (s.p == layout.data() && s.n == layout.size() &&
+      (s.n == 0 || std::memcmp(s.prog->text.data(), layout.data(), s.n) == 0))
+    return *s.prog;
+  const Prog& prog = registered(layout);
+  s = Slot{layout.data(), layout.size(), &prog};
+  return prog;
 }
 
 }  // namespace fio

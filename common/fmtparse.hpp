@@ -1,5 +1,5 @@
 #pragma once
-/// Parsed form of a Fortran layout, shared by the formatted write and read drivers.
+/// Parsed form of a Fortran layout, shared by the formatted write and read statements.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,19 +34,31 @@ struct Node {
   std::string lit; ///< text of a literal
 };
 
+/// Deepest nesting of groups a layout may use.
+constexpr int MAX_GROUP_DEPTH = 16;
+
 struct Prog {
   std::vector<Node> nodes;  ///< ends with End
   i64 revert = 0;           ///< node where reversion resumes (an Open, or 0)
   bool has_data = false;    ///< the layout holds at least one data edit descriptor
-  std::string error;        ///< non-empty when the layout could not be parsed
+  i64 pass_values = 0;      ///< values one pass of the layout takes (its data descriptors)
+  bool revert_has_data = false;  ///< the part repeated for further values holds one
+  std::string error;        ///< non-empty when the layout is not valid
+  std::string text;         ///< the layout itself
 };
 
 bool is_data(Op op);
 
-/// The parsed layout, from the cache; parsed on first use. The caller holds the I/O lock.
+/// The parsed layout, parsed at its first use. Looked up by the address and length of the
+/// text (checked against the stored text), in a cache of the calling thread; safe from any
+/// thread without the I/O locks.
 const Prog& compiled(std::string_view layout);
 
-/// Parse a layout (exposed for the tests).
+/// Parse a layout. Besides syntax errors a repeat count of 0 is rejected. Whether values
+/// beyond the first pass can be taken (the part the layout repeats for them, its last
+/// group or the whole layout, holds a data descriptor) is kept for the statements, which
+/// reject such values before they begin: a layout such as (I3,2(' x')) is sound for one
+/// value and could never end with two.
 Prog parse_layout(std::string_view layout);
 
 }  // namespace fio

@@ -8,10 +8,17 @@
 /// nH, /, :, n(...) groups, BN/BZ, S/SP/SS, and reversion to the last parenthesised group
 /// when values outlast the layout. Reals are rounded with ties away from zero.
 /// Input reads fixed-column fields (blank fields read as 0, a short record is padded with
-/// blanks); free-form (list-directed) input and output serve the free-form files.
+/// blanks; "NaN", "Inf" and numbers beyond the range of a double are read errors);
+/// free-form (list-directed) input and output serve the free-form files.
 ///
-/// All statements are serialised by one process-wide lock, so they may be reached from
-/// worker threads.
+/// Statements may be reached from worker threads: a statement on a unit holds that unit's
+/// lock for its whole duration (its records are never interleaved with others), internal
+/// statements (format, read_text) take no lock at all. Layouts are parsed once and found
+/// again by the address of their text. A layout that cannot work (bad syntax, a repeat
+/// count of 0, values beyond the layout with no data descriptor to take them, values for a
+/// layout without data descriptors) is a fault of the program: a message naming the layout
+/// and the stop routine. So is a statement on a unit never opened. A write that fails
+/// (disk full, a closed or read-only unit) stops the run with a message naming the file.
 #include <concepts>
 #include <initializer_list>
 #include <span>
@@ -143,6 +150,8 @@ std::string format_list(std::initializer_list<Out> items);
 /// Free-form read: values separated by blanks or commas, over as many records as needed;
 /// texts with or without apostrophes, r*value repeats, r* and empty values leave the variable
 /// unchanged, a slash ends the values early and leaves the remaining variables unchanged.
+/// A repeat count below 1 or too large, "NaN", "Inf" and numbers beyond the range of a
+/// double are read errors (IO_ERR).
 int read_list(i64 unit, std::span<const In> items);
 int read_list_text(std::string_view text, std::span<const In> items);
 inline int read_list(i64 unit, std::initializer_list<In> items) {
@@ -157,7 +166,8 @@ inline int read_list_text(std::string_view text, std::initializer_list<In> items
 /// fixed or exponent form (always with a decimal point) that fits.
 std::string exact_field(double x, i64 w, std::string_view layout);
 
-/// The message of the last read error (file, record number, what went wrong).
+/// The message of the calling thread's last read error (file, record number, what went
+/// wrong).
 std::string last_error();
 
 // ---- units ----------------------------------------------------------------------------
@@ -173,6 +183,7 @@ int open(i64 unit, std::string_view name, Status status, Action action = Action:
 bool exists(std::string_view name);
 bool is_open(i64 unit);
 std::string file_name(i64 unit);
+/// Close the unit (its records are written out first; a failure stops the run).
 void close(i64 unit);
 /// Close the unit and delete its file.
 void close_delete(i64 unit);
@@ -181,12 +192,14 @@ void rewind(i64 unit);
 void backspace(i64 unit);
 /// End the file at the current position (what follows is cut off).
 void endfile(i64 unit);
+/// Write out the buffered records of one unit, or of all (a failure stops the run).
 void flush(i64 unit);
 void flush_all();
 /// Records read or written on the unit since it was opened or rewound.
 i64 record_number(i64 unit);
 
-/// The process-wide lock that serialises all statements (recursive).
+/// Hold every unit: statements on units by other threads wait until unlock() (internal
+/// statements go on). Recursive. Called inside a statement only on the way to a stop.
 void lock();
 void unlock();
 

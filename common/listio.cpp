@@ -7,6 +7,8 @@
 /// Input takes values separated by blanks, commas or record ends, as described in fortio.hpp.
 #include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 
 #include "common/fmtedit.hpp"
 #include "common/fortio.hpp"
@@ -15,11 +17,6 @@
 namespace fio {
 
 namespace {
-
-struct LockGuard {
-  LockGuard() { lock(); }
-  ~LockGuard() { unlock(); }
-};
 
 void list_real(std::string& s, double x) {
   Node f{Op::F};
@@ -30,13 +27,13 @@ void list_real(std::string& s, double x) {
   }
   double ax = std::fabs(x);
   int ex = 0;
-  if (ax > 0) {
-    std::string digs;
+  if (!is_zero(ax)) {
+    thread_local std::string digs;
     round_digits(ax, 17, digs, ex);
   }
-  if (ax == 0 || (ex >= 0 && ex <= 17)) {
+  if (is_zero(ax) || (ex >= 0 && ex <= 17)) {
     f.w = 20;
-    f.d = ax == 0 ? 16 : 17 - ex;
+    f.d = is_zero(ax) ? 16 : 17 - ex;
     edit_real(s, x, f, 0, false);
     s.append(5, ' ');
   } else {
@@ -65,9 +62,10 @@ void list_value(std::string& s, const Out& v, bool& prev_text, bool& first) {
   }
 }
 
-std::string list_record(std::span<const Out> items) {
-  std::string s;
-  if (items.size() == 0) return s;
+/// The free-form record of the values into s.
+void list_record(std::string& s, std::span<const Out> items) {
+  s.clear();
+  if (items.size() == 0) return;
   s = " ";
   bool prev_text = false, first = true;
   for (const Out& o : items) {
@@ -83,7 +81,6 @@ std::string list_record(std::span<const Out> items) {
       list_value(s, v, prev_text, first);
     }
   }
-  return s;
 }
 
 /// Tokens of a free-form read, taken from as many records as needed.
@@ -98,7 +95,9 @@ struct Tokens {
   bool repeat_null = false;
   std::string repeat_tok;
 
-  enum Result { Value, Null, Slash, End };
+  bool bad_repeat = false;  ///< a repeat count of 0 or one that does not fit
+
+  enum Result { Value, Null, Slash, End, Bad };
 
   static bool sep(char c) { return c == ' ' || c == '\t' || c == ',' || c == '/'; }
 
@@ -129,7 +128,10 @@ struct Tokens {
       while (q < rec.size() && std::isdigit(static_cast<unsigned char>(rec[q]))) ++q;
       i64 rep = 1;
       if (q > pos && q < rec.size() && rec[q] == '*') {
-        rep = std::stoll(rec.substr(pos, q - pos));
+        if (!parse_int_field(std::string_view(rec).substr(pos, q - pos), false, rep) || rep < 1) {
+          bad_repeat = true;
+          return Bad;
+        }
         pos = q + 1;
         if (pos >= rec.size() || sep(rec[pos])) {
           repeat_null = true;
@@ -169,6 +171,11 @@ int run_list_read(std::span<const In> items, Get get, const std::string& where, 
       auto r = tk.next(tok);
       if (r == Tokens<Get>::End) { err = "end of file reading " + where; return IO_END; }
       if (r == Tokens<Get>::Slash) return IO_OK;
+      if (r == Tokens<Get>::Bad) {
+        err = "repeat count that is not a whole number from 1 to " + std::to_string(INT64_MAX) + " reading " + where +
+              ": \"" + tk.rec + "\"";
+        return IO_ERR;
+      }
       if (r == Tokens<Get>::Null) continue;
       bool ok = true;
       switch (item.kind) {
@@ -207,18 +214,24 @@ int run_list_read(std::span<const In> items, Get get, const std::string& where, 
 }  // namespace
 
 void write_list(i64 unit, std::span<const Out> items) {
-  LockGuard g;
-  unit_put(unit, list_record(items));
+  UnitHold h(unit);
+  UnitRec& r = unit_for_write(unit);
+  thread_local std::string rec;  // reused: no allocation per record
+  list_record(rec, items);
+  unit_put(r, rec);
 }
 
 std::string format_list(std::initializer_list<Out> items) {
-  LockGuard g;
-  return list_record(std::span<const Out>(items.begin(), items.size()));
+  std::string s;
+  list_record(s, std::span<const Out>(items.begin(), items.size()));
+  return s;
 }
 
 int read_list(i64 unit, std::span<const In> items) {
-  LockGuard g;
-  auto get = [unit](std::string& r) { return unit_get(unit, r); };
+  UnitHold h(unit);
+  UnitRec* r = unit_for_read(unit);
+  if (!r) return IO_ERR;
+  auto get = [r](std::string& rec) { return unit_get(*r, rec); };
   std::string err;
   int st = run_list_read(items, get, unit_label(unit), err);
   if (st != IO_OK) io_error() = err + " (record " + std::to_string(record_number(unit)) + ")";
@@ -226,18 +239,9 @@ int read_list(i64 unit, std::span<const In> items) {
 }
 
 int read_list_text(std::string_view text, std::span<const In> items) {
-  LockGuard g;
-  std::size_t at = 0;
-  bool more = true;
-  auto get = [&](std::string& r) {
-    if (!more) return false;
-    std::size_t nl = text.find('\n', at);
-    if (nl == std::string_view::npos) { r = std::string(text.substr(at)); more = false; }
-    else { r = std::string(text.substr(at, nl - at)); at = nl + 1; }
-    return true;
-  };
+  TextRecords get{text};
   std::string err;
-  int st = run_list_read(items, get, "an internal record", err);
+  int st = run_list_read(items, std::ref(get), "an internal record", err);
   if (st != IO_OK) io_error() = err;
   return st;
 }

@@ -4,6 +4,10 @@
 #include "common/capacities.hpp"
 #include "common/fstr.hpp"
 
+/// The wall-clock limit [s] in force when flow.inp has no PARAM block (a time, not the
+/// secondary-parameter capacity it equals).
+constexpr i64 MSEC_NO_PARAM = 12925000;
+
 struct ParamsTab {
   i64 NOITE;   ///< Newton iterations allowed per step (default 8)
   i64 KDATA;   ///< print-out amount (default 1)

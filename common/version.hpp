@@ -4,9 +4,8 @@
 #include <mutex>
 #include <string_view>
 
+#include "common/fileunits.hpp"
 #include "common/fortio.hpp"
-
-constexpr long long UNIT_VERS = 11;
 
 /// Write the record under the layout to VERS unless this routine has already done so.
 inline void version_once(std::once_flag& once, std::string_view layout) {

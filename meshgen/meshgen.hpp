@@ -5,14 +5,10 @@
 #include <string_view>
 
 #include "common/arr.hpp"
+#include "common/fileunits.hpp"
 #include "common/fortio.hpp"
 #include "common/fstr.hpp"
 #include "common/types.hpp"
-
-constexpr i64 UNIT_INP = 33;   ///< flow.inp, read record by record
-constexpr i64 UNIT_OUT = 34;   ///< flow.out, the printed listing
-constexpr i64 UNIT_MESH = 4;   ///< MESH, written by the radial and Cartesian generators
-constexpr i64 UNIT_MINC = 10;  ///< MINC, the secondary multiple-continua mesh
 
 constexpr i64 MRADII = 2501;    ///< radii of a radial mesh (2500 rings)
 constexpr i64 MLAY = 200;       ///< layers of a radial mesh

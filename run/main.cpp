@@ -2,13 +2,11 @@
 #include "run/main.hpp"
 
 #include <omp.h>
-#if defined(__x86_64__) || defined(__i386__)
-#include <xmmintrin.h>
-#endif
 
 #include "common/dims.hpp"
 #include "common/elemtab.hpp"
 #include "common/fileunits.hpp"
+#include "common/fpmode.hpp"
 #include "common/fortio.hpp"
 #include "common/params.hpp"
 #include "common/stepstate.hpp"
@@ -69,14 +67,6 @@ struct MainSizes {
   i64 NZP1, MPRIMP1, MNELP1;
 };
 MainSizes MAINSIZES;
-
-void flush_to_zero() {
-#if defined(__x86_64__) || defined(__i386__)
-  // Flush-to-zero (bit 15) and denormals-are-zero (bit 6); exceptions stay masked. Threads
-  // created later inherit this floating-point environment.
-  _mm_setcsr(_mm_getcsr() | 0x8040);
-#endif
-}
 
 /// Lines 2 to 9 of the banner, to the console or to the listing.
 void banner_lines(i64 unit) {
@@ -151,7 +141,7 @@ void version_summary() {
 }  // namespace
 
 int MAIN() {
-  flush_to_zero();
+  set_fp_mode();
   TWALL0 = omp_get_wtime();
   DIMS.IEOS = 14;
   OPTIONS.IVERS = 1;
@@ -189,7 +179,7 @@ int MAIN() {
   fio::write(UNIT_OUT, FMT_PROGRAM_LINE, {VERSION9});
   fio::write(UNIT_OUT, FMT_PROGRAM_BOX, {VERSION9, VERSION_DATE});
   NOTICE(UNIT_OUT);
-  PARAMS.MSEC = 12925000;
+  PARAMS.MSEC = MSEC_NO_PARAM;
   limit_report();
 
   IO();

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr i64 UNIT_WELLTAB = 9;
 constexpr std::string_view FMT_SOURCE = "(2A5,12X,I8,5X,A5,3G10.4,I2)";
 constexpr std::string_view FMT_TOO_MANY =
     "(' NUMBER OF SINKS/SOURCES SPECIFIED IN DATA BLOCK \"GENER\"',' EXCEEDS ALLOWABLE MAXIMUM OF ',I6,/,' INCREASE PARAMETER *MNOGN* IN MAIN PROGRAM, AND RECOMPILE',/,/,' ----------------- SKIP FLOW SIMULATION -----------------')";

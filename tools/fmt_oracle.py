@@ -6,6 +6,11 @@ what gfortran writes (and reads, from a file of one record) becomes tests/common
 fmt_read_cases.txt, which the engine's tests compare with byte for byte. Every write layout
 is given the RC edit mode (ties rounded away from zero), the rounding the engine implements.
 
+The listings of whole runs (tests/cases/data/main_listing.txt) are rendered the same way:
+each block is a sequence of statements with the layouts typed here as the listing prints
+them, never taken from the program's own constants, so a layout mistyped in the program
+shows up as a difference.
+
 The tests do not need gfortran: only this generator does. Run it again after adding cases:
     python3 tools/fmt_oracle.py
 """
@@ -16,6 +21,7 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.join(HERE, "..", "tests", "common", "data")
+CASES = os.path.join(HERE, "..", "tests", "cases", "data")
 
 # (layout, [values]) ; a value is an int, a float, or a str (text).
 WRITES = []
@@ -159,6 +165,7 @@ lr("2*", "II")
 lr("1.0d2 1e-5", "RR")
 
 
+
 def fortran_value(v):
     if isinstance(v, bool):
         raise ValueError
@@ -259,6 +266,168 @@ def build_program():
     return "\n".join(out) + "\n"
 
 
+
+# ---- Listings of whole runs -------------------------------------------------------------
+# A block is a list of statements: ("w", layout, values) a formatted write, ("l", values) a
+# free-form write, ("v", layout, values) a version record as the version summary shows it
+# (written to the version file, read back with (26A5) into blank fields, written with (26A5)).
+FF = "\f"
+LISTINGS = []
+
+
+def block(name, *statements):
+    LISTINGS.append((name, list(statements)))
+
+
+VERSION9 = "V4.13omp "
+VDATE = "Jan 10, 2022"
+# The title record as the program holds it: an 80-character variable.
+TITLE = "Basic example: a column of five grid blocks with two rock domains".ljust(80)
+# The number of processors differs from machine to machine: the test puts it in.
+PROCS = 999
+
+
+def banner(threads):
+    return [("l", ["     ----------- QUARVENTIS V4.13omp " + " -------"]),
+            ("w", "(A27,I2)", ["                       EOS ", 14]),
+            ("l", ["          Ostervane   "]),
+            ("l", ["                   Jan 10, 2022"]),
+            ("w", "()", []),
+            ("l", ["    ***** OpenMP Parallel Code Settings **** "]),
+            ("w", "(A46,I3)", ["    *** maximum number of threads allotted  = ", threads]),
+            ("w", "(A46,I3)", ["    *** maximum number of threads available = ", PROCS])]
+
+
+block("console_head", ("w", "()", []), *banner(3), ("w", "()", []),
+      ("l", ["   --> reading multiphase flow input (flow.inp)"]))
+block("listing_head", ("w", "()", []), *banner(3), ("w", "(' ')", []))
+block("program",
+      ("w", "(20X,'QUARVENTIS ',A9,' IS A PROGRAM FOR NONISOTHERMAL',' MULTIPHASE MULTICOMPONENT REACTIVE TRANSPORT IN PERMEABLE ',/,17X,' MEDIA, DEVELOPED AT OSTERVANE.')", [VERSION9]),
+      ("w", "(/,26X,80('*'),/,26X,19('*'),41X,20('*'),/,26X,19('*'),'   QUARVENTIS ',A9,' ',A12,'  ',20('*'),/,26X,19('*'),'          MERVO Solver Package           ',20('*'),/,26X,19('*'),41X,20('*'),/,26X,80('*'),/)", [VERSION9, VDATE]))
+block("limits",
+      ("w", "(/,/,' PARAMETERS FOR FLEXIBLE DIMENSIONING OF MAJOR ARRAYS ','(MAIN PROGRAM) ARE AS FOLLOWS',/,/,' MNEL =',I7,'   MNCON =',I7,'   MNEQ =',I3,'   MNK =',I3,'   MNPH =',I3,'   MNB =',I3,'   MNOGN =',I5,'   MGTAB =',I7,/,' ',131('='))",
+       [55000, 165000, 4, 3, 3, 12, 2000, 1400000]),
+      ("w", "(/,' MAXIMUM NUMBER OF VOLUME ELEMENTS (GRID BLOCKS):',12X,'MNEL  =',I9,/,' MAXIMUM NUMBER OF CONNECTIONS (INTERFACES):',17X,'MNCON =',I9,/,' MAXIMUM LENGTH OF PRIMARY VARIABLE ARRAYS:',18X,'MPRIM =',I9,/,' MAXIMUM NUMBER OF GENERATION ITEMS (SINKS/SOURCES):',9X,'MNOGN =',I9)",
+       [55000, 165000, 220000, 2000]),
+      ("w", "(' MAXIMUM NUMBER OF TABULAR (TIME-DEPENDENT) GENERATION DATA',': MGTAB =',I9,/,' LENGTH OF SECONDARY PARAMETER ARRAY:',24X,'MSEC  =',I10,/,' MAXIMUM NUMBER OF JACOBIAN MATRIX ELEMENTS:',17X,'MNZ   =',I10,/,/,' LARGE LINEAR EQUATION ARRAYS: LENGTH OF IRN IS',14X,'LIRN  =',I10,/,'                               LENGTH OF ICN AND CO IS',7X,'LICN  =',I10,/,/,' ',131('='))",
+       [1400000, 12925000, 6160000, 6160000, 6160000]),
+      ("w", "(/,' array dimensioning is made according to the needs of',' the conjugate gradient solvers',/,' when using LUBAND, only a smaller-size problem can be',' accommodated',/,' restriction with MA28 is: ','{number of elements} + 2 * {number of connections} < {MNEL',' + 2* MNCON}/4',/,/,' ',131('='))", []))
+
+AUX = ["VERS", "MESH", "INCON", "GENER", "FIXPT", "SAVE", "LINEQ", "TABLE"]
+EXISTS = {"VERS": " FILE *VERS*  EXISTS --- OPEN AS AN OLD FILE", "MESH": " FILE *MESH*  EXISTS --- OPEN AS AN OLD FILE",
+          "INCON": " FILE *INCON* EXISTS --- OPEN AS AN OLD FILE", "GENER": " FILE *GENER* EXISTS --- OPEN AS AN OLD FILE",
+          "FIXPT": " FILE *FIXPT* EXISTS --- OPEN AS AN OLD FILE", "SAVE": " FILE *SAVE*  EXISTS --- OPEN AS AN OLD FILE",
+          "LINEQ": " FILE *LINEQ* EXISTS --- OPEN AS AN OLD FILE", "TABLE": " FILE *TABLE* EXISTS --- OPEN AS AN OLD FILE"}
+MISSING = {n: " FILE *" + n + "* DOES NOT EXIST --- OPEN AS A NEW FILE" for n in AUX}
+block("disk_new", ("w", "(/,/,' SUMMARY OF DISK FILES',/)", []), *[("w", "(A)", [MISSING[n]]) for n in AUX])
+block("disk_old", ("w", "(/,/,' SUMMARY OF DISK FILES',/)", []), *[("w", "(A)", [EXISTS[n]]) for n in AUX])
+block("title", ("w", "(/,1X,131('='),/,/,5X,'PROBLEM TITLE:  ',A80,/,/)", [TITLE]))
+
+FLOP_BOX = "(/,24X,84('*'),/,24X,'*',23X,'EVALUATE FLOATING POINT',' ARITHMETIC',25X,'*',/,24X,84('*'),/,24X,'*',82X,'*',/,24X,'*',' FLOATING POINT PROCESSOR HAS APPROXIMATELY',I3,' SIGNIFICANT DIGITS',17X,'*',/,24X,'*',82X,'*',/,24X,'*',' DEFAULT VALUE OF INCREMENT FACTOR FOR NUMERICAL DERIVATIVES',' IS DFAC = ',E10.4,' *')"
+FLOP_END = "(24X,'*',82X,'*',/,24X,84('*'),/)"
+block("flop_default", ("w", FLOP_BOX, [15, 2.0 ** -26]),
+      ("w", "(24X,'* DEFAULT VALUE FOR DFAC WILL BE USED',46X,'*')", []), ("w", FLOP_END, []))
+block("flop_user", ("w", FLOP_BOX, [15, 2.0 ** -26]),
+      ("w", "(24X,'*',' USER-SPECIFIED VALUE DFAC = ',E10.4,' WILL BE USED',30X,'*')", [1.234e-7]), ("w", FLOP_END, []))
+block("mesh", ("w", "(/,' MESH HAS',I7,' ELEMENTS (',I7,' ACTIVE) AND',I7,' CONNECTIONS (INTERFACES)',' BETWEEN THEM',/,' GENER HAS',I6,' SINKS/SOURCES')", [5, 5, 4, 0]))
+block("input_time", ("w", "(/,/,' END OF FENRO2 INPUT JOB --- ELAPSED TIME = ',F8.4,' SECONDS',/)", [0.0]))
+
+OPTION_RECORDS = [
+    ("(' ','  MOP(1)  =',I2,' *** ALLOWS TO GENERATE A SHORT PRINTOUT FOR',' EACH NEWTON-RAPHSON ITERATION',/,'           = 0, 1, OR 2: GENERATE 0, 1, OR 2 LINES OF PRINTOUT',/,/,12X,'MORE PRINTOUT IS GENERATED FOR MOP(I) > 0 IN THE FOLLOWING',' SUBROUTINES (THE LARGER MOP IS, THE MORE WILL BE PRINTED).',/)", [1]),
+    ("(' ','  MOP(2)  =',I2,' *** CYCIT    ','   MOP(3) =',I2,' *** MULTI    ','   MOP(4) =',I2,' *** QU    ','   MOP(5) =',I2,' *** EOS    ','   MOP(6) =',I2,' *** LINEQ    ',/,'   MOP(8)  =',I2,' *** DISF (F2DM ONLY)',/)", [2, 3, 4, 5, 6, 8]),
+    ("(' ','  MOP(7)  =',I2,' *** IF UNEQUAL ZERO, WILL GENERATE A PRINTOUT',' OF INPUT DATA',/)", [7]),
+    ("(' ',8X,'   CALCULATIONAL CHOICES OFFERED BY MOP ARE AS FOLLOWS:',/,/,'   MOP(9)  =',I2,' *** CHOOSES FLUID COMPOSITION ON WITHDRAWAL',' (PRODUCTION).',/,'           = 0: ACCORDING TO RELATIVE MOBILITIES.',/,'           = 1: ACCORDING TO COMPOSITION IN PRODUCING ELEMENT.',/,/,'   MOP(10) =',I2,' *** CHOOSES INTERPOLATION FORMULA FOR DEPEN','DENCE OF THERMAL CONDUCTIVITY ON LIQUID SATURATION (SL).',/,'           = 0: K = KDRY + SQRT(SL)*(KWET-KDRY)',/,'           = 1: K = KDRY + SL*(KWET-KDRY)',/)", [9, 10]),
+    ("(' ','  MOP(11) =',I2,' *** CHOOSES EVALUATION OF MOBILITY',' AND ABSOLUTE PERMEABILITY AT INTERFACES.',/,'           = 0: MOBILITIES ARE UPSTREAM WEIGHTED WITH WUP.',' (DEFAULT IS WUP = 1.0). PERMEABILITY IS UPSTREAM WEIGHTED.',/,'           = 1: MOBILITIES ARE AVERAGED BETWEEN',' ADJACENT ELEMENTS. PERMEABILITY IS UPSTREAM WEIGHTED.',/,'           = 2: MOBILITIES ARE UPSTREAM WEIGHTED WITH WUP.',' (DEFAULT IS WUP = 1.0). PERMEABILITY IS HARMONIC WEIGHTED.',/,'           = 3: MOBILITIES ARE AVERAGED BETWEEN',' ADJACENT ELEMENTS. PERMEABILITY IS HARMONIC WEIGHTED.',/,'           = 4: MOBILITY * PERMEABILITY PRODUCT IS HARMONIC',' WEIGHTED.',/)", [11]),
+    ("('   MOP(12) =',I2,' *** CHOOSES PROCEDURE FOR INTERPOLATING ','GENERATION RATES FROM A TIME TABLE.',/,'           = 0: TRIPLE LINEAR INTERPOLATION.',/,'           = 1: \"STEP FUNCTION\" OPTION.',/,'           = 2: \"RIGOROUS STEP FUNCTION\" OPTION.',/,/,'   MOP(13) =',I2,' *** F2DM ONLY.  SPECIFIES ASSIGNMENT OF',' COMPONENTS OF BOUNDARY VELOCITY AND',' CONCENTRATION GRADIENT VECTORS.',/,'                   AFFECTS ONLY THE INTERPOLATED ',' COMPONENTS.  DIRECT COMPONENTS ARE USED WHERE AVAILABLE.',/,'           = 0: VELOCITY AND GRADIENT AT BOUNDARY ARE ZERO.',/,'           = 1: VELOCITY IS ZERO; GRADIENT AT BOUNDARY IS',' NEAREST-NEIGHBOR.',/,'           = 2: VELOCITY IS NEAREST NEIGHBOR; GRADIENT AT',' BOUNDARY IS ZERO.',/,'           = 3: VELOCITY AND GRADIENT AT BOUNDARY',' ARE NEAREST-NEIGHBOR.',/,/,'   MOP(14) =',I2,' *** SPECIFIES USE OF TEMPERATURE-DEPENDENT',' ROCK HEAT CAPACITY AND THERMAL CONDUCTIVITY',/,'           = 0: DO NOT USE TEMPERATURE-DEPENDENT ROCK HEAT',' CAPACITY AND THERMAL CONDUCTIVITY.',/,'           = 1: CALCULATE T-DEPENDENT HEAT CAPACITY.',/,'           = 2: CALCULATE T-DEPENDENT THERMAL CONDUCTIVITY',/,'           = 3: CALCULATE BOTH T-DEPENDENT Cp & k',/,/,'   MOP(15) =',I2,' *** ALLOWS TO SELECT A SEMI-ANALYTICAL HEAT',' EXCHANGE CALCULATION WITH CONFINING BEDS.',/,'           = 0: NO SEMI-ANALYTICAL HEAT EXCHANGE',/,'           > 0: SEMI-ANALYTICAL HEAT EXCHANGE ENGAGED (WHEN A',' SPECIAL SUBROUTINE MODULE *QLOSS* IS PRESENT)',/)", [12, 13, 14, 15]),
+    ("(' ','  MOP(16) =',I2,' *** PERMITS TO CHOOSE TIME STEP SELECTION ','OPTION',/,'           = 0: USE TIME STEPS EXPLICITLY PROVIDED AS INPUT.',/,'           > 0: INCREASE TIME STEP BY AT LEAST A FACTOR 2, IF',' CONVERGENCE OCCURS IN .LE. MOP(16) ITERATIONS.',/,/,'   MOP(17) =',I2,' *** Wellbore Permeability Model',/,'           = 0: Wellbore Permeability Model Off',/,'           = 1: Wellbore Perm Model On (ISOX=5): Mean Wt',/,'           = 2: Wellbore Perm Model On (ISOX=5): Geom Mean Wt',/,/,'   MOP(18) =',I2,' *** ALLOWS TO SELECT HANDLING OF INTERFACE ','DENSITY.',/,'           = 0: PERFORM UPSTREAM WEIGHTING FOR INTERFACE DENSITY.',/,'           > 0: COMPUTE INTERFACE DENSITY AS AVERAGE OF',' THE TWO GRID BLOCK DENSITIES.',/,'                HOWEVER, WHEN ONE OF THE TWO PHASE SATURATIONS',' IS ZERO, DO UPSTREAM WEIGHTING.',/)", [16, 17, 18]),
+    ("('   MOP(19) =',I2,' *** is used in some EOS-modules for',' selecting different options',/,/,'   MOP(20) =',I2,' *** is used in some EOS-modules for',' selecting different options',/,/,'   MOP(21) =',I2,' *** PERMITS TO SELECT LINEAR',' EQUATION SOLVER',/,'           = 0: DEFAULTS TO MOP(21) = 3',/,'           = 1: DEFAULTS TO MOP(21) = 3',/,'           = 2: SUBROUTINE DSLUBC: BI-CONJUGATE GRADIENT',' SOLVER; PRECONDITIONER: INCOMPLETE LU FACTORIZATION',/,'           = 3: SUBROUTINE DSLUCS: BI-CONJUGATE GRADIENT',' SOLVER - LANCZOS TYPE; PRECONDITIONER: INCOMPLETE LU',' FACTORIZATION',/,'           = 4: SUBROUTINE DSLUGM: GENERALIZED MINIMUM',' RESIDUAL CONJUGATE GRADIENTS; PRECONDITIONER: INCOMPLETE LU',' FACTORIZATION',/,'           = 5: SUBROUTINE DLUSTB: Stabilized bi-conjugate',' gradient solver; PRECONDITIONER: INCOMPLETE LU',' FACTORIZATION',/,'           = 6: SUBROUTINE LUBAND: Direct solver using',' LU decomposition',/,/)", [19, 20, 21]),
+    ("('   MOP(22) =',I2,' *** F2DM ONLY.  SPECIFIES METHOD OF',' SUMMATION OF DUPLICATE ELEMENTS IN THE JACOBIAN. ***',/,'           = 0: USE SUMDUP2.',/,'           = 1: USE SUMDUP.',/,'           = 2:                                        ',/,/,'   MOP(23) =',I2,' *** F2DM ONLY.  HANDLES EFFECTS OF',' NON-CONNECTED NEIGHBOR GRID BLOCKS ON DISPERSIVE FLUX IN ',' DISF. ***',/,'           = 0: INCLUDE INFLUENCE OF NEIGHBOR GRID BLOCKS.','  (MORE ACCURATE JACOBIAN, SLOWER LINEAR EQUATION SOLUTION).',/,'           = 1: NEGLECT INFLUENCE OF NEIGHBOR GRID BLOCKS.','  (LESS ACCURATE JACOBIAN, FASTER LINEAR EQUATION SOLUTION).',/,/)", [22, 23]),
+    ("('   MOP(24) =',I2,' *** PERMITS TO SELECT HANDLING OF',' MULTIPHASE DIFFUSIVE FLUXES AT INTERFACES',/,'           = 0: HARMONIC WEIGHTING OF FULLY-COUPLED EFFECTIVE ','MULTIPHASE DIFFUSIVITY',/,'           = 1: SEPARATE HARMONIC WEIGHTING OF GAS AND LIQUID ','PHASE DIFFUSIVITIES.',/,/,' ',131('*'))", [24]),
+]
+# The options of the basic case: all 0 but the solver, set to 5 by the input.
+MOP = {m: 0 for m in range(1, 25)}
+MOP[21] = 5
+block("options",
+      ("w", "(A1,/,' ',131('*'))", [FF]),
+      ("w", "(' *          ARRAY *MOP*',' ALLOWS TO GENERATE MORE PRINTOUT IN VARIOUS SUBROUTINES, AND',' TO MAKE SOME CALCULATIONAL CHOICES.           *')", []),
+      ("w", "(' ',131('*'),/)", []),
+      *[("w", lay, [MOP[m] for m in mops]) for lay, mops in OPTION_RECORDS])
+SUMMARY_HEAD = ("w", "(A1,/,' ',131('*'),/,' *',120X,'*',/,' *',49X,'SUMMARY OF PROGRAM UNITS',' USED',51X,'*',/,' *',120X,'*',/,' ',131('*'),/,/,'       UNIT    VERSION     DATE                 COMMENTS',/,1X,131('_'),/)", [FF])
+block("units",
+      SUMMARY_HEAD,
+      ("v", "(6X,'IO       1.0      15 APRIL     1991',6X,'OPEN',' FILES *VERS*, *MESH*, *INCON*, *GENER*, *SAVE*, *LINEQ*,',' AND *TABLE*')", []),
+      ("v", "('      QUARVENTIS ',A9,' ',A12,6X,' MAIN PROGRAM')", [VERSION9, VDATE]),
+      ("v", "(6X,'FLOP     2.0      12 FEB       2012',6X,'CALCULATE NUMBER OF SIGNIFICANT DIGITS FOR FLOATING POINT',' ARITHMETIC')", []))
+END_RULE = ("w", "(/,/,1X,131('*'))", [])
+TIMES = ("w", "(/,'    END OF QUARVENTIS ',A9,' SIMULATION',/,/,'    ELAPSED TIME = ',F10.3,' SEC   CALCULATION TIME = ',F10.3,' SEC   DATA INPUT TIME = ',F9.3,' SEC',/,A1)", [VERSION9, 0.0, 0.0, 0.0, FF])
+block("times", END_RULE, TIMES)
+block("console_times", TIMES)
+block("options_end_then_times", ("w", OPTION_RECORDS[-1][0], [0]), END_RULE, TIMES)
+
+# The input echo of the basic case (MOP(7) = 1).
+RULE = ("w", "(5X,117('*'))", [])
+block("echo_head", ("w", "(A1,/,'     FENRO2 INPUT DATA',/)", [FF]), ("w", "(5X,'PROBLEM TITLE: ',A80,/)", [TITLE]))
+block("echo_rock",
+      ("w", "(/,5X,'ROCK PROPERTIES',/)", []),
+      ("w", "(5X,'DOMAIN     MAT        DENSITY        POROSITY     CONDUCTIVITY     HEAT CAP       COMPR          EXPAN')", []),
+      ("w", "(5X,I4,6X,A5,6(5X,E10.4),/)", [1, "SAND1", 2600.0, 0.3, 2.51, 920.0, 4.5e-10, 0.0]))
+block("echo_last_element", ("w", "(14X,A5,8X,I5,10X,E10.4)", ["A11 5", 2, 10.0]), RULE)
+block("echo_last_connection", ("w", "(5X,2(10X,A5),9X,I5,6X,4(5X,E10.4))", ["A11 4", "A11 5", 3, 5.0, 20.0, 1.0, 1.0]))
+block("echo_first_incon", ("w", "(5X,10X,A5,5(5X,E10.4))", ["A11 1", 0.3, 1.0e7, 0.1, 0.0, 45.0]))
+block("echo_end", RULE, ("w", "(/,5X,'END OF INPUT DATA',/)", []), RULE, RULE)
+
+
+def listing_value(v):
+    if v == FF:
+        return "achar(12)"
+    return fortran_value(v)
+
+
+def build_listing_program():
+    out = ["program listing", "implicit none", "character(len=5) :: f26(26)", "integer :: ios"]
+    for name, statements in LISTINGS:
+        for st in statements:
+            if st[0] == "l":
+                out.append("write(*,*) " + ", ".join(listing_value(v) for v in st[1]))
+                continue
+            kind, layout, values = st
+            args = ", ".join(listing_value(v) for v in values)
+            fmt = fstring(rc_layout(layout) if layout != "()" else layout)
+            unit = "*" if kind == "w" else "11"
+            if kind == "v":
+                out.append("open(11, file='oracle_vers.txt', status='replace')")
+            out.append(f"write({unit},{fmt}) {args}" if args else f"write({unit},{fmt})")
+            if kind == "v":
+                out += ["endfile(11)", "rewind(11)", "do", "f26 = ' '", "read(11,'(26A5)',iostat=ios) f26",
+                        "if (ios /= 0) exit", "write(*,'(26A5)') f26", "end do", "close(11, status='delete')"]
+        out.append("write(*,'(A)') '@@END'")
+    out.append("end program listing")
+    return "\n".join(out) + "\n"
+
+
+def run_fortran(src, name):
+    with tempfile.TemporaryDirectory() as tmp:
+        f90 = os.path.join(tmp, name + ".f90")
+        exe = os.path.join(tmp, name)
+        with open(f90, "w") as f:
+            f.write(src)
+        subprocess.run(["gfortran", "-ffree-line-length-none", "-fno-range-check", f90, "-o", exe], check=True)
+        res = subprocess.run([exe], check=True, capture_output=True, cwd=tmp)
+    blocks = res.stdout.decode("latin-1").split("@@END\n")
+    return blocks[:-1]
+
+
+def write_listings():
+    blocks = run_fortran(build_listing_program(), "listing")
+    assert len(blocks) == len(LISTINGS)
+    os.makedirs(CASES, exist_ok=True)
+    with open(os.path.join(CASES, "main_listing.txt"), "w", encoding="latin-1", newline="\n") as f:
+        f.write("# Generated by tools/fmt_oracle.py from gfortran output (RC rounding). Do not edit.\n")
+        for (name, _), text in zip(LISTINGS, blocks):
+            f.write("@block " + name + "\n" + text + "@end\n")
+    print(f"{len(LISTINGS)} listing blocks")
+
+
 def main():
     src = build_program()
     with tempfile.TemporaryDirectory() as tmp:
@@ -308,6 +477,7 @@ def main():
         for (record, kinds), text in zip(LISTS_IN, lin):
             f.write("@record " + record + "|\n@kinds " + kinds + "\n@expect\n" + text + "@end\n")
     print(f"{len(WRITES)} write cases, {len(READS)} read cases, {len(LISTS)} + {len(LISTS_IN)} free-form cases")
+    write_listings()
 
 
 if __name__ == "__main__":

@@ -3,12 +3,13 @@
 /// the banded direct solve. Layouts are kept exactly as the listing prints them.
 #include <string_view>
 
+#include "common/fileunits.hpp"
 #include "common/types.hpp"
 
-/// The main listing flow.out.
-inline constexpr i64 IUFLOW = 34;
+/// The main listing flow.out (the unit of the program's unit table).
+inline constexpr i64 IUFLOW = UNIT_OUT;
 /// The linear-solver trace file LINEQ.
-inline constexpr i64 IULINEQ = 15;
+inline constexpr i64 IULINEQ = UNIT_LINEQ;
 /// The page-eject character written at the head of a listing page.
 inline constexpr char PAGE_EJECT = '\f';
 

@@ -13,12 +13,12 @@
 #include "common/primvar.hpp"
 #include "common/stepstate.hpp"
 #include "common/stop.hpp"
+#include "common/thyme.hpp"
 #include "common/version.hpp"
 #include "flow/solvers/formats.hpp"
 #include "flow/solvers/lineq.hpp"
 #include "flow/solvers/preproc.hpp"
 #include "flow/solvers/solvpkg.hpp"
-#include "run/io.hpp"
 
 LineqState LINEQST;
 

@@ -11,6 +11,8 @@ inline constexpr i64 NCONUP = 181500;        ///< upper neighbour pairs of all a
 inline constexpr i64 NCONDN = 181500;        ///< lower neighbour pairs of all active elements
 inline constexpr i64 MNBRL = MNEL + 2 * MNCON;  ///< room of the neighbour lists
 inline constexpr i64 NULLPOS = MNZ + 1;      ///< the null position of CO (value 0)
+inline constexpr i64 MBLK = MNEQ * MNEQ;     ///< entries of one NEQ by NEQ block
+static_assert(MBLK == 16, "REASSN (reassn.cpp) clears the block tables 16 entries at a time");
 
 struct PreprocTab {
   i64 BUILT;   ///< 1 once ELINDX and REASSN have run for the flow Jacobian
@@ -24,18 +26,18 @@ struct PreprocTab {
   Arr1<i64, MNEL> nupp;        ///< upper neighbours of each active element
   Arr1<i64, MNEL + 1> lowsum;  ///< lowsum(n+1): lower pairs of elements 1..n; lowsum(1) = 0
   Arr1<i64, MNEL + 1> uppsum;  ///< uppsum(n+1): upper pairs of elements 1..n; uppsum(1) = 0
-  Arr1<i64, 16 * (MNEL + 1)> dd;  ///< diagonal blocks, (c, r, n) at 16(n-1) + 4(r-1) + c
-  Arr1<i64, 16 * NCONUP> pp;      ///< upper pairs, (m, c, r) at 16(m-1) + 4(r-1) + c
-  Arr1<i64, 16 * NCONDN> mm;      ///< lower pairs, same layout
+  Arr1<i64, MBLK * (MNEL + 1)> dd;  ///< diagonal blocks, (c, r, n) at MBLK(n-1) + MNEQ(r-1) + c
+  Arr1<i64, MBLK * NCONUP> pp;      ///< upper pairs, (m, c, r) at MBLK(m-1) + MNEQ(r-1) + c
+  Arr1<i64, MBLK * NCONDN> mm;      ///< lower pairs, same layout
 };
 extern PreprocTab PREPROC;
 
 /// Triplet position of entry (row equation r, column equation c) of element n's diagonal block.
-inline i64& isumdd(i64 c, i64 r, i64 n) { return PREPROC.dd(16 * (n - 1) + 4 * (r - 1) + c); }
+inline i64& isumdd(i64 c, i64 r, i64 n) { return PREPROC.dd(MBLK * (n - 1) + MNEQ * (r - 1) + c); }
 /// Position of entry (r, c) of upper pair m (row element n, column its upper neighbour).
-inline i64& isumpp(i64 m, i64 c, i64 r) { return PREPROC.pp(16 * (m - 1) + 4 * (r - 1) + c); }
+inline i64& isumpp(i64 m, i64 c, i64 r) { return PREPROC.pp(MBLK * (m - 1) + MNEQ * (r - 1) + c); }
 /// Position of entry (r, c) of lower pair m.
-inline i64& isummm(i64 m, i64 c, i64 r) { return PREPROC.mm(16 * (m - 1) + 4 * (r - 1) + c); }
+inline i64& isummm(i64 m, i64 c, i64 r) { return PREPROC.mm(MBLK * (m - 1) + MNEQ * (r - 1) + c); }
 
 /// Build the neighbour list of every element from the connection table (NEX1, NEX2).
 void ELINDX();

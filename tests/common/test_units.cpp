@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/fileunits.hpp"
 #include "common/fmtparse.hpp"
 #include "common/fortio.hpp"
 #include "support/testutil.hpp"
@@ -19,6 +20,15 @@ std::string rec_of(i64 unit) {
   t.set("");
   int st = fio::read(unit, "(A20)", {&t});
   return st == fio::IO_OK ? t.trimmed() : (st == fio::IO_END ? "<END>" : "<ERR>");
+}
+
+TEST(Units, EveryFileHasAUnitOfItsOwn) {
+  const i64 table[] = {UNIT_INCON, UNIT_CO2TAB, UNIT_GENER, UNIT_MESH, UNIT_SAVE, UNIT_TABLE, UNIT_WELLTAB, UNIT_MINC,
+                       UNIT_VERS, UNIT_FOFT, UNIT_GOFT, UNIT_COFT, UNIT_LINEQ, UNIT_FIXPT, UNIT_INP, UNIT_OUT, UNIT_GASOBS};
+  for (std::size_t a = 0; a < std::size(table); ++a) {
+    EXPECT_NE(table[a], fio::STDOUT) << "entry " << a << " is the console";
+    for (std::size_t b = a + 1; b < std::size(table); ++b) EXPECT_NE(table[a], table[b]) << "entries " << a << " and " << b;
+  }
 }
 
 TEST(Units, OpenStatuses) {
@@ -207,6 +217,7 @@ TEST(Fortio, LayoutsAreParsedWhole) {
       {"(1X,131('='))", true}, {"('it''s')", true}, {"(1P,E12.4,0P,F8.3)", true},
       {"(-1PE12.4)", true}, {"(2(I3,:,','))", true}, {"(5HHELLO)", true},
       {"(I5", false}, {"I5)", false}, {"(Q5)", false}, {"('open)", false}, {"(I5))", false},
+      {"(0I5)", false}, {"(I3,(1X))", true}, {"(I3,2(' x'))", true},
   };
   for (const auto& c : cases) {
     fio::Prog p = fio::parse_layout(c.layout);

@@ -1,14 +1,17 @@
-/// Test driver: the version records of the routines under test go to a scratch VERS file.
+/// Test driver: the floating-point mode of the program (subnormals flushed to zero), and the
+/// version records of the routines under test in a scratch VERS file.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "common/fileunits.hpp"
 #include "common/fortio.hpp"
-#include "common/version.hpp"
+#include "common/fpmode.hpp"
 #include "support/testutil.hpp"
 
 int main(int argc, char** argv) {
+  set_fp_mode();  // first, so that every thread the tests start inherits it
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::FLAGS_gtest_death_test_style = "threadsafe";
   std::string vers = testutil::scratch_dir("vers") + "/VERS";

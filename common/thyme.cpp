@@ -1,8 +1,9 @@
 /// Wall-clock timer of the linear-equation interface.
+#include "common/thyme.hpp"
+
 #include <omp.h>
 
 #include "common/version.hpp"
-#include "run/io.hpp"
 
 namespace {
 constexpr std::string_view FMT_VERS_THYME =

@@ -3,7 +3,7 @@
 
 #include <thread>
 
-#include "run/io.hpp"
+#include "common/thyme.hpp"
 
 namespace {
 
