@@ -24,11 +24,44 @@ struct Solub {
   double xl, yg, phic;
 };
 
+/// FUGA without setting PHICO2.
+bool fuga(double T, double P, double& V, double& PHIW, double& PHIC, double& Z) {
+  QV_VERSION("(/,6X,'FUGA     1.1      08 October       2013',6X,'FUGACITY COEFFICIENTS OF H2O AND CO2 IN CO2-RICH GAS (REDLICH-KWONG)')");
+  double tk = T + 273.15;
+  double rho = 0, vis = 0, h = 0;
+  if (!NCG(T, P * 1e5, rho, vis, h)) return false;
+  double v = 44000.0 / rho;
+  double z = P * v / (RBAR * tk);
+  double phiw = 0, phic = 0;
+  if (v > 27.8 && z > 0.0) {
+    double l = std::log((v + 27.8) / v);
+    double e = l - 27.8 / (v + 27.8);
+    double rt = RBAR * std::pow(tk, 1.5);
+    double aco2 = 7.54e7 - 41300.0 * tk;
+    double lnw = std::log(v / (v - 27.8)) + 18.18 / (v - 27.8) - 2.0 * 7.89e7 * l / (rt * 27.8) +
+                 aco2 * 18.18 * e / (rt * 27.8 * 27.8) - std::log(z);
+    double lnc = std::log(v / (v - 27.8)) + 27.8 / (v - 27.8) - 2.0 * aco2 * l / (rt * 27.8) +
+                 aco2 * 27.8 * e / (rt * 27.8 * 27.8) - std::log(z);
+    phiw = std::exp(lnw);
+    phic = std::exp(lnc);
+  }
+  if (!(phiw > 0.0 && std::isfinite(phiw) && phic > 0.0 && std::isfinite(phic))) {
+    STEPSTATE.IERFLG = 2;
+    fio::write(UNIT_OUT, props_fmt::FMT_FUGA_RANGE, {T, P * 1e5, v, z});
+    return false;
+  }
+  V = v;
+  Z = z;
+  PHIW = phiw;
+  PHIC = phic;
+  return true;
+}
+
 /// The low-temperature model at T, P [Pa], XS.
 bool pvtcx_low(double T, double P, double XS, Solub& r) {
   QV_VERSION("(/,6X,'PVTCX    1.1      08 October       2013',6X,'MUTUAL SOLUBILITY OF H2O AND CO2 IN NACL BRINE BELOW 100 C')");
   double v, phiw, phic, z, y, x, gam;
-  if (!FUGA(T, P / 1e5, v, phiw, phic, z)) return false;
+  if (!fuga(T, P / 1e5, v, phiw, phic, z)) return false;
   double m = 1000.0 * XS / ((1.0 - XS) * AMNACL);
   YH2O(T, P / 1e5, phiw, phic, y, x, v, m, m, 0.0, 0.0, gam);
   double w = (MW_LT + 2.0 * m) * x / (1.0 - x) * AMC_LT;
@@ -100,35 +133,8 @@ bool PVTCX(const double& T, const double& P, const double& XS, double& XL, doubl
 /// the gas taken as pure CO2 at T and P [bar]; the CO2 density comes from the table. PHICO2
 /// receives PHIC. A volume or result without meaning: IERFLG = 2 and a message.
 bool FUGA(const double& T, const double& P, double& V, double& PHIW, double& PHIC, double& Z) {
-  QV_VERSION("(/,6X,'FUGA     1.1      08 October       2013',6X,'FUGACITY COEFFICIENTS OF H2O AND CO2 IN CO2-RICH GAS (REDLICH-KWONG)')");
-  double tk = T + 273.15;
-  double rho = 0, vis = 0, h = 0;
-  if (!NCG(T, P * 1e5, rho, vis, h)) return false;
-  double v = 44000.0 / rho;
-  double z = P * v / (RBAR * tk);
-  double phiw = 0, phic = 0;
-  if (v > 27.8 && z > 0.0) {
-    double l = std::log((v + 27.8) / v);
-    double e = l - 27.8 / (v + 27.8);
-    double rt = RBAR * std::pow(tk, 1.5);
-    double aco2 = 7.54e7 - 41300.0 * tk;
-    double lnw = std::log(v / (v - 27.8)) + 18.18 / (v - 27.8) - 2.0 * 7.89e7 * l / (rt * 27.8) +
-                 aco2 * 18.18 * e / (rt * 27.8 * 27.8) - std::log(z);
-    double lnc = std::log(v / (v - 27.8)) + 27.8 / (v - 27.8) - 2.0 * aco2 * l / (rt * 27.8) +
-                 aco2 * 27.8 * e / (rt * 27.8 * 27.8) - std::log(z);
-    phiw = std::exp(lnw);
-    phic = std::exp(lnc);
-  }
-  if (!(phiw > 0.0 && std::isfinite(phiw) && phic > 0.0 && std::isfinite(phic))) {
-    STEPSTATE.IERFLG = 2;
-    fio::write(UNIT_OUT, props_fmt::FMT_FUGA_RANGE, {T, P * 1e5, v, z});
-    return false;
-  }
-  V = v;
-  Z = z;
-  PHIW = phiw;
-  PHIC = phic;
-  PHICO2 = phic;
+  if (!fuga(T, P, V, PHIW, PHIC, Z)) return false;
+  PHICO2 = PHIC;
   return true;
 }
 

@@ -179,20 +179,19 @@ TEST_F(GasProp, StatesWithoutValueAreReported) {
   proptest::FlowOut out;
   double d = -1, v = -1, h = -1;
   EXPECT_FALSE(GASPROP(0.0, 50.0, 0.5, d, v, h, 1));
-  auto l = out.lines();
-  ASSERT_EQ(l.size(), 1u);
-  EXPECT_EQ(l[0], " TEMPERATURE =  5.00000E+01  PRESSURE =  0.00000E+00  WATER FRACTION =  "
-                  "5.00000E-01  OUT OF RANGE IN GASPROP");
-  proptest::reset_flags();
   EXPECT_FALSE(GasMixPropRK(-1.0, 50.0, 0.5, d, v, h, 1)) << "also when called directly";
   EXPECT_FALSE(GasMixProp(nan, 50.0, 0.5, d, v, h, 1));
-  EXPECT_EQ(d, -1);
   // The Redlich-Kwong density and enthalpy need the pressure their caller stores.
-  proptest::reset_flags();
   RKSTATE.P = 0.0;
   EXPECT_FALSE(GasMixDH(50.0, 0.0, AMCO2, d, h));
   EXPECT_EQ(d, -1);
   EXPECT_EQ(STEPSTATE.IERFLG.load(), 2);
+  auto l = out.lines();
+  ASSERT_EQ(l.size(), 4u);
+  EXPECT_EQ(l[0], " TEMPERATURE =  5.00000E+01  PRESSURE =  0.00000E+00  WATER FRACTION =  "
+                  "5.00000E-01  OUT OF RANGE IN GASPROP");
+  EXPECT_EQ(l[3], " TEMPERATURE =  5.00000E+01  PRESSURE =  0.00000E+00  WATER FRACTION =  "
+                  "0.00000E+00  OUT OF RANGE IN GasMixDH");
 }
 
 }  // namespace
