@@ -49,14 +49,19 @@ bool brinen(double T, double P, double PSW, double XS, double& HB) {
 
 }  // namespace
 
+double brine_ref_pressure(double P, double PSW) {
+  return OPTIONS.IE(14) >= 1 ? std::max(P, PSW) : PSW + std::max(1000.0, P - PSW);
+}
+
 /// Density DB and enthalpy HB of CO2-free brine at T, P with NaCl mass fraction XS; PSB and
-/// PSW are the vapour pressures of brine and water at T. Sets DWREF for VISB. At or above the
-/// critical temperature of the solution the state is out of range (IERFLG = 2).
+/// PSW are the vapour pressures of brine and water at T. DWREF receives the water density at
+/// the reference pressure. At or above the critical temperature of the solution the state is
+/// out of range (IERFLG = 2).
 bool COBRI(const double& T, const double& P, const double& PSB, const double& PSW,
            const double& XS, double& DB, double& HB) {
   QV_VERSION("(6X,'COBRI    1.0       2 February  2014',6X,'DENSITY AND ENTHALPY OF LIQUID BRINE AS FUNCTION OF T, P',' AND SALT MASS FRACTION',/,47X,'choose brine enthalpy correlation by IE(15);',' default is Lorenz et al. (2000)')");
   if (OPTIONS.IE(14) >= 1) {
-    double pp = std::max(P, PSW), d = 0, u = 0;
+    double pp = brine_ref_pressure(P, PSW), d = 0, u = 0;
     if (!COWAT(T, pp, d, u)) return false;
     DWREF = d;
     DB = d;
@@ -68,7 +73,7 @@ bool COBRI(const double& T, const double& P, const double& PSB, const double& PS
   double v0 = 1000.0 / dw0;
   double hw0 = PSW / dw0 + uw0;
   double delp = std::max(1000.0, P - PSW);
-  if (!COWAT(T, PSW + delp, dw1, uw1)) return false;
+  if (!COWAT(T, brine_ref_pressure(P, PSW), dw1, uw1)) return false;  // at PSW + delp
   DWREF = dw1;
   double hw1 = (PSW + delp) / dw1 + uw1;
 

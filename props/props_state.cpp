@@ -3,6 +3,6 @@
 
 Co2Grid CO2GRID;
 double TMXEOS;
-double PHICO2;
-double DWREF;
-RkState RKSTATE;
+thread_local double PHICO2;
+thread_local double DWREF;
+thread_local RkState RKSTATE;

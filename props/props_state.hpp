@@ -1,7 +1,8 @@
 #pragma once
 /// Shared state and constants of the water-NaCl-CO2 property routines: the module constants,
-/// the CO2 property table CO2GRID with the critical point, the highest accepted temperature
-/// TMXEOS, and the values one property evaluation leaves for the next (PHICO2, RKSTATE, DWREF).
+/// the CO2 property table CO2GRID with the critical point and the order of its lists in the
+/// file CO2TAB, the highest accepted temperature TMXEOS, and the values the last evaluation of
+/// a thread leaves readable (PHICO2, RKSTATE, DWREF).
 #include "common/arr.hpp"
 #include "common/fileunits.hpp"
 #include "common/fstr.hpp"
@@ -45,17 +46,46 @@ struct Co2Grid {
 };
 extern Co2Grid CO2GRID;
 
+/// The real lists of CO2TAB in file order, each handed to list(first value, count, stride):
+/// after the title and the counts NPK, NTK the grid pressures and temperatures, then per grid
+/// pressure its density, viscosity and enthalpy rows over the temperatures. The reader
+/// RCO2TAB and the table generator walk the file by this one order (G: [const] Co2Grid).
+template <class G, class F>
+void co2tab_grid_lists(G& g, F&& list) {
+  list(g.PKV.data(), g.NPK, i64{1});
+  list(g.TKV.data(), g.NTK, i64{1});
+  for (i64 i = 1; i <= g.NPK; ++i) {
+    list(&g.DTAB(i, 1), g.NTK, MNPK);  // row i: stride MNPK in the column-major store
+    list(&g.VTAB(i, 1), g.NTK, MNPK);
+    list(&g.HTAB(i, 1), g.NTK, MNPK);
+  }
+}
+
+/// The saturation-line lists of CO2TAB in file order, after the header ISAT, NSAT.
+template <class G, class F>
+void co2tab_sat_lists(G& g, F&& list) {
+  list(g.TSATL.data(), g.NSAT, i64{1});
+  list(g.PSATL.data(), g.NSAT, i64{1});
+  list(g.DGSATL.data(), g.NSAT, i64{1});
+  list(g.VGSATL.data(), g.NSAT, i64{1});
+  list(g.HGSATL.data(), g.NSAT, i64{1});
+}
+
 /// Highest temperature the module accepts [deg C], set by TMAXSET.
 extern double TMXEOS;
 
-// ---- values handed from one evaluation to the next -------------------------------------
+// ---- values the last evaluation leaves, per thread ------------------------------------
+// Each thread has its own copy, written by the routines named below and readable after the
+// call. No routine reads them to compute what it returns (RKVOL, EQCONST and GasMixDH take
+// their temperature and pressure from RKSTATE as their callers set it).
 
-/// CO2 fugacity coefficient of the gas from the last mutual-solubility evaluation.
-extern double PHICO2;
+/// CO2 fugacity coefficient of the gas from this thread's last mutual-solubility evaluation
+/// (PVTCX, PVTCX_HT, FUGA).
+extern thread_local double PHICO2;
 
-/// Density of pure water [kg/m3] at the temperature and reference pressure of the last COBRI
-/// call; VISB evaluates the water viscosity at it.
-extern double DWREF;
+/// Density of pure water [kg/m3] at the temperature and reference pressure of this thread's
+/// last COBRI call.
+extern thread_local double DWREF;
 
 /// RKSTATE: state of the Redlich-Kwong evaluations (bar, cm3/mol, K).
 struct RkState {
@@ -80,4 +110,6 @@ struct RkState {
   double VLOW;   ///< molar volume of the last low-temperature solve [cm3/mol]
   i64 NOCONV;    ///< 1 when the last partitioning iteration ran out of iterations
 };
-extern RkState RKSTATE;
+/// This thread's Redlich-Kwong state: the last evaluation's (PVTCX_HT, the gas-mixture
+/// routines), or what a caller of RKVOL, EQCONST or GasMixDH set.
+extern thread_local RkState RKSTATE;

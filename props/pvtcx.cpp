@@ -9,6 +9,7 @@
 #include "common/dims.hpp"
 #include "common/fortio.hpp"
 #include "common/params.hpp"
+#include "common/stepstate.hpp"
 #include "common/version.hpp"
 #include "props/formats.hpp"
 #include "props/props.hpp"
@@ -18,86 +19,122 @@ namespace {
 constexpr double T1 = 99.0, T2 = 109.0;
 constexpr double AMW_LT = 18.016, AMC_LT = 44.0, MW_LT = 55.506;
 
-/// The low-temperature model at T, P [Pa], XS.
-bool pvtcx_low(double T, double P, double XS, double& XL, double& YG) {
-  QV_VERSION("(/,6X,'PVTCX    1.1      08 October       2013',6X,'MUTUAL SOLUBILITY OF H2O AND CO2 IN NACL BRINE BELOW 100 C')");
-  double v, phiw, phic, z, y, x, gam;
-  if (!FUGA(T, P / 1e5, v, phiw, phic, z)) return false;
-  PHICO2 = phic;
-  double m = 1000.0 * XS / ((1.0 - XS) * AMNACL);
-  YH2O(T, P / 1e5, phiw, phic, y, x, v, m, m, 0.0, 0.0, gam);
-  double w = (MW_LT + 2.0 * m) * x / (1.0 - x) * AMC_LT;
-  XL = w / (1000.0 + AMNACL * m + w);
-  YG = AMW_LT * y / ((1.0 - y) * AMC_LT + AMW_LT * y);
-  return true;
-}
+/// Results of one model evaluation: XL, YG and the CO2 fugacity coefficient of the gas.
+struct Solub {
+  double xl, yg, phic;
+};
 
-/// One model evaluation: the low-temperature model when asked for, else Redlich-Kwong.
-bool model(bool low, double T, double P, double XS, double& XL, double& YG) {
-  return low ? pvtcx_low(T, P, XS, XL, YG) : PVTCX_HT(T, P, XS, XL, YG);
-}
-
-}  // namespace
-
-/// CO2 mass fraction XL of gas-saturated brine and water mass fraction YG of the gas at T,
-/// P, XS; PHICO2 set. IE(16) = 1 selects the low-temperature model up to 99 deg C.
-bool PVTCX(const double& T, const double& P, const double& XS, double& XL, double& YG,
-           const i64& N) {
-  const bool lowopt = OPTIONS.IE(16) == 1;
-  bool ok;
-  if (T > T1 && T < T2) {
-    double f1l, f1g, g1l, g1g, f2l, f2g, g2l, g2g;
-    const double d1 = -1e-8 * T1, d2 = 1e-8 * T2;
-    ok = model(lowopt, T1, P, XS, f1l, f1g) && model(lowopt, T1 + d1, P, XS, g1l, g1g) &&
-         model(false, T2, P, XS, f2l, f2g) && model(false, T2 + d2, P, XS, g2l, g2g);
-    if (!ok) return false;
-    double t = (T - T1) / 10.0;
-    auto hermite = [t, d1, d2](double f1, double g1, double f2, double g2) {
-      double s1 = (g1 - f1) / d1, s2 = (g2 - f2) / d2;
-      double dd1 = 10.0 * s1, dd2 = 10.0 * s2;
-      double c2 = 3.0 * (f2 - f1) - 2.0 * dd1 - dd2;
-      double c3 = -2.0 * (f2 - f1) + dd1 + dd2;
-      return f1 + t * (dd1 + t * (c2 + t * c3));
-    };
-    // Near the water vapour pressure one end may have no CO2-rich gas (XL = 0, YG = 1) while
-    // the other has; the cubic can then leave 0..1, which no mass fraction may.
-    XL = std::clamp(hermite(f1l, g1l, f2l, g2l), 0.0, 1.0);
-    YG = std::clamp(hermite(f1g, g1g, f2g, g2g), 0.0, 1.0);
-  } else {
-    ok = model(T <= T1 && lowopt, T, P, XS, XL, YG);
-  }
-  if (ok && RKSTATE.NOCONV == 1 && !(T <= T1 && lowopt)) {
-    // The partitioning iteration ran out of iterations: its last values are used.
-    if (N >= 1 && N <= DIMS.NEL) fio::write(fio::STDOUT, props_fmt::FMT_PVTCX_NOCONV, {ELEMTAB.ELEM(N)});
-  }
-  return ok;
-}
-
-/// Molar volume V [cm3/mol], fugacity coefficients PHIW, PHIC and compressibility factor Z of
-/// the gas taken as pure CO2 at T and P [bar]; the CO2 density comes from the table.
-bool FUGA(const double& T, const double& P, double& V, double& PHIW, double& PHIC, double& Z) {
+/// FUGA without setting PHICO2.
+bool fuga(double T, double P, double& V, double& PHIW, double& PHIC, double& Z) {
   QV_VERSION("(/,6X,'FUGA     1.1      08 October       2013',6X,'FUGACITY COEFFICIENTS OF H2O AND CO2 IN CO2-RICH GAS (REDLICH-KWONG)')");
   double tk = T + 273.15;
   double rho = 0, vis = 0, h = 0;
   if (!NCG(T, P * 1e5, rho, vis, h)) return false;
   double v = 44000.0 / rho;
   double z = P * v / (RBAR * tk);
-  if (v / (v - 27.8) <= 0.0 || z <= 0.0) {
-    fio::write_list(fio::STDOUT, {"error vol=", v, " zfact=", z, "bmix=", 27.8});
-    fio::write_list(fio::STDOUT, {"temp,px=", T, P * 1e5});
+  double phiw = 0, phic = 0;
+  if (v > 27.8 && z > 0.0) {
+    double l = std::log((v + 27.8) / v);
+    double e = l - 27.8 / (v + 27.8);
+    double rt = RBAR * std::pow(tk, 1.5);
+    double aco2 = 7.54e7 - 41300.0 * tk;
+    double lnw = std::log(v / (v - 27.8)) + 18.18 / (v - 27.8) - 2.0 * 7.89e7 * l / (rt * 27.8) +
+                 aco2 * 18.18 * e / (rt * 27.8 * 27.8) - std::log(z);
+    double lnc = std::log(v / (v - 27.8)) + 27.8 / (v - 27.8) - 2.0 * aco2 * l / (rt * 27.8) +
+                 aco2 * 27.8 * e / (rt * 27.8 * 27.8) - std::log(z);
+    phiw = std::exp(lnw);
+    phic = std::exp(lnc);
   }
-  double l = std::log((v + 27.8) / v);
-  double e = l - 27.8 / (v + 27.8);
-  double rt = RBAR * std::pow(tk, 1.5);
-  double aco2 = 7.54e7 - 41300.0 * tk;
-  double lnw = std::log(v / (v - 27.8)) + 18.18 / (v - 27.8) - 2.0 * 7.89e7 * l / (rt * 27.8) +
-               aco2 * 18.18 * e / (rt * 27.8 * 27.8) - std::log(z);
-  double lnc = std::log(v / (v - 27.8)) + 27.8 / (v - 27.8) - 2.0 * aco2 * l / (rt * 27.8) +
-               aco2 * 27.8 * e / (rt * 27.8 * 27.8) - std::log(z);
+  if (!(phiw > 0.0 && std::isfinite(phiw) && phic > 0.0 && std::isfinite(phic))) {
+    STEPSTATE.IERFLG = 2;
+    fio::write(UNIT_OUT, props_fmt::FMT_FUGA_RANGE, {T, P * 1e5, v, z});
+    return false;
+  }
   V = v;
   Z = z;
-  PHIW = std::exp(lnw);
-  PHIC = std::exp(lnc);
+  PHIW = phiw;
+  PHIC = phic;
+  return true;
+}
+
+/// The low-temperature model at T, P [Pa], XS.
+bool pvtcx_low(double T, double P, double XS, Solub& r) {
+  QV_VERSION("(/,6X,'PVTCX    1.1      08 October       2013',6X,'MUTUAL SOLUBILITY OF H2O AND CO2 IN NACL BRINE BELOW 100 C')");
+  double v, phiw, phic, z, y, x, gam;
+  if (!fuga(T, P / 1e5, v, phiw, phic, z)) return false;
+  double m = 1000.0 * XS / ((1.0 - XS) * AMNACL);
+  YH2O(T, P / 1e5, phiw, phic, y, x, v, m, m, 0.0, 0.0, gam);
+  double w = (MW_LT + 2.0 * m) * x / (1.0 - x) * AMC_LT;
+  r.xl = w / (1000.0 + AMNACL * m + w);
+  r.yg = AMW_LT * y / ((1.0 - y) * AMC_LT + AMW_LT * y);
+  r.phic = phic;
+  return true;
+}
+
+}  // namespace
+
+double blend_cubic(double t, double d1, double d2, double f1, double g1, double f2, double g2) {
+  double s1 = (g1 - f1) / d1, s2 = (g2 - f2) / d2;
+  double dd1 = 10.0 * s1, dd2 = 10.0 * s2;
+  double c2 = 3.0 * (f2 - f1) - 2.0 * dd1 - dd2;
+  double c3 = -2.0 * (f2 - f1) + dd1 + dd2;
+  return f1 + t * (dd1 + t * (c2 + t * c3));
+}
+
+/// CO2 mass fraction XL of gas-saturated brine and water mass fraction YG of the gas at T,
+/// P, XS; PHICO2 receives the CO2 fugacity coefficient of this evaluation (blended across 99
+/// to 109 deg C like XL and YG), RKSTATE the state of its last Redlich-Kwong evaluation.
+/// IE(16) = 1 selects the low-temperature model up to 99 deg C.
+bool PVTCX(const double& T, const double& P, const double& XS, double& XL, double& YG,
+           const i64& N) {
+  if (!pvtcx_inputs_ok("PVTCX", T, P, XS)) return false;
+  const bool lowopt = OPTIONS.IE(16) == 1;
+  RkState s{};
+  bool rk = false, noconv = false;
+  auto model = [&](bool low, double t, Solub& r) {
+    if (low) return pvtcx_low(t, P, XS, r);
+    rk = true;
+    s = RkState{};
+    bool ok = rk_partition(t, P, XS, s, r.xl, r.yg, r.phic);
+    noconv = noconv || s.NOCONV == 1;
+    return ok;
+  };
+  Solub r;
+  bool ok;
+  if (T > T1 && T < T2) {
+    Solub f1, g1, f2, g2;
+    const double d1 = -1e-8 * T1, d2 = 1e-8 * T2;
+    ok = model(lowopt, T1, f1) && model(lowopt, T1 + d1, g1) && model(false, T2, f2) &&
+         model(false, T2 + d2, g2);
+    if (ok) {
+      const double t = (T - T1) / 10.0;
+      // Near the water vapour pressure one end may have no CO2-rich gas (XL = 0, YG = 1)
+      // while the other has; the cubic can then leave 0..1, which no mass fraction may.
+      r.xl = std::clamp(blend_cubic(t, d1, d2, f1.xl, g1.xl, f2.xl, g2.xl), 0.0, 1.0);
+      r.yg = std::clamp(blend_cubic(t, d1, d2, f1.yg, g1.yg, f2.yg, g2.yg), 0.0, 1.0);
+      r.phic = blend_cubic(t, d1, d2, f1.phic, g1.phic, f2.phic, g2.phic);
+    }
+  } else {
+    ok = model(T <= T1 && lowopt, T, r);
+  }
+  if (rk) RKSTATE = s;
+  if (!ok || !pvtcx_results_ok("PVTCX", T, P, XS, r.xl, r.yg, r.phic)) return false;
+  if (noconv) {
+    // The partitioning iteration ran out of iterations: its last values are used.
+    if (N >= 1 && N <= DIMS.NEL) fio::write(fio::STDOUT, props_fmt::FMT_PVTCX_NOCONV, {ELEMTAB.ELEM(N)});
+  }
+  XL = r.xl;
+  YG = r.yg;
+  PHICO2 = r.phic;
+  return true;
+}
+
+/// Molar volume V [cm3/mol], fugacity coefficients PHIW, PHIC and compressibility factor Z of
+/// the gas taken as pure CO2 at T and P [bar]; the CO2 density comes from the table. PHICO2
+/// receives PHIC. A volume or result without meaning: IERFLG = 2 and a message.
+bool FUGA(const double& T, const double& P, double& V, double& PHIW, double& PHIC, double& Z) {
+  if (!fuga(T, P, V, PHIW, PHIC, Z)) return false;
+  PHICO2 = PHIC;
   return true;
 }
 

@@ -5,17 +5,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/fortio.hpp"
 #include "common/stepstate.hpp"
 #include "common/version.hpp"
+#include "props/formats.hpp"
 #include "props/props.hpp"
 
 namespace {
 
 constexpr double MW = 55.508;  // mol of water per kg
 
-/// ln phi of component k in a Redlich-Kwong gas (a = am, b = bm, volume v), limited to +-306.
-double rk_phi(double bk, double sk, double am, double bm, double v) {
-  const RkState& s = RKSTATE;
+/// ln phi of component k in a Redlich-Kwong gas (a = am, b = bm, volume v) at the T and P
+/// of s, limited to +-306.
+double rk_phi(const RkState& s, double bk, double sk, double am, double bm, double v) {
   double z = s.P * v / (RBAR * s.TK);
   double lnphi = (bk / bm) * (z - 1.0) - std::log(s.P * (v - bm) / (RBAR * s.TK)) +
                  (am / (bm * RBAR * s.TK15)) * (2.0 * sk / am - bk / bm) * std::log(v / (v + bm));
@@ -23,27 +25,24 @@ double rk_phi(double bk, double sk, double am, double bm, double v) {
 }
 
 /// Fugacity coefficients of water and CO2 in the low-temperature gas (pure CO2) at VLOW.
-void phi_low(double& phiw, double& phic) {
-  const RkState& s = RKSTATE;
-  phiw = rk_phi(18.18, 7.89e7, s.ALOW, 27.8, s.VLOW);
-  phic = rk_phi(27.8, s.ALOW, s.ALOW, 27.8, s.VLOW);
+void phi_low(const RkState& s, double& phiw, double& phic) {
+  phiw = rk_phi(s, 18.18, 7.89e7, s.ALOW, 27.8, s.VLOW);
+  phic = rk_phi(s, 27.8, s.ALOW, s.ALOW, 27.8, s.VLOW);
 }
 
 /// Fugacity coefficients of water and CO2 in the high-temperature mixture of water fraction y
 /// at VHIGH (mixture parameters already set for y).
-void phi_high(double y, double& phiw, double& phic) {
-  const RkState& s = RKSTATE;
+void phi_high(const RkState& s, double y, double& phiw, double& phic) {
   double sq = std::sqrt(s.AH2O * s.ACO2);
   double sw = y * s.AH2O + (1.0 - y) * s.A12 + y * (1.0 - y) * (1.0 - y) * (s.K2 - s.K1) * sq;
   double sc = (1.0 - y) * s.ACO2 + y * s.A12 - y * y * (1.0 - y) * (s.K2 - s.K1) * sq;
-  phiw = rk_phi(15.7, sw, s.AMIX, s.BMIX, s.VHIGH);
-  phic = rk_phi(28.25, sc, s.AMIX, s.BMIX, s.VHIGH);
+  phiw = rk_phi(s, 15.7, sw, s.AMIX, s.BMIX, s.VHIGH);
+  phic = rk_phi(s, 28.25, sc, s.AMIX, s.BMIX, s.VHIGH);
 }
 
 }  // namespace
 
-void rk_set_temperature(double T) {
-  RkState& s = RKSTATE;
+void rk_set_temperature(RkState& s, double T) {
   s.T = T;
   s.TK = T + 273.15;
   s.SQTK = std::sqrt(s.TK);
@@ -58,8 +57,7 @@ void rk_set_temperature(double T) {
   s.DALOW = -41300.0;
 }
 
-void rk_set_mixture(double y) {
-  RkState& s = RKSTATE;
+void rk_set_mixture(RkState& s, double y) {
   double k = s.K2 * y + s.K1 * (1.0 - y);
   double sq = std::sqrt(s.AH2O * s.ACO2);
   s.A12 = sq * (1.0 - k);
@@ -70,10 +68,10 @@ void rk_set_mixture(double y) {
             2.0 * y * (1.0 - y) * (ds * (1.0 - k) - sq * (-4.037e-4 * y - 7.422e-4 * (1.0 - y)));
 }
 
-/// Molar volume V [cm3/mol] of the Redlich-Kwong gas with A, B at the T and P of RKSTATE: the
-/// largest real root, or for pure CO2 below its critical point the root of lower Gibbs energy.
-void RKVOL(const double& A, const double& B, double& V, const double& Y) {
-  const RkState& s = RKSTATE;
+void rk_set_temperature(double T) { rk_set_temperature(RKSTATE, T); }
+void rk_set_mixture(double y) { rk_set_mixture(RKSTATE, y); }
+
+double rk_volume(const RkState& s, double A, double B, double Y) {
   double rtp = RBAR * s.TK / s.P;
   double aps = A / (s.P * s.SQTK);
   // V^3 + c2 V^2 + c1 V + c0 = 0
@@ -97,22 +95,26 @@ void RKVOL(const double& A, const double& B, double& V, const double& Y) {
       vmin = std::min(vmin, r);
     }
   }
-  V = vmax;
   if (Y == 0.0 && s.TK < 305.15 && s.P < 73.8 && vmin > B) {
     double g = RBAR * s.TK * std::log((vmax - B) / (vmin - B)) +
                (A / (s.SQTK * B)) * std::log(((vmax + B) / (vmin + B)) * (vmin / vmax)) -
                s.P * (vmax - vmin);
-    if (g < 0.0) V = vmin;
+    if (g < 0.0) return vmin;
   }
+  return vmax;
 }
 
-/// Equilibrium constants KCO2, KH2O at pressure, salting-out coefficient GAMMA of CO2 and the
-/// molality sum MSUM at the T and P of RKSTATE; V is the gas molar volume (below 31 deg C a
-/// volume under 94 cm3/mol means liquid CO2). PSW [bar] is the water vapour pressure.
-bool EQCONST(const double& V, double& PSW, double& DP, double& KCO2, double& KH2O,
-             double& GAMMA, const double& M1, const double& M2, const double& M3,
-             const double& M4, double& MSUM) {
-  const RkState& s = RKSTATE;
+/// Molar volume V [cm3/mol] of the Redlich-Kwong gas with A, B at the T and P of RKSTATE: the
+/// largest real root, or for pure CO2 below its critical point the root of lower Gibbs energy.
+void RKVOL(const double& A, const double& B, double& V, const double& Y) {
+  V = rk_volume(RKSTATE, A, B, Y);
+}
+
+namespace {
+
+/// EQCONST at the T and P of s.
+bool eqconst(const RkState& s, double V, double& PSW, double& DP, double& KCO2, double& KH2O,
+             double& GAMMA, double M1, double M2, double M3, double M4, double& MSUM) {
   const double T = s.T, TK = s.TK;
   double psw = 0;
   if (!SAT(T, psw)) return false;
@@ -151,13 +153,19 @@ bool EQCONST(const double& V, double& PSW, double& DP, double& KCO2, double& KH2
   return true;
 }
 
-/// CO2 mass fraction XL of gas-saturated brine and water mass fraction YG of the gas at T, P
-/// and NaCl mass fraction XS (never with 99 < T < 109); PHICO2 receives the CO2 fugacity
-/// coefficient of the gas at this state. At or below the water vapour pressure there is no
-/// CO2 gas: XL = 0, YG = 1, and PHICO2 is that of CO2 infinitely dilute in the gas.
-bool PVTCX_HT(const double& T, const double& P, const double& XS, double& XL, double& YG) {
-  QV_VERSION("(/,6X,'PVTCX    2.1      25 April     2008',6X,'PHASE PARTITIONING FOR BRINES TO HIGH TEMPERATURE',/,47X,'OUTPUT: CO2 MASS FRACTION IN BRINE, H2O MASS FRACTION IN GAS')");
-  RkState& s = RKSTATE;
+}  // namespace
+
+/// Equilibrium constants KCO2, KH2O at pressure, salting-out coefficient GAMMA of CO2 and the
+/// molality sum MSUM at the T and P of RKSTATE; V is the gas molar volume (below 31 deg C a
+/// volume under 94 cm3/mol means liquid CO2). PSW [bar] is the water vapour pressure.
+bool EQCONST(const double& V, double& PSW, double& DP, double& KCO2, double& KH2O,
+             double& GAMMA, const double& M1, const double& M2, const double& M3,
+             const double& M4, double& MSUM) {
+  return eqconst(RKSTATE, V, PSW, DP, KCO2, KH2O, GAMMA, M1, M2, M3, M4, MSUM);
+}
+
+bool rk_partition(double T, double P, double XS, RkState& s, double& XL, double& YG,
+                  double& PHIC) {
   s.P = P / 1e5;
   s.NOCONV = 0;
   const double pb = s.P;
@@ -165,20 +173,20 @@ bool PVTCX_HT(const double& T, const double& P, const double& XS, double& XL, do
   double psw = 0;
   if (!SAT(T, psw)) return false;
   psw /= 1e5;
-  rk_set_temperature(T);
+  rk_set_temperature(s, T);
   const bool low = T <= 99.0;
   double phiw = 1, phic = 1;
 
   if (psw / pb >= 1.0) {
     if (low) {
-      RKVOL(s.ALOW, 27.8, s.VLOW, 0.0);
-      phi_low(phiw, phic);
+      s.VLOW = rk_volume(s, s.ALOW, 27.8, 0.0);
+      phi_low(s, phiw, phic);
     } else {
-      rk_set_mixture(1.0);
-      RKVOL(s.AMIX, s.BMIX, s.VHIGH, 1.0);
-      phi_high(1.0, phiw, phic);
+      rk_set_mixture(s, 1.0);
+      s.VHIGH = rk_volume(s, s.AMIX, s.BMIX, 1.0);
+      phi_high(s, 1.0, phiw, phic);
     }
-    PHICO2 = phic;
+    PHIC = phic;
     XL = 0.0;
     YG = 1.0;
     return true;
@@ -187,10 +195,9 @@ bool PVTCX_HT(const double& T, const double& P, const double& XS, double& XL, do
   double dp, kco2, kh2o, gam, msum;
   double y, x;
   if (low) {
-    RKVOL(s.ALOW, 27.8, s.VLOW, 0.0);
-    phi_low(phiw, phic);
-    PHICO2 = phic;
-    if (!EQCONST(s.VLOW, psw, dp, kco2, kh2o, gam, m, m, 0.0, 0.0, msum)) return false;
+    s.VLOW = rk_volume(s, s.ALOW, 27.8, 0.0);
+    phi_low(s, phiw, phic);
+    if (!eqconst(s, s.VLOW, psw, dp, kco2, kh2o, gam, m, m, 0.0, 0.0, msum)) return false;
     double a = kh2o / (phiw * pb);
     double b = phic * pb / (MW * kco2 * gam);
     double ynew = std::max(psw / pb, (1.0 - b) * MW / ((1.0 / a - b) * (MW + msum) + msum * b));
@@ -199,16 +206,15 @@ bool PVTCX_HT(const double& T, const double& P, const double& XS, double& XL, do
     if (ynew >= 1.0) x = 0.0, y = 1.0;
   } else {
     // Above 31 deg C only the temperature decides the CO2 branch: the volume is not used.
-    if (!EQCONST(0.0, psw, dp, kco2, kh2o, gam, m, m, 0.0, 0.0, msum)) return false;
+    if (!eqconst(s, 0.0, psw, dp, kco2, kh2o, gam, m, m, 0.0, 0.0, msum)) return false;
     y = psw / pb;
     double mc = 0.5, phiw0 = 1.0, phic0 = 1.0;
     x = 0;
     bool conv = false;
     for (int it = 0; it < 100 && !conv; ++it) {
-      rk_set_mixture(y);
-      RKVOL(s.AMIX, s.BMIX, s.VHIGH, y);
-      phi_high(y, phiw, phic);
-      PHICO2 = phic;
+      rk_set_mixture(s, y);
+      s.VHIGH = rk_volume(s, s.AMIX, s.BMIX, y);
+      phi_high(s, y, phiw, phic);
       double gw = 1.0, gc = 1.0;
       if (T > 100.0) {
         double xp = mc / (mc + MW);
@@ -232,7 +238,43 @@ bool PVTCX_HT(const double& T, const double& P, const double& XS, double& XL, do
     if (y >= 1.0) x = 0.0, y = 1.0;
   }
   double w = (MW + 2.0 * m) * x / (1.0 - x) * AMCO2;
+  PHIC = phic;
   XL = w / (AMNACL * m + 1000.0 + w);
   YG = AMH2O * y / ((1.0 - y) * AMCO2 + AMH2O * y);
+  return true;
+}
+
+bool pvtcx_inputs_ok(std::string_view who, double T, double P, double XS) {
+  if (std::isfinite(T) && std::isfinite(P) && P > 0.0 && XS >= 0.0 && XS < 1.0) return true;
+  STEPSTATE.IERFLG = 2;
+  fio::write(UNIT_OUT, props_fmt::FMT_PVTCX_RANGE, {T, P, XS, who});
+  return false;
+}
+
+bool pvtcx_results_ok(std::string_view who, double T, double P, double XS, double XL,
+                      double YG, double PHIC) {
+  if (XL >= 0.0 && XL <= 1.0 && YG >= 0.0 && YG <= 1.0 && PHIC > 0.0 && std::isfinite(PHIC))
+    return true;
+  STEPSTATE.IERFLG = 2;
+  fio::write(UNIT_OUT, props_fmt::FMT_PVTCX_RANGE, {T, P, XS, who});
+  return false;
+}
+
+/// CO2 mass fraction XL of gas-saturated brine and water mass fraction YG of the gas at T, P
+/// and NaCl mass fraction XS (never with 99 < T < 109); PHICO2 and RKSTATE receive the
+/// fugacity coefficient and the state of this evaluation. At or below the water vapour
+/// pressure there is no CO2 gas: XL = 0, YG = 1, and PHICO2 is that of CO2 infinitely dilute
+/// in the gas. P not above 0, XS outside 0..1, a non-finite input or result: IERFLG = 2.
+bool PVTCX_HT(const double& T, const double& P, const double& XS, double& XL, double& YG) {
+  QV_VERSION("(/,6X,'PVTCX    2.1      25 April     2008',6X,'PHASE PARTITIONING FOR BRINES TO HIGH TEMPERATURE',/,47X,'OUTPUT: CO2 MASS FRACTION IN BRINE, H2O MASS FRACTION IN GAS')");
+  if (!pvtcx_inputs_ok("PVTCX_HT", T, P, XS)) return false;
+  RkState s{};
+  double xl, yg, phic;
+  const bool ok = rk_partition(T, P, XS, s, xl, yg, phic);
+  RKSTATE = s;
+  if (!ok || !pvtcx_results_ok("PVTCX_HT", T, P, XS, xl, yg, phic)) return false;
+  PHICO2 = phic;
+  XL = xl;
+  YG = yg;
   return true;
 }

@@ -18,11 +18,11 @@
 
 namespace {
 
-/// Per rock domain, set at the first call: skip flag and depolarization factor of the pores.
+/// Per rock domain, set by thcond_init: skip flag and depolarization factor of the pores.
 struct ThcondState {
-  bool started;
-  Arr1<i64, MNROCK> ISKIP;
-  Arr1<double, MNROCK> ADEP;
+  bool started;                ///< thcond_init has run
+  Arr1<i64, MNROCK> ISKIP;     ///< 1: the domain keeps the default conductivity
+  Arr1<double, MNROCK> ADEP;   ///< depolarization factor A(m) (IE(10) = 1)
 };
 ThcondState THC;
 
@@ -39,13 +39,15 @@ double depolarization(double alpha) {
   return 0.0;
 }
 
-void first_call() {
+}  // namespace
+
+void thcond_init() {
   namespace F = props_fmt;
   i64 opt = OPTIONS.IE(10);
   fio::write(UNIT_OUT, F::FMT_THCOND_HEAD, {opt});
+  for (i64 m = 1; m <= MNROCK; ++m) THC.ISKIP(m) = 0, THC.ADEP(m) = 0.0;
   if (opt > 0) {
     for (i64 m = 1; m <= ROCKTAB.NM; ++m) {
-      THC.ISKIP(m) = 0;
       double cw = ROCKTAB.CWET(m), cd = ROCKTAB.CDRY(m);
       if (opt == 1) {
         fio::write(UNIT_OUT, F::FMT_THCOND_MAT1, {ROCKTAB.MAT(m), cw, cd});
@@ -75,7 +77,10 @@ void first_call() {
     fio::write(UNIT_OUT, F::FMT_THCOND_BADOPT, {opt});
     stop_run(EXIT_FAILED);
   }
+  THC.started = true;
 }
+
+namespace {
 
 /// Rock/fluid conductivity of porosity phis with fluid conductivity kf (Zimmerman 1989).
 double rz89(double ks, double kf, double phis, double alpha, double a) {
@@ -92,12 +97,13 @@ double weigh(double kg, double kl, double s) {
   return PARAMS.MOP(10) == 0 ? kg + (kl - kg) * std::sqrt(std::max(0.0, s)) : kg + (kl - kg) * s;
 }
 
-/// The conductivity of one element (set starting at PAR word n, domain m).
-double element_cond(i64 n, i64 m, double phi, double p, int which) {
+/// The conductivity con of one element (set starting at PAR word n, domain m); false when the
+/// brine conductivity has no value (IERFLG = 2).
+bool element_cond(i64 n, i64 m, double phi, double p, int which, double& con) {
   const auto& par = SECPAR.PAR;
-  const i64 nb = DIMS.NB, nbk = DIMS.NBK, nsec = DIMS.NSEC;
-  double sg = par(n), rhog = par(n + 3), xs = par(n + nbk + nb + 1), ss = par(n + 2 * nbk);
-  double t = par(n + nsec - 2);
+  const i64 off = n - 1, gas = par_phase(off, IPGAS), liq = par_phase(off, IPLIQ);
+  double sg = par(gas + PW_SAT), rhog = par(gas + PW_DEN), xs = par(liq + pw_mass(2));
+  double ss = par(par_phase(off, IPSOL) + PW_SAT), t = par(par_temp(off));
   bool dbg = PARAMS.MOP(3) > 5;
   auto lab = [which](const char* s) { return std::string(s) + std::to_string(which) + "="; };
   double rho = std::clamp(rhog, 0.73, 1116.94);
@@ -105,13 +111,13 @@ double element_cond(i64 n, i64 m, double phi, double p, int which) {
     double cdry = ROCKTAB.CDRY(m);
     double ceff = cdry + (OPTIONS.FE(10 + m) - cdry) * (rho - 0.73) / 1116.21;
     if (dbg) fio::write_list(UNIT_OUT, {lab(" dens"), rhog, lab(" Cwet"), ROCKTAB.CWET(m), lab(" Cdry"), ceff});
-    double con = weigh(ceff, ROCKTAB.CWET(m), 1.0 - sg);
+    con = weigh(ceff, ROCKTAB.CWET(m), 1.0 - sg);
     if (dbg) fio::write_list(UNIT_OUT, {lab(" S"), 1.0 - sg, lab(" CON"), con});
-    return con;
+    return true;
   }
   double kb = 1.0, kc = 1.0;
   if (1.0 - sg > 0.0) {
-    kb = brinecond(t, p, xs);
+    if (!brinecond(t, p, xs, kb)) return false;
     if (dbg) fio::write_list(UNIT_OUT, {lab(" T"), t, lab(" P"), p, lab(" Xsalt"), xs, lab(" rkb"), kb});
   }
   if (sg > 0.0) {
@@ -125,22 +131,24 @@ double element_cond(i64 n, i64 m, double phi, double p, int which) {
     fio::write_list(UNIT_OUT, {which == 1 ? lab(" Ss") : lab(" SS"), ss,
                                std::string(" phi") + std::to_string(which) + "s=", phis,
                                lab(" Cwet"), kl, lab(" Cdry"), kg});
-  double con = weigh(kg, kl, 1.0 - sg);
+  con = weigh(kg, kl, 1.0 - sg);
   if (dbg) fio::write_list(UNIT_OUT, {lab(" S"), 1.0 - sg, lab(" CON"), con});
-  return con;
+  return true;
 }
 
 }  // namespace
 
-/// Brine conductivity [W/(m C)] at T, P and NaCl mass fraction XS.
-double brinecond(double T, double P, double XS) {
+/// Brine conductivity K [W/(m C)] at T, P and NaCl mass fraction XS; a failure of SAT leaves
+/// K unwritten (IERFLG = 2).
+bool brinecond(double T, double P, double XS, double& K) {
   QV_VERSION("(6X,'BRINECOND 1.00    26 NOVEMBER  2014',6X,'BRINE TH. CONDUCTIVITY')");
   double psw = 0;
-  SAT(T, psw);
+  if (!SAT(T, psw)) return false;
   double ps = std::max(101325.0, psw);
   double tt = std::max(0.0, T - 150.0) / 103.0;
-  return (0.568 + 0.001688 * T - 6e-6 * T * T) * (1.0 + 1.1e-9 * std::max(0.0, P - ps) * (1.0 + tt * tt)) /
-         (1.0 + 0.22 * XS);
+  K = (0.568 + 0.001688 * T - 6e-6 * T * T) * (1.0 + 1.1e-9 * std::max(0.0, P - ps) * (1.0 + tt * tt)) /
+      (1.0 + 0.22 * XS);
+  return true;
 }
 
 /// CO2 conductivity [W/(m C)] at T and density RHO (limited to 0.73..1116.94 kg/m3).
@@ -160,20 +168,19 @@ double co2cond(double T, double RHO) {
 
 /// Heat conductivities of the two elements of a connection by IE(10): 0 leaves the defaults,
 /// 1 mixes rock (CWET), brine and CO2 conductivities by pore shape (CDRY), 2 scales CDRY with
-/// the CO2 density. The first call lists the choice and the rock domains in flow.out.
+/// the CO2 density. Reads the tables thcond_init set up; a call before it is a program fault
+/// (message, stop). An element whose brine conductivity fails (SAT) keeps its default.
 void THCOND(const i64& N1, const i64& N2, const i64& M1, const i64& M2, const double& PHI1,
             const double& PHI2, const double& P1, const double& P2, double& CON1,
             double& CON2) {
   QV_VERSION("(6X,'THCOND   1.00     29 DECEMBER  2014',6X,'CALCULATE THERMAL CONDUCTIVITY FOR BRINE/CO2 MIXTURES')");
   if (!THC.started) {
-    THC.started = true;
-    first_call();
+    fio::write(UNIT_OUT, props_fmt::FMT_THCOND_NOINIT);
+    stop_run(EXIT_FAILED);
   }
   if (OPTIONS.IE(10) == 0) return;
   if (THC.ISKIP(M1) == 1 && THC.ISKIP(M2) == 1) return;
-  if (THC.ISKIP(M1) == 0) CON1 = element_cond(N1, M1, PHI1, P1, 1);
-  if (THC.ISKIP(M2) == 0) CON2 = element_cond(N2, M2, PHI2, P2, 2);
+  double con = 0;
+  if (THC.ISKIP(M1) == 0 && element_cond(N1, M1, PHI1, P1, 1, con)) CON1 = con;
+  if (THC.ISKIP(M2) == 0 && element_cond(N2, M2, PHI2, P2, 2, con)) CON2 = con;
 }
-
-/// Let the next THCOND call start afresh (tests).
-void thcond_reset() { THC.started = false; }

@@ -38,16 +38,21 @@ double visc_iaps75(double T, double D) {
 }
 
 /// Brine viscosity VB [Pa s] at T and NaCl mass fraction XS; the water viscosity is taken at
-/// DWREF, left by the COBRI call of the same state. P, PSB and PSW are not used.
-void VISB(const double& T, const double& P, const double& PSB, const double& PSW,
+/// the density of water at T and the reference pressure of COBRI for P (the DWREF that COBRI
+/// leaves for the same T and P). PSB and PSW are not used. A failure of SAT or COWAT leaves
+/// VB unwritten (IERFLG = 2).
+bool VISB(const double& T, const double& P, const double& PSB, const double& PSW,
           const double& XS, double& VB) {
   QV_VERSION("(6X,'VISB     1.1       2 June      2005',6X,'VISCOSITY OF BRINE AS FUNCTION OF T, P AND SALT',' MASS FRACTION')");
-  double vw = visc_iaps75(T, DWREF);
+  double psw = 0, dw = 0, uw = 0;
+  if (!SAT(T, psw) || !COWAT(T, brine_ref_pressure(P, psw), dw, uw)) return false;
+  double vw = visc_iaps75(T, dw);
   if (OPTIONS.IE(14) >= 1) {
     VB = vw;
-    return;
+    return true;
   }
   double m = XS / AMNACL / (1.0 - XS) * 1000.0;
   VB = vw * (1.0 + 0.0816 * m + 0.0122 * m * m + 1.28e-4 * m * m * m +
              6.29e-4 * T * (1.0 - std::exp(-0.7 * m)));
+  return true;
 }

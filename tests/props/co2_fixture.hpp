@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/fortio.hpp"
+#include "props/formats.hpp"
 #include "props/props.hpp"
 #include "support/testutil.hpp"
 
@@ -27,13 +28,13 @@ inline const std::vector<double> DGS = {140, 190, 470}, VGS = {1.5e-5, 1.8e-5, 3
 
 inline std::string reals(const std::vector<double>& v) {
   std::vector<fio::Out> o(v.begin(), v.end());
-  return fio::format("(5(1X,ES12.5))", std::span<const fio::Out>(o.data(), o.size())) + "\n";
+  return fio::format(props_fmt::FMT_CO2TAB_LIST, std::span<const fio::Out>(o.data(), o.size())) + "\n";
 }
 
 /// The whole file text; cut_after > 0 keeps only that many records.
 inline std::string text(int cut_after = 0) {
   std::string s = "hand-made CO2 table for tests\n";
-  s += fio::format("(16I5)", {5, 4}) + "\n";
+  s += fio::format(props_fmt::FMT_CO2TAB_COUNTS, {5, 4}) + "\n";
   s += reals(P) + reals(T);
   for (int i = 0; i < 5; ++i) {
     std::vector<double> d, v, h;
@@ -44,7 +45,7 @@ inline std::string text(int cut_after = 0) {
     }
     s += reals(d) + reals(v) + reals(h);
   }
-  s += fio::format("(16I5)", {1, 3, 0}) + "\n";
+  s += fio::format(props_fmt::FMT_CO2TAB_COUNTS, {1, 3, 0}) + "\n";
   s += reals(TS) + reals(PS) + reals(DGS) + reals(VGS) + reals(HGS);
   if (cut_after > 0) {
     size_t pos = 0;

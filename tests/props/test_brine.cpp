@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 #include "props/props.hpp"
 #include "props_testutil.hpp"
@@ -90,6 +91,46 @@ TEST(Brine, ViscosityAgainstPublishedTable) {
   DENLIQ(60.0, 1e6, 0.2, 0.0, dl, hl, vo, r2, 1);
   VISB(60.0, 1e6, 0.0, 0.0, 0.2, vs);
   EXPECT_LT(rel(vs, 4.660e-4), 3e-3) << "IE(14) = 1 suppresses the salt effect";
+  proptest::reset_flags();
+}
+
+TEST(Brine, ViscosityDependsOnlyOnItsArguments) {
+  // The water viscosity is taken at the water density of the state itself: the same value
+  // first thing on a new thread, after a brine evaluation of another state, and after one of
+  // the same state (which leaves that density in DWREF).
+  proptest::reset_flags();
+  for (i64 ie14 : {0, 1}) {
+    OPTIONS.IE(14) = ie14;
+    const double t = 40.0, p = 1e7, xs = 0.1;
+    double first = -1;
+    std::thread([&] { EXPECT_TRUE(VISB(t, p, 0.0, 0.0, xs, first)); }).join();
+    double psw, psb, db, hb, other, same;
+    SAT(300.0, psw);
+    SATB(300.0, xs, psb);
+    ASSERT_TRUE(COBRI(300.0, 2e7, psb, psw, xs, db, hb));
+    ASSERT_TRUE(VISB(t, p, 0.0, 0.0, xs, other));
+    SAT(t, psw);
+    SATB(t, xs, psb);
+    ASSERT_TRUE(COBRI(t, p, psb, psw, xs, db, hb));
+    const double dwref = DWREF;
+    ASSERT_TRUE(VISB(t, p, psb, psw, xs, same));
+    EXPECT_EQ(first, same) << ie14;
+    EXPECT_EQ(other, same) << ie14;
+    // It is the brine factor times the 1975 viscosity at that density: about 6.5e-4 Pa s for
+    // water at 40 deg C (IAPWS 2008: 6.53e-4 at 0.1 MPa).
+    double m = xs / AMNACL / (1 - xs) * 1000;
+    double f = ie14 >= 1 ? 1.0 : 1 + 0.0816 * m + 0.0122 * m * m + 1.28e-4 * m * m * m +
+                                     6.29e-4 * t * (1 - std::exp(-0.7 * m));
+    EXPECT_EQ(same, visc_iaps75(t, dwref) * f);
+    EXPECT_NEAR(visc_iaps75(t, dwref), 6.5e-4, 0.1e-4);
+  }
+  // No water, no viscosity: the failure of the water density is the caller's to see.
+  proptest::reset_flags();
+  proptest::FlowOut out;
+  double vb = -1;
+  EXPECT_FALSE(VISB(0.5, 1e6, 0.0, 0.0, 0.0, vb));
+  EXPECT_EQ(vb, -1);
+  EXPECT_EQ(STEPSTATE.IERFLG.load(), 2);
   proptest::reset_flags();
 }
 

@@ -36,16 +36,21 @@ TEST(Rco2tab, ReadsEveryList) {
 TEST(Rco2tab, FieldForms) {
   // Any real form in the 12 columns; no decimal point: five implied decimals; blank: zero.
   std::string s = co2fix::text();
-  // Replace the temperature list by hand-written fields.
+  // Replace the temperature list and the first enthalpy row by hand-written fields.
   std::string temps = co2fix::reals(co2fix::T);
   std::string mine = std::string(" ") + "     1000000" + " " + "2.0E1       " + " " +
-                     "            " + " " + "     4.0D+01" + "\n";
+                     "        30. " + " " + "     4.0D+01" + "\n";
   s.replace(s.find(temps), temps.size(), mine);
+  std::string h1 = co2fix::reals({co2fix::H(1, 1), co2fix::H(1, 2), co2fix::H(1, 3), co2fix::H(1, 4)});
+  s.replace(s.find(h1) + 13, 13, std::string(13, ' '));  // the second field blank
   co2fix::load(s);
   EXPECT_DOUBLE_EQ(CO2GRID.TKV(1), 10.0);
   EXPECT_DOUBLE_EQ(CO2GRID.TKV(2), 20.0);
-  EXPECT_DOUBLE_EQ(CO2GRID.TKV(3), 0.0);
+  EXPECT_DOUBLE_EQ(CO2GRID.TKV(3), 30.0);
   EXPECT_DOUBLE_EQ(CO2GRID.TKV(4), 40.0);
+  EXPECT_DOUBLE_EQ(CO2GRID.HTAB(1, 1), co2fix::H(1, 1));
+  EXPECT_EQ(CO2GRID.HTAB(1, 2), 0.0);
+  EXPECT_DOUBLE_EQ(CO2GRID.HTAB(1, 3), co2fix::H(1, 3));
   co2fix::load();
 }
 
@@ -95,6 +100,79 @@ TEST(Rco2tabDeath, UnreadableFieldStops) {
   auto l = testutil::lines(con);
   ASSERT_GE(l.size(), 1u);
   EXPECT_EQ(l[0], " &&&&& READ ERROR ON FILE *CO2TAB* &&&&& --- STOP");
+}
+
+/// The fixture text with the record list of values `from` replaced by `to`.
+std::string with_list(const std::vector<double>& from, const std::vector<double>& to) {
+  std::string s = co2fix::text();
+  const std::string a = co2fix::reals(from);
+  s.replace(s.find(a), a.size(), co2fix::reals(to));
+  return s;
+}
+
+TEST(Rco2tabDeath, TablesTheLookupsCannotUseStop) {
+  // Grids that do not ascend and saturation points off the grid, each with its message.
+  struct {
+    const char* what;
+    std::string body, message;
+  } cases[] = {
+      {"pressures out of order", with_list(co2fix::P, {1e6, 5.7e6, 4.5e6, 7.2e6, 1e7}),
+       " &&&&& ERROR ON FILE *CO2TAB* &&&&& --- PKV(  3) = 4.50000E+06 DOES NOT EXCEED PKV(  2) = "
+       "5.70000E+06; THE GRID MUST ASCEND --- STOP"},
+      {"a temperature twice", with_list(co2fix::T, {10, 20, 20, 40}),
+       " &&&&& ERROR ON FILE *CO2TAB* &&&&& --- TKV(  3) = 2.00000E+01 DOES NOT EXCEED TKV(  2) = "
+       "2.00000E+01; THE GRID MUST ASCEND --- STOP"},
+      {"saturation pressure off the grid", with_list(co2fix::PS, {4.5e6, 5.8e6, 7.2e6}),
+       " &&&&& ERROR ON FILE *CO2TAB* &&&&& --- SATURATION POINT  2 (T = 2.00000E+01, P = "
+       "5.80000E+06) IS NOT THE GRID POINT (T = 2.00000E+01, P = 5.70000E+06) --- STOP"},
+      {"saturation temperature off the grid", with_list(co2fix::TS, {11, 20, 30}),
+       " &&&&& ERROR ON FILE *CO2TAB* &&&&& --- SATURATION POINT  1 (T = 1.10000E+01, P = "
+       "4.50000E+06) IS NOT THE GRID POINT (T = 1.00000E+01, P = 4.50000E+06) --- STOP"},
+  };
+  FastDeath fast;
+  for (const auto& c : cases) {
+    std::string con = testutil::scratch_dir("co2check") + "/console.txt";
+    EXPECT_EXIT(read_and_capture(c.body, con), ::testing::ExitedWithCode(EXIT_FAILED), "") << c.what;
+    EXPECT_EQ(testutil::lines(con), std::vector<std::string>{c.message}) << c.what;
+  }
+}
+
+TEST(Rco2tabDeath, ValuesThatAreNotNumbersStop) {
+  // A field that reads as not a number (or as an overflow) never reaches the lookups.
+  FastDeath fast;
+  for (const char* field : {"         NaN", "    1.0E+999", "    Infinity"}) {
+    std::string s = co2fix::text();
+    const std::string d = co2fix::reals({co2fix::D[2][0], co2fix::D[2][1], co2fix::D[2][2], co2fix::D[2][3]});
+    s.replace(s.find(d) + 14, 12, field);  // DTAB(3, 2)
+    std::string con = testutil::scratch_dir("co2nan") + "/console.txt";
+    EXPECT_EXIT(read_and_capture(s, con), ::testing::ExitedWithCode(EXIT_FAILED), "") << field;
+    auto l = testutil::lines(con);
+    ASSERT_FALSE(l.empty()) << field;
+    EXPECT_EQ(l[0].substr(0, 7), " &&&&& ") << l[0];
+    EXPECT_NE(l[0].find("ON FILE *CO2TAB* &&&&& --- "), std::string::npos) << l[0];
+  }
+  // Whatever the reader makes of such fields, the check of the table names the value.
+  co2fix::load();
+  struct {
+    double* where;
+    const char* message;
+  } cases[] = {
+      {&CO2GRID.VTAB(3, 2), " &&&&& ERROR ON FILE *CO2TAB* &&&&& --- VTAB(  3,  2) =         NaN IS NOT A FINITE NUMBER --- STOP"},
+      {&CO2GRID.TKV(4), " &&&&& ERROR ON FILE *CO2TAB* &&&&& --- TKV(  4) =         NaN IS NOT A FINITE NUMBER --- STOP"},
+      {&CO2GRID.HGSATL(3), " &&&&& ERROR ON FILE *CO2TAB* &&&&& --- HGSATL(  3) =         NaN IS NOT A FINITE NUMBER --- STOP"},
+  };
+  for (const auto& c : cases) {
+    std::string con = testutil::scratch_dir("co2nan") + "/console.txt";
+    EXPECT_EXIT(
+        {
+          if (!std::freopen(con.c_str(), "w", stdout)) std::_Exit(9);
+          *c.where = std::nan("");
+          co2tab_check(CO2GRID);
+          std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(EXIT_FAILED), "");
+    EXPECT_EQ(testutil::lines(con), std::vector<std::string>{c.message});
+  }
 }
 
 /// Run CO2TAB_INIT in dir (which may hold a CO2TAB) with flow.out on a scratch file.

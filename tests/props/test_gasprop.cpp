@@ -154,4 +154,44 @@ TEST_F(GasProp, FailuresPropagate) {
   EXPECT_EQ(STEPSTATE.IERFLG.load(), 2);
 }
 
+TEST_F(GasProp, StatesWithoutValueAreReported) {
+  // No pressure, a negative one, or not a number anywhere: a failure with its message under
+  // every option, never a success with NaN.
+  const double nan = std::nan("");
+  struct { double p, t, yg; } c[] = {{0.0, 50, 0.5},   {-1e5, 150, 0.5}, {0.0, 150, 1.0},
+                                     {-1e5, 50, 0.0},  {nan, 50, 0.5},   {1e6, nan, 0.5},
+                                     {1e6, 150, nan},  {1e6, nan, 1.0}};
+  for (i64 ie : {0, 1, 2}) {
+    for (auto x : c) {
+      proptest::reset_flags();
+      OPTIONS.IE(16) = ie;
+      proptest::FlowOut out;
+      double d = -1, v = -1, h = -1;
+      EXPECT_FALSE(GASPROP(x.p, x.t, x.yg, d, v, h, 1)) << ie << " " << x.p << " " << x.t << " " << x.yg;
+      EXPECT_EQ(STEPSTATE.IERFLG.load(), 2);
+      EXPECT_TRUE(d == -1 && v == -1 && h == -1);
+      auto l = out.lines();
+      ASSERT_EQ(l.size(), 1u);
+      EXPECT_EQ(l[0].substr(0, 15), " TEMPERATURE = ") << l[0];
+    }
+  }
+  proptest::reset_flags();
+  proptest::FlowOut out;
+  double d = -1, v = -1, h = -1;
+  EXPECT_FALSE(GASPROP(0.0, 50.0, 0.5, d, v, h, 1));
+  EXPECT_FALSE(GasMixPropRK(-1.0, 50.0, 0.5, d, v, h, 1)) << "also when called directly";
+  EXPECT_FALSE(GasMixProp(nan, 50.0, 0.5, d, v, h, 1));
+  // The Redlich-Kwong density and enthalpy need the pressure their caller stores.
+  RKSTATE.P = 0.0;
+  EXPECT_FALSE(GasMixDH(50.0, 0.0, AMCO2, d, h));
+  EXPECT_EQ(d, -1);
+  EXPECT_EQ(STEPSTATE.IERFLG.load(), 2);
+  auto l = out.lines();
+  ASSERT_EQ(l.size(), 4u);
+  EXPECT_EQ(l[0], " TEMPERATURE =  5.00000E+01  PRESSURE =  0.00000E+00  WATER FRACTION =  "
+                  "5.00000E-01  OUT OF RANGE IN GASPROP");
+  EXPECT_EQ(l[3], " TEMPERATURE =  5.00000E+01  PRESSURE =  0.00000E+00  WATER FRACTION =  "
+                  "0.00000E+00  OUT OF RANGE IN GasMixDH");
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "props/formats.hpp"
 #include "props/props.hpp"
 #include "props_testutil.hpp"
 
@@ -166,10 +167,32 @@ TEST_F(Solubility, BlendIsTheCubicThroughEndValuesAndSlopes) {
   double x, y;
   PVTCX(104.0, p, xs, x, y, 0);
   EXPECT_NEAR(x, want, 1e-6 * want);
-  double phi_end = PHICO2;
-  double xe, ye;
-  PVTCX_HT(109.0 + 1.09e-6, p, xs, xe, ye);
-  EXPECT_EQ(phi_end, PHICO2) << "the coefficient of the last evaluation, at 109 deg C plus the step";
+  // The fugacity coefficient handed on is blended alike: it belongs to 104 deg C, not to the
+  // last of the four evaluations.
+  const double phi = PHICO2;
+  auto g = [&](double t) { double x, y; PVTCX_HT(t, p, xs, x, y); return PHICO2; };
+  double p1 = g(99.0), p2 = g(109.0);
+  double q1 = (g(99.0 - 0.99e-6) - p1) / -0.99e-6, q2 = (g(109.0 + 1.09e-6) - p2) / 1.09e-6;
+  double want_phi = h00 * p1 + h10 * 10 * q1 + h01 * p2 + h11 * 10 * q2;
+  EXPECT_NEAR(phi, want_phi, 1e-9);
+  EXPECT_GT(std::abs(phi - g(109.0 + 1.09e-6)), 1e-3);
+}
+
+TEST_F(Solubility, FugacityCoefficientHasNoStepAtTheBlendEnds) {
+  // It used to keep the value of the last inner evaluation (109 deg C plus the step) inside
+  // the blend, and so jumped by about 0.014 between 99.000 and 99.001 deg C.
+  for (i64 ie : {0, 1}) {
+    OPTIONS.IE(16) = ie;
+    for (double p : {5e6, 1e7, 2e7})
+      for (double te : {99.0, 109.0}) {
+        double xl, yg, pin, pout;
+        ASSERT_TRUE(PVTCX(te == 99.0 ? te + 1e-3 : te - 1e-3, p, 0.05, xl, yg, 0));
+        pin = PHICO2;
+        ASSERT_TRUE(PVTCX(te, p, 0.05, xl, yg, 0));
+        pout = PHICO2;
+        EXPECT_NEAR(pin, pout, 1e-5) << "IE(16)=" << ie << " P=" << p << " T=" << te;
+      }
+  }
 }
 
 TEST_F(Solubility, FugacityCoefficientIsAlwaysThisElementsOwn) {
@@ -223,6 +246,55 @@ TEST_F(Solubility, WaterFailureInsideIsReported) {
   EXPECT_EQ(STEPSTATE.IERFLG.load(), 2);
   EXPECT_EQ(xl, -1);
   EXPECT_EQ(yg, -1);
+}
+
+TEST_F(Solubility, StatesWithoutValueAreReported) {
+  // No pressure, a negative one, not a number anywhere, or brine that is all salt: the
+  // models have no value there and say so, in place of a success with NaN.
+  const double nan = std::nan("");
+  struct { double t, p, xs; } c[] = {{50, 0.0, 0.1},  {150, 0.0, 0.1}, {50, -1e5, 0.1},
+                                     {nan, 1e7, 0.1}, {50, nan, 0.1},  {150, 1e7, nan},
+                                     {150, 1e7, 1.2}, {50, 1e7, 1.0},  {150, 1e7, -0.1}};
+  for (i64 ie : {0, 1}) {
+    OPTIONS.IE(16) = ie;
+    for (auto x : c) {
+      for (int which = 0; which < 2; ++which) {
+        proptest::reset_flags();
+        OPTIONS.IE(16) = ie;
+        proptest::FlowOut out;
+        PHICO2 = 0.5;
+        double xl = -1, yg = -1;
+        bool ok = which == 0 ? PVTCX(x.t, x.p, x.xs, xl, yg, 0) : PVTCX_HT(x.t, x.p, x.xs, xl, yg);
+        EXPECT_FALSE(ok) << which << " " << x.t << " " << x.p << " " << x.xs;
+        EXPECT_EQ(STEPSTATE.IERFLG.load(), 2);
+        EXPECT_EQ(xl, -1);
+        EXPECT_EQ(yg, -1);
+        EXPECT_EQ(PHICO2, 0.5);
+        auto l = out.lines();
+        ASSERT_EQ(l.size(), 1u);
+        const std::string who = which == 0 ? "PVTCX" : "PVTCX_HT";
+        EXPECT_EQ(l[0].substr(0, 15), " TEMPERATURE = ");
+        EXPECT_EQ(l[0].substr(l[0].size() - 18 - who.size()), "  OUT OF RANGE IN " + who) << l[0];
+        if (x.t == 50 && x.p == 0.0)
+          EXPECT_EQ(l[0], " TEMPERATURE =  5.00000E+01  PRESSURE =  0.00000E+00  SALT FRACTION =  "
+                          "1.00000E-01  OUT OF RANGE IN " + who);
+      }
+    }
+  }
+}
+
+TEST_F(Solubility, FugacityOfCo2OffTheTableIsReported) {
+  // The density step fails for a state it has no value for; FUGA passes the failure on. A
+  // volume the equation cannot take (at or below b, or Z not above 0) has the message below,
+  // which no table read at start-up can reach (densities are at most 1580 kg/m3).
+  proptest::FlowOut out;
+  double v = -1, phiw = -1, phic = -1, z = -1;
+  EXPECT_FALSE(FUGA(40.0, 0.0, v, phiw, phic, z));
+  EXPECT_EQ(STEPSTATE.IERFLG.load(), 2);
+  EXPECT_TRUE(v == -1 && phiw == -1 && phic == -1 && z == -1);
+  EXPECT_EQ(fio::format(props_fmt::FMT_FUGA_RANGE, {20.0, 8e6, 27.5, -1.0}),
+            " TEMPERATURE =  2.00000E+01  PRESSURE =  8.00000E+06  MOLAR VOLUME =  2.75000E+01"
+            "  Z = -1.00000E+00  OUT OF RANGE IN FUGA");
 }
 
 TEST(RedlichKwong, VolumeSolvesTheEquation) {

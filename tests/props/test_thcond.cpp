@@ -42,18 +42,22 @@ class Thcond : public ::testing::Test {
     PARAMS.MOP(10) = 0;
     PARAMS.MOP(3) = 0;
     OPTIONS.FE(11) = OPTIONS.FE(12) = 0.0;
-    thcond_reset();
   }
-  void TearDown() override {
-    proptest::reset_flags();
-    thcond_reset();
-  }
+  void TearDown() override { proptest::reset_flags(); }
 };
 
 const std::string STARS = " " + std::string(120, '*');
 
-TEST_F(Thcond, OptionZeroListsOnceAndKeepsTheDefaults) {
+/// The brine conductivity, which must have a value.
+double kbrine(double t, double p, double xs) {
+  double k = -1;
+  EXPECT_TRUE(brinecond(t, p, xs, k)) << t;
+  return k;
+}
+
+TEST_F(Thcond, StartUpListsAndCallsKeepTheDefaultsUnderOptionZero) {
   proptest::FlowOut out;
+  thcond_init();
   double c1 = 1.7, c2 = 2.2;
   THCOND(N1, N2, 1, 2, 0.2, 0.2, 1e6, 1e6, c1, c2);
   THCOND(N1, N2, 1, 2, 0.2, 0.2, 1e6, 1e6, c1, c2);
@@ -80,9 +84,9 @@ TEST(FluidConductivity, BrineAndCo2AgainstReferenceValues) {
   // Pure water (IAPWS 2011 via python3-iapws, tests/props/data/water_iapws.txt).
   for (auto& r : proptest::iapws_rows("liq_k")) {
     if (r.t > 160) continue;  // the fit is meant for the storage range
-    EXPECT_LT(rel(brinecond(r.t, r.p, 0.0), r.v), 0.015) << r.t;
+    EXPECT_LT(rel(kbrine(r.t, r.p, 0.0), r.v), 0.015) << r.t;
   }
-  EXPECT_LT(brinecond(25.0, 1e5, 0.2), brinecond(25.0, 1e5, 0.0)) << "salt lowers it";
+  EXPECT_LT(kbrine(25.0, 1e5, 0.2), kbrine(25.0, 1e5, 0.0)) << "salt lowers it";
   // Dilute CO2 at 300 K and 0.1 MPa: 16.77 mW/(m K) (Vesovic et al. 1990; Huber et al. 2016).
   EXPECT_LT(rel(co2cond(26.85, 1.773), 0.01677), 0.02);
   EXPECT_EQ(co2cond(40.0, 1500.0), co2cond(40.0, 1116.94)) << "limited to the fit's density";
@@ -92,6 +96,7 @@ TEST(FluidConductivity, BrineAndCo2AgainstReferenceValues) {
 TEST_F(Thcond, SphericalPoresFollowMaxwell) {
   OPTIONS.IE(10) = 1;
   proptest::FlowOut out;
+  thcond_init();
   // Spherical pores (CDRY = ALPHA = 1) in rock of conductivity 2.51: Maxwell's formula for a
   // dilute suspension of spheres k = ks (kf + 2ks + 2 phi (kf - ks))/(kf + 2ks - phi (kf - ks)).
   set_state(N1, 0.0, 100.0, 0.05, 0.1, 60.0);
@@ -102,7 +107,7 @@ TEST_F(Thcond, SphericalPoresFollowMaxwell) {
     return ks * (kf + 2 * ks + 2 * phi * (kf - ks)) / (kf + 2 * ks - phi * (kf - ks));
   };
   double phis = 0.25 * (1 - 0.1);
-  EXPECT_LT(rel(c1, maxwell(2.51, brinecond(60.0, 1e7, 0.05), phis)), 1e-12) << "all liquid";
+  EXPECT_LT(rel(c1, maxwell(2.51, kbrine(60.0, 1e7, 0.05), phis)), 1e-12) << "all liquid";
   EXPECT_LT(rel(c2, maxwell(2.51, co2cond(60.0, 300.0), 0.3)), 1e-12) << "all gas";
   auto l = out.lines();
   ASSERT_GE(l.size(), 16u);
@@ -115,6 +120,7 @@ TEST_F(Thcond, SphericalPoresFollowMaxwell) {
 TEST_F(Thcond, SaturationWeightAndSkippedDomains) {
   OPTIONS.IE(10) = 1;
   proptest::FlowOut out;
+  thcond_init();
   set_state(N1, 0.0, 200.0, 0.0, 0.0, 50.0);
   set_state(N2, 1.0, 200.0, 0.0, 0.0, 50.0);
   double kl = 0, kg = 0, c2 = 0;
@@ -140,6 +146,7 @@ TEST_F(Thcond, DensityScaledDryConductivity) {
   OPTIONS.IE(10) = 2;
   OPTIONS.FE(11) = 2.0;  // domain 1: conductivity with liquid-like CO2; domain 2 defaults
   proptest::FlowOut out;
+  thcond_init();
   double c1, c2;
   set_state(N1, 1.0, 0.5, 0.0, 0.0, 40.0);
   set_state(N2, 1.0, 2000.0, 0.0, 0.0, 40.0);
@@ -169,8 +176,7 @@ TEST_F(Thcond, BadInputStops) {
     proptest::FlowOut out;
     OPTIONS.IE(10) = 1;
     ROCKTAB.CWET(1) = 0.0;
-    double c1 = 1, c2 = 1;
-    EXPECT_EXIT(THCOND(N1, N2, 1, 1, 0.2, 0.2, 1e7, 1e7, c1, c2), ::testing::ExitedWithCode(EXIT_FAILED), "");
+    EXPECT_EXIT(thcond_init(), ::testing::ExitedWithCode(EXIT_FAILED), "");
     auto l = out.lines();
     ASSERT_GE(l.size(), 14u);
     EXPECT_EQ(l[13], " ERROR: CWET=   0.000 Must be > 0 ");
@@ -178,13 +184,54 @@ TEST_F(Thcond, BadInputStops) {
   {
     proptest::FlowOut out;
     OPTIONS.IE(10) = 3;
-    double c1 = 1, c2 = 1;
-    EXPECT_EXIT(THCOND(N1, N2, 1, 1, 0.2, 0.2, 1e7, 1e7, c1, c2), ::testing::ExitedWithCode(EXIT_FAILED), "");
+    EXPECT_EXIT(thcond_init(), ::testing::ExitedWithCode(EXIT_FAILED), "");
     auto l = out.lines();
     ASSERT_GE(l.size(), 2u);
     EXPECT_EQ(l[l.size() - 1], " ERROR: IE(10)= 3 is not an option ");
     EXPECT_EQ(l[l.size() - 2], "");
   }
+}
+
+TEST_F(Thcond, BrineConductivityHonoursTheWaterFailure) {
+  OPTIONS.IE(10) = 1;
+  proptest::FlowOut out;
+  thcond_init();
+  // Below 1 deg C the water vapour pressure has no value: no brine conductivity either.
+  double k = -1;
+  EXPECT_FALSE(brinecond(0.5, 1e6, 0.0, k));
+  EXPECT_EQ(k, -1);
+  EXPECT_EQ(STEPSTATE.IERFLG.load(), 2);
+  // An all-liquid element there keeps its default and the flag stays up for the caller; the
+  // other element of the connection is evaluated.
+  STEPSTATE.IERFLG = 0;
+  set_state(N1, 0.0, 100.0, 0.0, 0.0, 0.5);
+  set_state(N2, 1.0, 300.0, 0.0, 0.0, 60.0);
+  double c1 = 1.5, c2 = -1;
+  THCOND(N1, N2, 1, 1, 0.2, 0.2, 1e6, 1e6, c1, c2);
+  EXPECT_EQ(c1, 1.5);
+  EXPECT_EQ(STEPSTATE.IERFLG.load(), 2);
+  EXPECT_GT(c2, 0.0);
+  auto l = out.lines();
+  ASSERT_GE(l.size(), 2u);
+  EXPECT_EQ(l[l.size() - 1], " TEMPERATURE =  5.00000E-01  OUT OF RANGE IN SAT ");
+}
+
+TEST(ThcondDeath, CallBeforeTheStartUpStops) {
+  // The child runs this test alone in a fresh process, where no start-up has been made; its
+  // flow.out is the standard error that the death test reads.
+  std::string old = testing::FLAGS_gtest_death_test_style;
+  testing::FLAGS_gtest_death_test_style = "threadsafe";
+  EXPECT_EXIT(
+      {
+        fio::open(UNIT_OUT, "/dev/stderr", fio::Status::Old, fio::Action::Write);
+        double c1 = 1;
+        double c2 = 1;
+        THCOND(N1, N2, 1, 1, 0.2, 0.2, 1e6, 1e6, c1, c2);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(EXIT_FAILED),
+      "^ ERROR: THCOND CALLED BEFORE ITS START-UP \\(thcond_init\\) --- STOP\n$");
+  testing::FLAGS_gtest_death_test_style = old;
 }
 
 }  // namespace

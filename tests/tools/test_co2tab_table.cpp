@@ -9,6 +9,8 @@
 #include <string>
 
 #include "common/fortio.hpp"
+#include "props/formats.hpp"
+#include "props/props.hpp"
 #include "support/testutil.hpp"
 #include "tools/co2tab/co2eos.hpp"
 #include "tools/co2tab/co2table.hpp"
@@ -18,50 +20,24 @@ namespace {
 using namespace co2tab;
 
 constexpr i64 U = 57;
-constexpr std::string_view FMT_TITLE = "(A80)";
-constexpr std::string_view FMT_COUNTS = "(16I5)";
-constexpr std::string_view FMT_LIST = "(5(1X,ES12.5))";
-
-/// Reads the file as the module does: title, counts, the two axes, per pressure the density,
-/// viscosity and enthalpy lists, the saturation header and its five lists. Returns the read
-/// status, or IO_ERR for counts above the capacities.
-int read_table(i64 unit, CO2TABLE& t, i64& third) {
-  using fio::In;
-  int st = fio::read(unit, FMT_TITLE, {&t.TITLE});
-  if (st == fio::IO_OK) st = fio::read(unit, FMT_COUNTS, {&t.NPK, &t.NTK});
-  if (st != fio::IO_OK) return st;
-  if (t.NPK < 2 || t.NPK > MNPK || t.NTK < 2 || t.NTK > MNTK) return fio::IO_ERR;
-  st = fio::read(unit, FMT_LIST, {In::reals(t.PKV.data(), t.NPK)});
-  if (st == fio::IO_OK) st = fio::read(unit, FMT_LIST, {In::reals(t.TKV.data(), t.NTK)});
-  for (i64 i = 1; i <= t.NPK && st == fio::IO_OK; ++i) {
-    st = fio::read(unit, FMT_LIST, {In::reals(&t.DTAB(i, 1), t.NTK, MNPK)});
-    if (st == fio::IO_OK) st = fio::read(unit, FMT_LIST, {In::reals(&t.VTAB(i, 1), t.NTK, MNPK)});
-    if (st == fio::IO_OK) st = fio::read(unit, FMT_LIST, {In::reals(&t.HTAB(i, 1), t.NTK, MNPK)});
-  }
-  if (st == fio::IO_OK) st = fio::read(unit, FMT_COUNTS, {&t.ISAT, &t.NSAT, &third});
-  if (st != fio::IO_OK) return st;
-  if (t.NSAT < 1 || t.NSAT > MNSAT) return fio::IO_ERR;
-  Arr1<double, MNSAT>* lists[] = {&t.TSATL, &t.PSATL, &t.DGSATL, &t.VGSATL, &t.HGSATL};
-  for (auto* l : lists)
-    if (st == fio::IO_OK) st = fio::read(unit, FMT_LIST, {In::reals(l->data(), t.NSAT)});
-  return st;
-}
+namespace F = props_fmt;
 
 CO2TABLE BUILT;    // as the generator builds it
-CO2TABLE FILETAB;  // the shipped data/CO2TAB as read back
-i64 THIRD = -1;
-int READ_STATUS = -2, STATUS_AFTER = -2;
+CO2TABLE FILETAB;  // the shipped data/CO2TAB as the module reads it
+int STATUS_AFTER = -2;
 
-/// The tests read the shipped file, the one the program uses; one of them checks that it is
-/// what the generator writes.
+/// The tests read the shipped file, the one the program uses, with the module's own reader
+/// (which stops on a table its lookups cannot use); one of them checks that it is what the
+/// generator writes.
 class Co2Table : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (READ_STATUS != -2) return;
+    if (STATUS_AFTER != -2) return;
     ASSERT_EQ(fio::open(U, shipped(), fio::Status::Old, fio::Action::Read), fio::IO_OK);
-    READ_STATUS = read_table(U, FILETAB, THIRD);
+    RCO2TAB(U);
+    FILETAB = CO2GRID;
     FStr<80> rest;
-    STATUS_AFTER = fio::read(U, FMT_TITLE, {&rest});
+    STATUS_AFTER = fio::read(U, F::FMT_CO2TAB_TITLE, {&rest});
     fio::close(U);
   }
   static std::string shipped() { return testutil::source_path("data/CO2TAB"); }
@@ -89,18 +65,17 @@ double rk_ideal_gas_enthalpy(double T) {
 }
 
 TEST_F(Co2Table, FileReadsBackInItsLayouts) {
-  ASSERT_EQ(READ_STATUS, fio::IO_OK) << fio::last_error();
   EXPECT_EQ(STATUS_AFTER, fio::IO_END) << "nothing follows the last list";
-  EXPECT_EQ(THIRD, t.ISAT + t.NSAT);
   // Records: title, counts, then lists of at most five 13-column values; the saturation
-  // header is the one other record.
+  // header, whose third integer is the grid index of the critical pressure, is the one other
+  // record.
   const auto recs = testutil::lines(shipped());
   ASSERT_GT(recs.size(), 3u);
   EXPECT_EQ(recs[0].substr(0, 4), "CO2 ");
-  EXPECT_EQ(recs[1], fio::format(FMT_COUNTS, {t.NPK, t.NTK}));
+  EXPECT_EQ(recs[1], fio::format(F::FMT_CO2TAB_COUNTS, {t.NPK, t.NTK}));
   i64 headers = 0;
   for (std::size_t r = 2; r < recs.size(); ++r) {
-    if (recs[r] == fio::format(FMT_COUNTS, {t.ISAT, t.NSAT, THIRD})) {
+    if (recs[r] == fio::format(F::FMT_CO2TAB_COUNTS, {t.ISAT, t.NSAT, t.ISAT + t.NSAT})) {
       ++headers;
       continue;
     }
@@ -116,7 +91,6 @@ TEST_F(Co2Table, FileReadsBackInItsLayouts) {
 }
 
 TEST_F(Co2Table, GridCoversTheModuleAndHoldsTheSaturationLine) {
-  ASSERT_EQ(READ_STATUS, fio::IO_OK);
   ASSERT_LE(t.NPK, MNPK);
   ASSERT_LE(t.NTK, MNTK);
   ASSERT_LE(t.NSAT, MNSAT);
@@ -163,7 +137,6 @@ TEST_F(Co2Table, GridCoversTheModuleAndHoldsTheSaturationLine) {
 }
 
 TEST_F(Co2Table, GridValuesAreTheEquationOfState) {
-  ASSERT_EQ(READ_STATUS, fio::IO_OK);
   // The file keeps six digits: 5e-6 relative, 5 J/kg of enthalpies near 1e6 J/kg.
   for (i64 k = 1; k <= t.NTK; ++k) {
     const double tk = k == t.NSAT ? SW_TC : t.TKV(k) + 273.15;
@@ -211,7 +184,6 @@ constexpr PublishedState PUBLISHED[] = {
 };
 
 TEST_F(Co2Table, PublishedStatesThroughTheTable) {
-  ASSERT_EQ(READ_STATUS, fio::IO_OK);
   for (const auto& c : PUBLISHED) {
     SCOPED_TRACE(c.what);
     double d, v, h;
@@ -234,7 +206,6 @@ TEST_F(Co2Table, PublishedStatesThroughTheTable) {
 }
 
 TEST_F(Co2Table, EnthalpyReferenceMatchesTheModuleForDiluteGas) {
-  ASSERT_EQ(READ_STATUS, fio::IO_OK);
   // At the low-pressure edge of the grid, against the analytic fall-back the module uses
   // beyond it. That formula is a fit that bends against the equation of state by up to
   // 0.8 kJ/kg over 3-350 deg C and lies 0.3 to 1.2 kJ/kg above the table: 1.5 kJ/kg, about
@@ -259,7 +230,6 @@ TEST_F(Co2Table, EnthalpyReferenceMatchesTheModuleForDiluteGas) {
 }
 
 TEST_F(Co2Table, InterpolationErrorsAtCellCentres) {
-  ASSERT_EQ(READ_STATUS, fio::IO_OK);
   // Largest relative errors of density and viscosity and absolute errors of enthalpy at the
   // centres of the grid cells, by region (the critical point's own neighbourhood, where the
   // density changes without bound, is not bounded here).
@@ -297,7 +267,6 @@ TEST_F(Co2Table, InterpolationErrorsAtCellCentres) {
 }
 
 TEST_F(Co2Table, SaturationLineStaysSharpInTheCellsItCrosses) {
-  ASSERT_EQ(READ_STATUS, fio::IO_OK);
   // 20.5 deg C lies between the saturation temperatures 20 and 21: just below the line the
   // vapour, just above it the liquid, each as the equation gives it there.
   const double T = 20.5, tk = T + 273.15;

@@ -1,13 +1,13 @@
 /// Property values at the grid points of the CO2 table, from the Span-Wagner equation of state
 /// and the Fenghour viscosity correlation.
 #include "common/fortio.hpp"
+#include "props/formats.hpp"
 #include "tools/co2tab/co2eos.hpp"
 #include "tools/co2tab/co2table.hpp"
 
 namespace co2tab {
 namespace {
 
-constexpr std::string_view FMT_VALUE = "(ES12.5)";
 constexpr std::string_view TITLE =
     "CO2 Span-Wagner 1996 EOS, Fenghour 1998 viscosity; H = H(SW) + 808972 J/kg";
 
@@ -20,11 +20,12 @@ void state(double rho, double tk, double& d, double& v, double& h) {
 
 }  // namespace
 
-/// Formatted in ES12.5 and read back, so that the table in memory is the file's table.
+/// Formatted in the list layout of the file and read back, so that the table in memory is the
+/// file's table.
 double co2tab_round(double v) {
-  const std::string s = fio::format(FMT_VALUE, {v});
+  const std::string s = fio::format(props_fmt::FMT_CO2TAB_LIST, {v});
   double r = 0;
-  fio::read_text(s, FMT_VALUE, {&r});
+  fio::read_text(s, props_fmt::FMT_CO2TAB_LIST, {&r});
   return r;
 }
 

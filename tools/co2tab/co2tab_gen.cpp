@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/fortio.hpp"
+#include "props/props.hpp"
 #include "tools/co2tab/co2table.hpp"
 
 namespace {
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     fio::write(fio::STDOUT, FMT_MSG, {"co2tab_gen: the equation of state failed on the grid"});
     return 1;
   }
+  co2tab_check(TAB);  // the reader's own checks: a table it would reject is not written
   if (fio::open(UNIT_TAB, file, fio::Status::Replace, fio::Action::Write) != fio::IO_OK) {
     fio::write(fio::STDOUT, FMT_MSG, {"co2tab_gen: cannot write " + std::string(file)});
     return 1;

@@ -3,17 +3,10 @@
 /// viscosity and specific enthalpy of pure CO2 on a pressure-temperature grid, with the
 /// saturation line on grid points. Built from the Span-Wagner equation of state and the
 /// Fenghour viscosity correlation (co2eos.hpp) and written in the file's fixed layouts.
-#include <string_view>
-
-#include "common/arr.hpp"
-#include "common/fstr.hpp"
 #include "common/types.hpp"
+#include "props/props_state.hpp"
 
 namespace co2tab {
-
-constexpr i64 MNPK = 200;  ///< capacity of grid pressures
-constexpr i64 MNTK = 100;  ///< capacity of grid temperatures
-constexpr i64 MNSAT = 50;  ///< capacity of saturation-line points
 
 /// Enthalpy of the table minus the Span-Wagner enthalpy [J/kg]: the table's reference state.
 /// 506780 J/kg takes the Span-Wagner convention (ideal gas h = 0 at 25 deg C) to the IIR
@@ -21,24 +14,10 @@ constexpr i64 MNSAT = 50;  ///< capacity of saturation-line points
 /// from table enthalpies, so the table sits that much above IIR. See README.md.
 constexpr double H_OFFSET = 506780.0 + 302192.0;
 
-/// The table as the file holds it (the same names as the module's store of it).
-struct CO2TABLE {
-  FStr<80> TITLE;                   ///< first record
-  i64 NPK;                          ///< grid pressures, 1..MNPK
-  i64 NTK;                          ///< grid temperatures, 1..MNTK
-  Arr1<double, MNPK> PKV;           ///< grid pressures [Pa], ascending
-  Arr1<double, MNTK> TKV;           ///< grid temperatures [deg C], ascending
-  Arr2<double, MNPK, MNTK> DTAB;    ///< density [kg/m3]; negative: saturated liquid
-  Arr2<double, MNPK, MNTK> VTAB;    ///< viscosity [Pa s]
-  Arr2<double, MNPK, MNTK> HTAB;    ///< specific enthalpy [J/kg], Span-Wagner + H_OFFSET
-  i64 ISAT;                         ///< PKV(k + ISAT) = PSATL(k)
-  i64 NSAT;                         ///< saturation points, TKV(k) = TSATL(k), k = 1..NSAT
-  Arr1<double, MNSAT> TSATL;        ///< saturation temperatures [deg C]; last: critical
-  Arr1<double, MNSAT> PSATL;        ///< saturation pressures [Pa]
-  Arr1<double, MNSAT> DGSATL;       ///< saturated-vapour density [kg/m3]
-  Arr1<double, MNSAT> VGSATL;       ///< saturated-vapour viscosity [Pa s]
-  Arr1<double, MNSAT> HGSATL;       ///< saturated-vapour enthalpy [J/kg]
-};
+/// The table as the file holds it: the module's own store of it (props/props_state.hpp), with
+/// its capacities MNPK, MNTK, MNSAT; HTAB is the Span-Wagner enthalpy + H_OFFSET. TCRCO2 and
+/// PCRCO2 are not part of the file.
+using CO2TABLE = Co2Grid;
 
 /// Lays out the grid: saturation temperatures up to the critical point with their saturation
 /// pressures, the temperatures above it and the pressures below and above the saturation
@@ -52,10 +31,10 @@ bool co2tab_fill(CO2TABLE& t);
 /// Builds the whole table (grid, title, values). False on failure.
 bool co2tab_build(CO2TABLE& t);
 
-/// Writes the table to the open unit in the file's layouts.
+/// Writes the table to the open unit in the file's layouts and list order, those RCO2TAB reads.
 void co2tab_write(i64 unit, const CO2TABLE& t);
 
-/// A value as the file keeps it: written in ES12.5 and read back.
+/// A value as the file keeps it: written in the file's list layout and read back.
 double co2tab_round(double v);
 
 /// Density, viscosity and enthalpy at T [deg C] and P [Pa] interpolated in the table by the
