@@ -222,6 +222,9 @@ void eos_startup() {
   }
   write_options();
   if (!prepare_domains()) eos_init_stop();
+  // The heat conduction of the assembly asks THCOND for the conductivities of non-isothermal
+  // runs: its options and per-domain constants are set up (and listed) here, once.
+  if (DIMS.NEQ == DIMS.NK1) thcond_init();
   if (!eos_convert()) {
     fio::write(UNIT_OUT, F::FMT_CHECK_PV);
     eos_init_stop();
