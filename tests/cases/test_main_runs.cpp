@@ -187,9 +187,10 @@ TEST(MainRun, NoverEndfiErrorsAndDfac) {
     std::string tail = out.substr(static_cast<std::size_t>(m.position(0)));
     EXPECT_EQ(has(tail, "DATA INPUT TIME =     0.000 SEC"), c.input_time_zero) << c.tag;
     if (!c.summary) {
-      // The timing lines follow the option listing's closing rule directly.
+      // The timing lines follow the time loop's last message (the final SAVE) directly.
       std::string star = " " + rep('*', 131);
-      EXPECT_TRUE(has(out, star + "\n\n\n" + star + "\n\n    END OF QUARVENTIS")) << c.tag;
+      EXPECT_TRUE(has(out, " WRITE FILE *SAVE* AFTER     20 TIME STEPS  ---  THE TIME IS 2.000000E+04 SECONDS\n\n\n\n" +
+                               star + "\n\n    END OF QUARVENTIS")) << c.tag;
     }
     if (c.input_time_zero) {
       EXPECT_FALSE(has(out, "ARRAY *MOP*")) << c.tag << ": no option listing";
