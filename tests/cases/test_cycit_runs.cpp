@@ -1,0 +1,548 @@
+/// Whole runs of the time loop in the flow-only mode, on doubles of the flow equations: step
+/// control, step reductions and the fatal stop, saves, restarts that continue the run, the
+/// iteration file, the wellbore table and the gas observations.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "common/dims.hpp"
+#include "common/elemtab.hpp"
+#include "common/flowres.hpp"
+#include "common/secpar.hpp"
+#include "common/stepstate.hpp"
+#include "flow_double.hpp"
+#include "props/props.hpp"
+#include "run_input.hpp"
+#include "support/testutil.hpp"
+
+namespace {
+
+using dbl::Assembly;
+using runinp::Inp;
+
+struct RunResult {
+  std::string dir;
+  int status = -1;
+  std::vector<dbl::Rec> log;
+  std::string file(const std::string& name) const { return testutil::slurp(dir + "/" + name); }
+  std::vector<std::string> lines(const std::string& name) const { return testutil::lines(dir + "/" + name); }
+  std::vector<double> steps() const { return dbl::steps_of(log); }
+  std::vector<dbl::Rec> of(const std::string& what) const {
+    std::vector<dbl::Rec> r;
+    for (const dbl::Rec& x : log)
+      if (x.what == what) r.push_back(x);
+    return r;
+  }
+};
+
+/// Run flow.inp of inp in a new directory (with extra files) on the doubles.
+RunResult run_case(const std::string& tag, const Inp& inp, Assembly a,
+             const std::vector<std::pair<std::string, std::string>>& files = {}, bool chemistry = false) {
+  RunResult r;
+  r.dir = testutil::scratch_dir(tag);
+  testutil::spit(r.dir + "/flow.inp", runinp::text(inp));
+  for (const auto& f : files) testutil::spit(r.dir + "/" + f.first, f.second);
+  r.status = dbl::run_in_child(r.dir, [a, chemistry] { dbl::use_doubles(a, chemistry); });
+  r.log = dbl::log_of(r.dir);
+  return r;
+}
+
+int count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+/// Primary variables of a SAVE file in element order, and its restart record.
+struct SaveFile {
+  std::vector<double> x;
+  std::string restart;
+};
+SaveFile read_save(const std::string& text) {
+  SaveFile f;
+  std::vector<std::string> ls;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t nl = text.find('\n', at);
+    ls.push_back(text.substr(at, nl - at));
+    at = nl == std::string::npos ? text.size() : nl + 1;
+  }
+  for (std::size_t k = 1; k < ls.size(); ++k) {
+    if (ls[k].rfind("+++", 0) == 0) {
+      if (k + 1 < ls.size()) f.restart = ls[k + 1];
+      break;
+    }
+    if (ls[k].size() >= 20 && ls[k][0] == ' ')
+      for (std::size_t c = 0; c + 20 <= ls[k].size(); c += 20) f.x.push_back(std::stod(ls[k].substr(c, 20)));
+  }
+  return f;
+}
+
+/// Doubles reset to their defaults for each test.
+class CycitRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dbl::SCRIPT = dbl::Script{};
+    dbl::PHYS = dbl::Physics{};
+  }
+};
+
+/// Scripted RESMAX: not converged before iteration it, converged from it on.
+void converge_at(i64 it) {
+  dbl::SCRIPT.resmax = [it](i64, i64 iter) { return iter < it ? 1.0 : 0.0; };
+}
+
+// ---- step control -------------------------------------------------------------------------
+
+TEST_F(CycitRun, StepsEndOnPrintTimesAndOnTimax) {
+  struct Case {
+    double dtprt;
+    std::vector<double> steps;
+  };
+  // Print times 10, 20, 30 s from 8 s with the user steps 5, 40, 40 s; MOP(16) 0 keeps the
+  // last step once the list ends.
+  const Case cases[] = {{0, {2, 10, 10}}, {3, {2, 3, 7, 3, 3, 3, 1}}};
+  for (const Case& c : cases) {
+    Inp in;
+    in.mcyc = 9999;
+    in.tstart = 8;
+    in.timax = 30;
+    in.dlt = {5, 40, 40};
+    in.tprint = {10, 20, 30};
+    in.dtprt = c.dtprt;
+    RunResult r = run_case("printtimes", in, Assembly::Scripted);
+    ASSERT_EQ(r.status, 0) << r.file("console.txt");
+    EXPECT_EQ(r.steps(), c.steps) << "DTPRT " << c.dtprt;
+    // A print-out at every step that ends on a print time, and the run ends on TIMAX.
+    std::vector<double> printed;
+    for (const dbl::Rec& o : r.of("OUT")) printed.push_back(o.sumtim);
+    EXPECT_EQ(printed.front(), 8 + c.steps[0]) << "the first step is printed";
+    EXPECT_EQ(printed.back(), 30.0);
+    for (double t : {10.0, 20.0, 30.0}) EXPECT_EQ(std::count(printed.begin(), printed.end(), t), 1) << t;
+  }
+}
+
+TEST_F(CycitRun, LastStepLandsOnTimaxBitForBit) {
+  // 0.8 + 0.8 + 0.8 = 2.4000000000000004, and that plus (31.7 - it) is 31.699999999999996:
+  // the step cut to end on TIMAX must end there all the same, and the run ends.
+  Inp in;
+  in.mcyc = 9999;
+  in.timax = 31.7;
+  in.dlt = {0.8, 0.8, 0.8, 100};
+  RunResult r = run_case("timax", in, Assembly::Scripted);
+  ASSERT_EQ(r.status, 0);
+  ASSERT_EQ(r.steps().size(), 4u);
+  EXPECT_EQ(r.steps()[3], 31.7 - (0.8 + 0.8 + 0.8));
+  ASSERT_FALSE(r.of("OUT").empty());
+  EXPECT_EQ(r.of("OUT").back().kcyc, 4);
+  EXPECT_EQ(r.of("OUT").back().sumtim, 31.7) << "bit for bit";
+  EXPECT_TRUE(has(r.file("flow.out"), " WRITE FILE *SAVE* AFTER      4 TIME STEPS  ---  THE TIME IS 3.170000E+01 SECONDS"));
+}
+
+TEST_F(CycitRun, RunEndsWhenTheSmallestStepPassesTimax) {
+  // Less than DELTMN is left before TIMAX: the step of DELTMN passes it and the run ends
+  // (no step limit, no wall-clock limit).
+  Inp in;
+  in.mcyc = 9999;
+  in.timax = 3.00005;
+  RunResult r = run_case("pasttimax", in, Assembly::Scripted);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.steps(), (std::vector<double>{1, 1, 1, 1e-4}));
+}
+
+TEST_F(CycitRun, StepLimitMcyc) {
+  struct Case {
+    int mcyc;
+    std::size_t steps;
+  };
+  // 9999 is no limit: the run ends on TIMAX after 20 steps.
+  const Case cases[] = {{0, 0}, {3, 3}, {9999, 20}};
+  for (const Case& c : cases) {
+    Inp in;
+    in.mcyc = c.mcyc;
+    in.timax = 20;
+    RunResult r = run_case("mcyc", in, Assembly::Scripted);
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.steps().size(), c.steps) << "MCYC " << c.mcyc;
+  }
+}
+
+TEST_F(CycitRun, StepGrowthByMop16AndDeltmx) {
+  struct Case {
+    int mop16;
+    i64 iters;
+    double deltmx;
+    std::vector<double> steps;
+  };
+  const Case cases[] = {
+      {2, 2, 0, {1, 2, 4, 8, 16}},  // converged in 2 <= MOP(16) iterations: twice as long
+      {2, 3, 0, {1, 1, 1, 1, 1}},   // in 3: the same length
+      {0, 1, 0, {1, 1, 1, 1, 1}},   // MOP(16) 0: the step never grows
+      {2, 2, 4, {1, 2, 4, 4, 4}},   // DELTMX bounds it
+  };
+  for (const Case& c : cases) {
+    Inp in;
+    in.mcyc = 5;
+    in.mop = runinp::mop_with({{16, c.mop16}});
+    in.deltmx = c.deltmx;
+    converge_at(c.iters);
+    RunResult r = run_case("mop16", in, Assembly::Scripted);
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.steps(), c.steps) << "MOP(16) " << c.mop16 << ", " << c.iters << " iterations";
+  }
+}
+
+TEST_F(CycitRun, WallClockLimitAndStopRequest) {
+  // MSEC: the wall clock is moved past the limit during step 2; the run ends before step 3.
+  Inp in;
+  in.mcyc = 50;
+  in.msec = 100;
+  dbl::SCRIPT.at_multi = [](i64 kcyc, i64) {
+    if (kcyc == 2) TWALL0 -= 1e6;
+  };
+  RunResult r = run_case("msec", in, Assembly::Scripted);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.steps().size(), 2u);
+  EXPECT_TRUE(has(r.file("flow.out"), " WRITE FILE *SAVE* AFTER      2 TIME STEPS"));
+
+  // Two steps converged at their first iteration, then a failure with MOP(16) set: the
+  // warning, the reduced step is made and printed, and the run ends before the next step.
+  Inp sr;
+  sr.mcyc = 50;
+  sr.mop = runinp::mop_with({{16, 1}});
+  dbl::SCRIPT = dbl::Script{};
+  dbl::SCRIPT.multi_flag = [](i64 kcyc, i64) {
+    static int calls = 0;
+    return kcyc == 3 && calls++ == 0 ? i64{2} : i64{0};
+  };
+  RunResult q = run_case("stoprq", sr, Assembly::Scripted);
+  ASSERT_EQ(q.status, 0);
+  std::string out = q.file("flow.out");
+  EXPECT_TRUE(has(out, "\n +++++++++ CONVERGENCE FAILURE ON TIME STEP #      3 WITH DT =  4.000000E+00 SECONDS, FOLLOWING TWO "
+                       "STEPS THAT CONVERGED ON ITER = 1\n           STOP EXECUTION AFTER NEXT TIME STEP\n"))
+      << out;
+  EXPECT_EQ(q.steps(), (std::vector<double>{1, 2, 1}));
+  ASSERT_FALSE(q.of("OUT").empty());
+  EXPECT_EQ(q.of("OUT").back().kcyc, 3) << "the last step is printed";
+}
+
+TEST_F(CycitRun, OldTimeTermsKeepTheMassOfAClosedTank) {
+  // Closed tanks heated in compressible, expanding rock: each step starts from the fluid
+  // mass the previous one converged to, so the water of element 1 stays what it was.
+  Inp in;
+  in.mcyc = 8;
+  in.compr = 4.5e-10;
+  in.expan = 1e-4;
+  in.mop = runinp::mop_with({{16, 4}});
+  in.deltmx = 64;
+  in.re1 = 1e-12;  // converged to round-off, so that what is left is the old-time terms' doing
+  dbl::PHYS.qh = 1e5;
+  RunResult r = run_case("closedtank", in, Assembly::Physical);
+  ASSERT_EQ(r.status, 0);
+  std::vector<double> mass;
+  for (const dbl::Rec& m : r.of("MULTI"))
+    if (m.iter == 1) mass.push_back(m.aux2);
+  ASSERT_EQ(mass.size(), 8u);
+  for (double m : mass) EXPECT_NEAR(m, mass[0], 1e-12 * mass[0]);
+  SaveFile f = read_save(r.file("SAVE"));
+  EXPECT_GT(f.x[0], 1.1e7) << "the heating raised the pressure";
+}
+
+// ---- reductions and the fatal stop --------------------------------------------------------
+
+std::string reduce_line(int kcyc, int iter, const std::string& delt) {
+  char b[128];
+  std::snprintf(b, sizeof b, "+++++++++ REDUCE TIME STEP AT %7d%3d ++++++++++++++++ NEW DELT = %s", kcyc, iter,
+                delt.c_str());
+  return b;
+}
+
+TEST_F(CycitRun, StepThatNeverConvergesStopsTheRun) {
+  for (int mop15 : {0, 1}) {
+    Inp in;
+    in.re1 = 1e-99;
+    in.delten = 1;
+    in.mop = runinp::mop_with({{15, mop15}});
+    // The residual stalls at a round-off level that never reaches 1e-99.
+    dbl::SCRIPT.resmax = [](i64, i64) { return 1e-30; };
+    RunResult r = run_case("noconv", in, Assembly::Scripted);
+    EXPECT_EQ(r.status, 1);
+    std::vector<std::string> reduce;
+    for (const std::string& l : r.lines("flow.out"))
+      if (l.rfind("+++++++++ REDUCE TIME STEP AT", 0) == 0) reduce.push_back(l);
+    ASSERT_EQ(reduce.size(), 26u);
+    EXPECT_EQ(reduce[0], reduce_line(1, 9, " 2.500000E-01"));
+    EXPECT_EQ(reduce[1], reduce_line(1, 9, " 6.250000E-02"));
+    EXPECT_EQ(reduce[6], reduce_line(1, 9, " 1.000000E-04")) << "never below DELTMN";
+    EXPECT_EQ(reduce[25], reduce_line(1, 9, " 1.000000E-04"));
+    std::string out = r.file("flow.out");
+    EXPECT_TRUE(has(out, reduce[25] + "\n\n\n NO CONVERGENCE AFTER 25 REDUCTIONS OF TIME STEP SIZE\n LAST TIME STEP WAS  "
+                                      "1.000000E-04 SECONDS \n\n !!!!!!!!!! STOP EXECUTION !!!!!!!!!!\n"));
+    EXPECT_TRUE(has(out, " WRITE FILE *SAVE* AFTER      1 TIME STEPS"));
+    ASSERT_EQ(r.of("OUT").size(), 1u) << "the print-out";
+    std::string console = r.file("console.txt");
+    EXPECT_TRUE(console.size() > 45 && console.substr(console.size() - 45) ==
+                                           " Stopping in main due to flow nonconvergence\n")
+        << console;
+    std::vector<std::string> iter = r.lines("iterflow.out");
+    ASSERT_FALSE(iter.empty());
+    EXPECT_EQ(iter.back().substr(0, 9), "        1") << "the iteration line of the failed step";
+    // TABLE holds the heat-exchange histories of the active elements only when the heat
+    // exchange is engaged.
+    EXPECT_EQ(r.file("TABLE"), mop15 ? std::string(" 0.0000000000000E+00 0.0000000000000E+00\n") : "");
+  }
+}
+
+/// The first assembly of the run leaves the flag 2 (as a failing property call inside it).
+i64 first_assembly_fails(i64, i64) {
+  static int calls = 0;
+  return calls++ == 0 ? i64{2} : i64{0};
+}
+
+TEST_F(CycitRun, AnyFailureFlagReducesTheStep) {
+  struct Case {
+    const char* tag;
+    std::function<void()> script;
+    std::vector<std::string> reduce;
+  };
+  const Case cases[] = {
+      // EOS inside the assembly can leave 2: reduce at once.
+      {"multi2", [] { dbl::SCRIPT.multi_flag = first_assembly_fails; }, {reduce_line(1, 1, " 2.500000E-01")}},
+      // The restoring call after a reduction fails once: the reduced step is reduced again.
+      {"restore",
+       [] {
+         dbl::SCRIPT.multi_flag = first_assembly_fails;
+         dbl::SCRIPT.eos_flag = [](i64, i64, i64 irstor) {
+           static int calls = 0;
+           return irstor == 1 && calls++ == 0 ? i64{2} : i64{0};
+         };
+       },
+       {reduce_line(1, 1, " 2.500000E-01"), reduce_line(1, 0, " 6.250000E-02")}},
+      // A failed linear solve (its own flag value).
+      {"lineq",
+       [] {
+         converge_at(2);
+         dbl::SCRIPT.lineq_flag = [](i64 k, i64) { return k == 2 ? i64{4} : i64{0}; };
+       },
+       {reduce_line(2, 1, " 2.500000E-01"), reduce_line(2, 1, " 6.250000E-02"), reduce_line(2, 1, " 1.562500E-02")}},
+  };
+  for (const Case& c : cases) {
+    dbl::SCRIPT = dbl::Script{};
+    c.script();
+    Inp in;
+    in.mcyc = 2;
+    RunResult r = run_case(c.tag, in, Assembly::Scripted);
+    std::vector<std::string> reduce;
+    for (const std::string& l : r.lines("flow.out"))
+      if (l.rfind("+++++++++ REDUCE", 0) == 0) reduce.push_back(l);
+    if (std::string(c.tag) == "lineq") {
+      ASSERT_GE(reduce.size(), 3u) << c.tag;
+      reduce.resize(3);
+    }
+    EXPECT_EQ(reduce, c.reduce) << c.tag;
+  }
+}
+
+TEST_F(CycitRun, BlankInitialStepStartsWithDeltmn) {
+  Inp in;
+  in.delten = 0;
+  in.mcyc = 2;
+  RunResult r = run_case("delten0", in, Assembly::Scripted);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.steps(), (std::vector<double>{1e-4, 1e-4}));
+}
+
+// ---- saves and the iteration file ---------------------------------------------------------
+
+/// Step numbers of the lines of an iteration file (after its heading).
+std::vector<int> iteration_steps(const std::vector<std::string>& lines) {
+  std::vector<int> steps;
+  bool body = false;
+  for (const std::string& l : lines) {
+    if (l.rfind(" ------", 0) == 0) {
+      body = true;
+      continue;
+    }
+    if (body && l.size() > 9 && l[0] == ' ' && l.find("...done!") == std::string::npos) steps.push_back(std::stoi(l.substr(1, 8)));
+  }
+  return steps;
+}
+
+std::vector<int> save_steps(const std::string& out) {
+  std::vector<int> v;
+  const std::string key = " WRITE FILE *SAVE* AFTER";
+  for (std::size_t at = out.find(key); at != std::string::npos; at = out.find(key, at + 1))
+    v.push_back(std::stoi(out.substr(at + key.size(), 7)));
+  return v;
+}
+
+TEST_F(CycitRun, SavesAndIterationLines) {
+  struct Case {
+    int mcyc;
+    std::string react;
+    std::vector<int> saves;
+    std::vector<int> iter_extra;  ///< lines after the steps 1..min(mcyc, 99)
+  };
+  const Case cases[] = {
+      {205, "", {100, 200, 205}, {100, 200, 205}},
+      {200, "", {100, 200}, {100, 200}},  // the last step was a save step: not twice
+      {50, "", {50}, {}},                 // the last step's line is written once
+      {0, "", {}, {}},                    // a fresh run stopped before its first step: no SAVE
+      {1000, "200100000000010000000000000000", {1000}, {1000}},  // MOPR(14) 1: every 1000 steps
+  };
+  for (const Case& c : cases) {
+    Inp in;
+    in.mcyc = c.mcyc;
+    in.react = c.react;
+    RunResult r = run_case("saves", in, Assembly::Scripted);
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(save_steps(r.file("flow.out")), c.saves) << "MCYC " << c.mcyc;
+    std::vector<int> expect;
+    for (int k = 1; k <= std::min(c.mcyc, 99); ++k) expect.push_back(k);
+    expect.insert(expect.end(), c.iter_extra.begin(), c.iter_extra.end());
+    std::vector<std::string> lines = r.lines("iterflow.out");
+    EXPECT_EQ(iteration_steps(lines), expect) << "MCYC " << c.mcyc;
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "");
+    EXPECT_EQ(lines.back(), "  ...done! QUARVENTIS V4.13omp   simulation finished");
+    if (c.mcyc == 0) EXPECT_EQ(r.file("SAVE"), "");
+  }
+}
+
+// ---- restart continuation ------------------------------------------------------------------
+
+/// The hook for the flow equations: with REAL_FLOW_EQUATIONS the restart cases run on the
+/// program's own EOS, MULTI, LINEQ and QLOSS (a water source from GENER, heat exchange with
+/// the confining beds through AHT and TABLE). Until they are part of the program the cases
+/// run on the tank double (its source term, the history double of the heat exchange).
+constexpr bool REAL_FLOW_EQUATIONS = false;
+
+TEST_F(CycitRun, RestartContinuesTheRun) {
+  struct Case {
+    const char* tag;
+    double qw;
+    int mop15;
+  };
+  const Case cases[] = {
+      {"plain", 0, 0},
+      {"source", 5e-3, 0},  // water injected at a rate that changes in time
+      {"heatexch", 0, 1},   // heat exchange with the confining beds
+  };
+  const Assembly assembly = REAL_FLOW_EQUATIONS ? Assembly::Program : Assembly::Physical;
+  const int n = 12, k = 5;
+  for (const Case& c : cases) {
+    dbl::PHYS.qw = c.qw;
+    dbl::PHYS.qh = 2e4;
+    dbl::PHYS.tau = 20;
+    Inp in;
+    in.nel = 3;
+    in.mcyc = n;
+    in.deltmx = 16;  // a power-of-two step sequence 1, 2, 4, 8, 16, 16, ... keeps the times exact
+    in.mop = runinp::mop_with({{15, c.mop15}, {16, 2}});
+    if (REAL_FLOW_EQUATIONS) {
+      in.aht = c.mop15 ? 10.0 : 0.0;
+      if (c.qw != 0) in.gener = runinp::gener_record("A11 1", "INJ 1", "COM1", c.qw, 1e5);
+    }
+    RunResult full = run_case(std::string("full-") + c.tag, in, assembly);
+    ASSERT_EQ(full.status, 0);
+    in.mcyc = k;
+    RunResult first = run_case(std::string("first-") + c.tag, in, assembly);
+    ASSERT_EQ(first.status, 0);
+    const std::vector<double> fs = full.steps();
+    ASSERT_EQ(fs.size(), static_cast<std::size_t>(n));
+    // The continuation: SAVE as INCON (and the heat-exchange history), the remaining steps,
+    // starting with the step the full run proposed after step k.
+    in.mcyc = n - k;
+    in.delten = fs[k];
+    in.incon = false;
+    std::vector<std::pair<std::string, std::string>> files = {{"INCON", first.file("SAVE")}};
+    if (c.mop15 != 0) files.push_back({"TABLE", first.file("TABLE")});
+    RunResult second = run_case(std::string("second-") + c.tag, in, assembly, files);
+    ASSERT_EQ(second.status, 0);
+    std::vector<double> split = first.steps();
+    for (double d : second.steps()) split.push_back(d);
+    EXPECT_EQ(split, fs) << c.tag << ": the same step sequence";
+    SaveFile a = read_save(full.file("SAVE")), b = read_save(second.file("SAVE"));
+    EXPECT_EQ(a.restart, b.restart) << c.tag << ": KCYC, ITERC and the time";
+    EXPECT_EQ(a.restart.substr(0, 6), "    12");
+    ASSERT_EQ(a.x.size(), 12u);
+    ASSERT_EQ(b.x.size(), a.x.size());
+    for (std::size_t i = 0; i < a.x.size(); ++i)
+      EXPECT_NEAR(b.x[i], a.x[i], 1e-10 * std::fabs(a.x[i])) << c.tag << " X " << i;
+    EXPECT_GT(std::fabs(a.x[3] - 40), 1.0) << "the state moved";
+  }
+}
+
+// ---- the wellbore table and the gas observations ---------------------------------------------
+
+TEST_F(CycitRun, WellboreTableAtSaveSteps) {
+  Inp in;
+  in.mcyc = 200;
+  in.wellbore = true;
+  in.mop = runinp::mop_with({{17, 1}});
+  dbl::SCRIPT.at_multi = [](i64, i64) {
+    FLOWRES.REYNUM(1) = 123.4;
+    FLOWRES.FRICT(1) = 0.02;
+    FLOWRES.PERMWB(1) = 1e-12;
+    FLOWRES.PERMWB(2) = 2.5e-13;
+  };
+  RunResult r = run_case("wellbore", in, Assembly::Scripted);
+  ASSERT_EQ(r.status, 0);
+  const std::string head = " ELEM1 ELEM2   Reynolds#   Friction    Perm_N1     Perm_N2\n";
+  const std::string row = " A11 1 A11 2  1.2340E+02  2.0000E-02  1.0000E-12  2.5000E-13\n";
+  EXPECT_EQ(r.file("wellbore.out"), " Time(sec)=   1.0000000E+02\n" + head + row + " Time(sec)=   2.0000000E+02\n" + head + row);
+}
+
+TEST_F(CycitRun, GasObservationRows) {
+  Inp in;
+  in.mcyc = 3;
+  in.elst = "wdata";
+  in.obs = {"A11 2", "B99 9", "A11 1"};
+  // Element 1 all gas (20 % water by mass), element 2 all liquid; the aqueous capillary
+  // pressure of the current set is what the file shows, not a word of another set.
+  dbl::SCRIPT.at_eos = [](i64 n) {
+    par_word(n, 1, IPLIQ, PW_PCAP) = -1234.5 * static_cast<double>(n);
+    par_word(n, DIMS.NEQ1, IPSOL, PW_PCAP) = 999;
+    if (n == 1) {
+      par_word(n, 1, IPLIQ, PW_SAT) = 0;
+      par_word(n, 1, IPGAS, PW_SAT) = 1;
+      par_word(n, 1, IPGAS, pw_mass(1)) = 0.2;
+      par_word(n, 1, IPGAS, PW_ENTH) = 7.7e6;
+    }
+  };
+  RunResult r = run_case("gasobs", in, Assembly::Scripted);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_TRUE(has(r.file("flow.out"), "GAS-OBSERVATION ELEMENT *B99 9* IS NOT IN THE MESH"));
+  std::vector<std::string> ls = r.lines("GASOBS.DAT");
+  ASSERT_EQ(ls.size(), 7u) << "heading and one row per step and observed element";
+  EXPECT_EQ(ls[0], " ELEM    TIME(YRS)    GAS PRES.     GAS SAT.    TEMPERATURE   REL. HUM.    CAP. PRES.    H2O PRES.");
+  double psat = 0;
+  ASSERT_TRUE(SAT(40.0, psat));
+  const double y = (0.2 / 18.015268) / (0.2 / 18.015268 + 0.8 / 44.0098);
+  for (int k = 0; k < 3; ++k) {
+    for (int e : {2, 1}) {
+      const std::string& l = ls[static_cast<std::size_t>(1 + 2 * k + (e == 2 ? 0 : 1))];
+      EXPECT_EQ(l.substr(0, 5), e == 2 ? "A11 2" : "A11 1");
+      double v[7];
+      ASSERT_EQ(std::sscanf(l.c_str() + 5, "%lf %lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]),
+                7);
+      EXPECT_NEAR(v[0], (k + 1) / 31556900.0, 1e-11);
+      EXPECT_DOUBLE_EQ(v[1], 1e7);
+      EXPECT_DOUBLE_EQ(v[2], e == 1 ? 1.0 : 0.0);
+      EXPECT_DOUBLE_EQ(v[3], 40.0);
+      EXPECT_NEAR(v[5], -1234.5 * e, 1e-6);
+      const double pv = e == 1 ? 1e7 * y : psat;
+      EXPECT_NEAR(v[6], pv, 1e-5 * pv) << "water vapour pressure";
+      EXPECT_NEAR(v[4], pv / psat, 1e-5 * pv / psat) << "relative humidity";
+    }
+  }
+}
+
+}  // namespace
