@@ -90,4 +90,22 @@ class CycitRun : public ::testing::Test {
   }
 };
 
+/// A block of the records the Fortran run-time library renders for the time loop's layouts
+/// (data/cycit_listing.txt, made by data/cycit_oracle.f90).
+inline std::string oracle(const std::string& name) {
+  std::vector<std::string> ls = testutil::lines(testutil::source_path("tests/cases/data/cycit_listing.txt"));
+  std::string block;
+  bool in = false;
+  for (const std::string& l : ls) {
+    if (!l.empty() && l[0] == '@') {
+      if (in) break;
+      in = l.substr(1) == name;
+      continue;
+    }
+    if (in) block += l + "\n";
+  }
+  EXPECT_FALSE(block.empty()) << "no oracle block " << name;
+  return block;
+}
+
 }  // namespace cycitcase

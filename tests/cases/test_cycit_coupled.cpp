@@ -132,7 +132,7 @@ TEST_F(CycitCoupled, TransportOnlyLoopOnTheFrozenFlow) {
     ASSERT_EQ(r.status, 0) << r.file("console.txt");
     for (const dbl::Rec& m : r.of("MULTI")) EXPECT_EQ(m.kcyc, 1) << "the flow is solved for the first step only";
     std::string out = r.file("flow.out");
-    EXPECT_EQ(count(out, " MOPR(1)= " + std::to_string(mode) + " Flow calcs are skipped"), 1);
+    EXPECT_EQ(count(out, oracle("skipped" + std::to_string(mode))), 1);
     ASSERT_EQ(r.of("OUT").size(), 1u) << "no flow print-out after the first step";
     EXPECT_EQ(r.of("OUT")[0].kcyc, 1);
     // A repeat request in this loop calls the coupling step again, without a flow step.

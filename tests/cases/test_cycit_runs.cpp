@@ -153,9 +153,7 @@ TEST_F(CycitRun, WallClockLimitAndStopRequest) {
   RunResult q = run_case("stoprq", sr, Assembly::Scripted);
   ASSERT_EQ(q.status, 0);
   std::string out = q.file("flow.out");
-  EXPECT_TRUE(has(out, "\n +++++++++ CONVERGENCE FAILURE ON TIME STEP #      3 WITH DT =  4.000000E+00 SECONDS, FOLLOWING TWO "
-                       "STEPS THAT CONVERGED ON ITER = 1\n           STOP EXECUTION AFTER NEXT TIME STEP\n"))
-      << out;
+  EXPECT_TRUE(has(out, oracle("twosteps"))) << out;
   EXPECT_EQ(q.steps(), (std::vector<double>{1, 2, 1}));
   ASSERT_FALSE(q.of("OUT").empty());
   EXPECT_EQ(q.of("OUT").back().kcyc, 3) << "the last step is printed";
@@ -185,11 +183,12 @@ TEST_F(CycitRun, OldTimeTermsKeepTheMassOfAClosedTank) {
 
 // ---- reductions and the fatal stop --------------------------------------------------------
 
-std::string reduce_line(int kcyc, int iter, const std::string& delt) {
-  char b[128];
-  std::snprintf(b, sizeof b, "+++++++++ REDUCE TIME STEP AT %7d%3d ++++++++++++++++ NEW DELT = %s", kcyc, iter,
-                delt.c_str());
-  return b;
+/// The step-reduction lines of a listing, each with its line end.
+std::string reduce_lines(const RunResult& r) {
+  std::string v;
+  for (const std::string& l : r.lines("flow.out"))
+    if (l.rfind("+++++++++ REDUCE TIME STEP AT", 0) == 0) v += l + "\n";
+  return v;
 }
 
 TEST_F(CycitRun, StepThatNeverConvergesStopsTheRun) {
@@ -202,17 +201,10 @@ TEST_F(CycitRun, StepThatNeverConvergesStopsTheRun) {
     dbl::SCRIPT.resmax = [](i64, i64) { return 1e-30; };
     RunResult r = run_case("noconv", in, Assembly::Scripted);
     EXPECT_EQ(r.status, 1);
-    std::vector<std::string> reduce;
-    for (const std::string& l : r.lines("flow.out"))
-      if (l.rfind("+++++++++ REDUCE TIME STEP AT", 0) == 0) reduce.push_back(l);
-    ASSERT_EQ(reduce.size(), 26u);
-    EXPECT_EQ(reduce[0], reduce_line(1, 9, " 2.500000E-01"));
-    EXPECT_EQ(reduce[1], reduce_line(1, 9, " 6.250000E-02"));
-    EXPECT_EQ(reduce[6], reduce_line(1, 9, " 1.000000E-04")) << "never below DELTMN";
-    EXPECT_EQ(reduce[25], reduce_line(1, 9, " 1.000000E-04"));
+    // 26 reductions, the first to 0.25 s, none below DELTMN, then the stop.
+    EXPECT_EQ(reduce_lines(r), oracle("reduce"));
     std::string out = r.file("flow.out");
-    EXPECT_TRUE(has(out, reduce[25] + "\n\n\n NO CONVERGENCE AFTER 25 REDUCTIONS OF TIME STEP SIZE\n LAST TIME STEP WAS  "
-                                      "1.000000E-04 SECONDS \n\n !!!!!!!!!! STOP EXECUTION !!!!!!!!!!\n"));
+    EXPECT_TRUE(has(out, oracle("reduce").substr(oracle("reduce").size() - 83) + oracle("noconv")));
     EXPECT_TRUE(has(out, " WRITE FILE *SAVE* AFTER      1 TIME STEPS"));
     ASSERT_EQ(r.of("OUT").size(), 1u) << "the print-out";
     std::string console = r.file("console.txt");
@@ -224,7 +216,7 @@ TEST_F(CycitRun, StepThatNeverConvergesStopsTheRun) {
     EXPECT_EQ(iter.back().substr(0, 9), "        1") << "the iteration line of the failed step";
     // TABLE holds the heat-exchange histories of the active elements only when the heat
     // exchange is engaged.
-    EXPECT_EQ(r.file("TABLE"), mop15 ? std::string(" 0.0000000000000E+00 0.0000000000000E+00\n") : "");
+    EXPECT_EQ(r.file("TABLE"), mop15 ? oracle("table") : "");
   }
 }
 
@@ -238,11 +230,11 @@ TEST_F(CycitRun, AnyFailureFlagReducesTheStep) {
   struct Case {
     const char* tag;
     std::function<void()> script;
-    std::vector<std::string> reduce;
+    std::string reduce;  ///< the first reduction lines
   };
   const Case cases[] = {
       // EOS inside the assembly can leave 2: reduce at once.
-      {"multi2", [] { dbl::SCRIPT.multi_flag = first_assembly_fails; }, {reduce_line(1, 1, " 2.500000E-01")}},
+      {"multi2", [] { dbl::SCRIPT.multi_flag = first_assembly_fails; }, oracle("reduce_multi")},
       // The restoring call after a reduction fails once: the reduced step is reduced again.
       {"restore",
        [] {
@@ -252,14 +244,17 @@ TEST_F(CycitRun, AnyFailureFlagReducesTheStep) {
            return irstor == 1 && calls++ == 0 ? i64{2} : i64{0};
          };
        },
-       {reduce_line(1, 1, " 2.500000E-01"), reduce_line(1, 0, " 6.250000E-02")}},
-      // A failed linear solve (its own flag value).
+       oracle("reduce_restore")},
+      // A failed linear solve (its own flag value) at the first assembly of step 2.
       {"lineq",
        [] {
          converge_at(2);
-         dbl::SCRIPT.lineq_flag = [](i64 k, i64) { return k == 2 ? i64{4} : i64{0}; };
+         dbl::SCRIPT.lineq_flag = [](i64 k, i64) {
+           static int calls = 0;
+           return k == 2 && calls++ == 0 ? i64{4} : i64{0};
+         };
        },
-       {reduce_line(2, 1, " 2.500000E-01"), reduce_line(2, 1, " 6.250000E-02"), reduce_line(2, 1, " 1.562500E-02")}},
+       "+++++++++ REDUCE TIME STEP AT       2  1 ++++++++++++++++ NEW DELT =  2.500000E-01\n"},
   };
   for (const Case& c : cases) {
     dbl::SCRIPT = dbl::Script{};
@@ -267,15 +262,23 @@ TEST_F(CycitRun, AnyFailureFlagReducesTheStep) {
     Inp in;
     in.mcyc = 2;
     RunResult r = run_case(c.tag, in, Assembly::Scripted);
-    std::vector<std::string> reduce;
-    for (const std::string& l : r.lines("flow.out"))
-      if (l.rfind("+++++++++ REDUCE", 0) == 0) reduce.push_back(l);
-    if (std::string(c.tag) == "lineq") {
-      ASSERT_GE(reduce.size(), 3u) << c.tag;
-      reduce.resize(3);
-    }
-    EXPECT_EQ(reduce, c.reduce) << c.tag;
+    ASSERT_EQ(r.status, 0) << c.tag;
+    EXPECT_EQ(reduce_lines(r), c.reduce) << c.tag;
   }
+}
+
+TEST_F(CycitRun, TraceLines) {
+  // MOP(1) 2 and MOP(2) 1: the step line and both iteration lines; then the line of the
+  // converged step (MOPR(5) 0).
+  Inp in;
+  in.mcyc = 2;
+  in.mop = runinp::mop_with({{1, 2}, {2, 1}, {16, 2}});
+  dbl::SCRIPT.resmax = [](i64, i64 iter) { return iter == 1 ? 0.5 : 0.0; };
+  RunResult r = run_case("trace", in, Assembly::Scripted);
+  ASSERT_EQ(r.status, 0);
+  std::string out = r.file("flow.out");
+  EXPECT_TRUE(has(out, oracle("iterating"))) << out;
+  EXPECT_TRUE(has(out, oracle("converged")));
 }
 
 TEST_F(CycitRun, BlankInitialStepStartsWithDeltmn) {
@@ -423,9 +426,7 @@ TEST_F(CycitRun, WellboreTableAtSaveSteps) {
   };
   RunResult r = run_case("wellbore", in, Assembly::Scripted);
   ASSERT_EQ(r.status, 0);
-  const std::string head = " ELEM1 ELEM2   Reynolds#   Friction    Perm_N1     Perm_N2\n";
-  const std::string row = " A11 1 A11 2  1.2340E+02  2.0000E-02  1.0000E-12  2.5000E-13\n";
-  EXPECT_EQ(r.file("wellbore.out"), " Time(sec)=   1.0000000E+02\n" + head + row + " Time(sec)=   2.0000000E+02\n" + head + row);
+  EXPECT_EQ(r.file("wellbore.out"), oracle("wellbore"));
 }
 
 TEST_F(CycitRun, GasObservationRows) {
@@ -450,7 +451,7 @@ TEST_F(CycitRun, GasObservationRows) {
   EXPECT_TRUE(has(r.file("flow.out"), "GAS-OBSERVATION ELEMENT *B99 9* IS NOT IN THE MESH"));
   std::vector<std::string> ls = r.lines("GASOBS.DAT");
   ASSERT_EQ(ls.size(), 7u) << "heading and one row per step and observed element";
-  EXPECT_EQ(ls[0], " ELEM    TIME(YRS)    GAS PRES.     GAS SAT.    TEMPERATURE   REL. HUM.    CAP. PRES.    H2O PRES.");
+  EXPECT_EQ(ls[0] + "\n", oracle("gasobs_heading"));
   double psat = 0;
   ASSERT_TRUE(SAT(40.0, psat));
   const double y = (0.2 / 18.015268) / (0.2 / 18.015268 + 0.8 / 44.0098);
