@@ -43,11 +43,12 @@ i64 iteration_class(i64 itch) {
 }
 
 /// The user step of this step number when the list applies: for KC up to 99 a zero entry
-/// means the default rule (returns false), later entries are used as they are.
+/// means the default rule (returns false), later entries are used as they are. Entries
+/// beyond the capacity of the list are not consulted.
 bool user_step(double& d) {
   const ParamsTab& P = PARAMS;
   const i64 kc = STEPSTATE.KC;
-  if (P.NDLT == 0 || kc >= 8 * P.NDLT) return false;
+  if (P.NDLT == 0 || kc >= 8 * P.NDLT || kc >= MDLT) return false;
   d = P.DLT(kc + 1);
   return !(kc <= 99 && d == 0);
 }

@@ -94,39 +94,34 @@ void prescribed_states() {
   }
 }
 
-void keep_step_start() {
+namespace {
+/// Copy the state of a converged step's start between the live tables and CYST: keep
+/// (live to kept) or give back (kept to live).
+void step_start_copy(bool keep) {
   CycitState& C = CYST;
-  const ElemTab& E = ELEMTAB;
-  const i64 nx = DIMS.NELA * DIMS.NK1;
-  for (i64 i = 1; i <= nx; ++i) {
-    C.X0(i) = PRIMVAR.X(i);
-    C.DX0(i) = PRIMVAR.DX(i);
-  }
-  for (i64 n = 1; n <= DIMS.NELA; ++n) {
-    C.PHI0(n) = E.PHI(n);
-    C.PREF0(n) = E.PREF(n);
-    C.TREF0(n) = E.TREF(n);
-    C.AI0(n) = HEATEXCH.AI(n);
-  }
-  C.SUMTIM0 = STEPSTATE.SUMTIM;
-  C.TGTDELT0 = STEPTGT.DELT;
-  C.TGTEND0 = STEPTGT.TEND;
-}
-
-void restore_step_start() {
-  const CycitState& C = CYST;
   ElemTab& E = ELEMTAB;
+  auto copy = [keep](double& live, double& kept) {
+    if (keep)
+      kept = live;
+    else
+      live = kept;
+  };
   const i64 nx = DIMS.NELA * DIMS.NK1;
   for (i64 i = 1; i <= nx; ++i) {
-    PRIMVAR.X(i) = C.X0(i);
-    PRIMVAR.DX(i) = C.DX0(i);
+    copy(PRIMVAR.X(i), C.X0(i));
+    copy(PRIMVAR.DX(i), C.DX0(i));
   }
   for (i64 n = 1; n <= DIMS.NELA; ++n) {
-    E.PHI(n) = C.PHI0(n);
-    E.PREF(n) = C.PREF0(n);
-    E.TREF(n) = C.TREF0(n);
-    HEATEXCH.AI(n) = C.AI0(n);
+    copy(E.PHI(n), C.PHI0(n));
+    copy(E.PREF(n), C.PREF0(n));
+    copy(E.TREF(n), C.TREF0(n));
+    copy(HEATEXCH.AI(n), C.AI0(n));
   }
-  STEPSTATE.SUMTIM = C.SUMTIM0;
-  step_target_set(C.TGTDELT0, C.TGTEND0);
+  copy(STEPSTATE.SUMTIM, C.SUMTIM0);
+  copy(STEPTGT.DELT, C.TGTDELT0);
+  copy(STEPTGT.TEND, C.TGTEND0);
 }
+}  // namespace
+
+void keep_step_start() { step_start_copy(true); }
+void restore_step_start() { step_start_copy(false); }

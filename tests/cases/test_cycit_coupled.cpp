@@ -122,6 +122,26 @@ TEST_F(CycitCoupled, RepeatRequestSolvesTheStepAgainOnce) {
   EXPECT_TRUE(has(r.file("savechem"), "") && testutil::lines(r.dir + "/savechem").empty()) << "written (empty for now)";
 }
 
+TEST_F(CycitCoupled, RepeatedStepIteratesToConvergence) {
+  // The repeated flow step starts unconverged: it must iterate, not pass at once.
+  Inp in;
+  in.mcyc = 3;
+  in.react = react(3);
+  dbl::SCRIPT.couple_status = [](i64 kcyc, i64 call) { return kcyc == 2 && call == 1 ? i64{0} : i64{1}; };
+  dbl::SCRIPT.resmax = [](i64 kcyc, i64) {
+    static int k2 = 0;
+    return kcyc == 2 && ++k2 == 2 ? 1.0 : 0.0;
+  };
+  RunResult r = run_case("repeat-iterates", in, Assembly::Scripted, {}, true, chemistry_files);
+  ASSERT_EQ(r.status, 0) << r.file("console.txt");
+  std::vector<i64> iters;
+  for (const dbl::Rec& m : r.of("MULTI"))
+    if (m.kcyc == 2) iters.push_back(m.iter);
+  EXPECT_EQ(iters, (std::vector<i64>{1, 1, 2}));
+  EXPECT_EQ(r.steps(), (std::vector<double>{1, 1, 1}));
+  EXPECT_EQ(r.of("OUT").back().sumtim, 3.0) << "the time advanced once per step";
+}
+
 TEST_F(CycitCoupled, TransportOnlyLoopOnTheFrozenFlow) {
   for (int mode : {4, 5}) {
     Inp in;

@@ -15,6 +15,7 @@
 #include "common/flowres.hpp"
 #include "common/secpar.hpp"
 #include "common/stepstate.hpp"
+#include "run/cycit.hpp"
 #include "cycit_case.hpp"
 #include "props/props.hpp"
 
@@ -181,6 +182,22 @@ TEST_F(CycitRun, OldTimeTermsKeepTheMassOfAClosedTank) {
   EXPECT_GT(f.x[0], 1.1e7) << "the heating raised the pressure";
 }
 
+TEST_F(CycitRun, LongRunOfFirstIterationConvergencesEndsTheRun) {
+  // The count is set just below its limit: the step that reaches 10000000 ends the run.
+  Inp in;
+  in.mcyc = 50;
+  dbl::SCRIPT.at_multi = [](i64 kcyc, i64) {
+    if (kcyc == 1) CYST.NCONV1 = 9999998;
+  };
+  RunResult r = run_case("iter1run", in, Assembly::Scripted);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.steps().size(), 2u);
+  EXPECT_TRUE(has(r.file("flow.out"),
+                  " +++++++++ FOR 10000000 CONSECUTIVE TIME STEPS HAVE CONVERGENCE ON ITER = 1\n           WRITE OUT "
+                  "CURRENT DATA, THEN STOP EXECUTION\n"));
+  EXPECT_EQ(r.of("OUT").back().kcyc, 2) << "printed";
+}
+
 // ---- reductions and the fatal stop --------------------------------------------------------
 
 /// The step-reduction lines of a listing, each with its line end.
@@ -345,6 +362,21 @@ TEST_F(CycitRun, SavesAndIterationLines) {
     EXPECT_EQ(lines.back(), "  ...done! QUARVENTIS V4.13omp   simulation finished");
     if (c.mcyc == 0) EXPECT_EQ(r.file("SAVE"), "");
   }
+}
+
+TEST_F(CycitRun, RestartedRunStoppedBeforeItsFirstStepWritesSave) {
+  Inp in;
+  in.mcyc = 7;
+  RunResult first = run_case("stopped-first", in, Assembly::Scripted);
+  ASSERT_EQ(first.status, 0);
+  in.mcyc = 0;
+  in.incon = false;
+  RunResult r = run_case("stopped-restart", in, Assembly::Scripted, {{"INCON", first.file("SAVE")}});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_TRUE(r.steps().empty());
+  EXPECT_EQ(save_steps(r.file("flow.out")), (std::vector<int>{7}));
+  EXPECT_EQ(read_save(r.file("SAVE")).restart, read_save(first.file("SAVE")).restart);
+  EXPECT_EQ(iteration_steps(r.lines("iterflow.out")), (std::vector<int>{7}));
 }
 
 // ---- restart continuation ------------------------------------------------------------------
