@@ -5,19 +5,19 @@
 #include "common/arr.hpp"
 #include "common/types.hpp"
 
-constexpr i64 MINITW = 60;   ///< entries of the two real arrays handed from init to get_het_vol_frac
-constexpr i64 MIWORK = 45;   ///< entries of the work area handed from init to surfequil
+constexpr i64 MINITW = 60;  ///< entries of the two real arrays handed from init to get_het_vol_frac
+constexpr i64 MIWORK = 45;  ///< entries of the work area handed from init to surfequil
 
 /// Controls of solute.inp read by the time loop and the coupled step control.
 struct SoluteOpts {
-  i64 ICOUPL;              ///< coupling scheme 0..3 (3: the flow takes part in the iteration)
-  i64 IPOROP;              ///< porosity-permeability feedback 0..3 (the time loop clears it first)
-  i64 IDENRX;              ///< density feedback (the flow-only modes clear it at every step)
-  i64 IGASTR;              ///< gas transport when above 0
-  double SLMINC;           ///< liquid saturation at or below which a block counts as dry
-  Arr1<i64, 4> ITCHT;      ///< chemistry-iteration thresholds of the step control
-  Arr1<double, 6> DTFAC;   ///< step factors of the six chemistry-iteration classes
-  i64 MXITCH;              ///< iteration limit of the whole chemical system
+  i64 ICOUPL;             ///< coupling scheme 0..3 (3: the flow takes part in the iteration)
+  i64 IPOROP;             ///< porosity-permeability feedback 0..3 (the time loop clears it first)
+  i64 IDENRX;             ///< density feedback (the flow-only modes clear it at every step)
+  i64 IGASTR;             ///< gas transport when above 0
+  double SLMINC;          ///< liquid saturation at or below which a block counts as dry
+  Arr1<i64, 4> ITCHT;     ///< chemistry-iteration thresholds of the step control
+  Arr1<double, 6> DTFAC;  ///< step factors of the six chemistry-iteration classes
+  i64 MXITCH;             ///< iteration limit of the whole chemical system
 };
 extern SoluteOpts SOLUOPT;
 

@@ -1,6 +1,5 @@
 /// The iteration file: the run's progress log, one line per reported time step.
 #include "chemout/chemout.hpp"
-
 #include "common/chemunits.hpp"
 #include "common/couplestate.hpp"
 #include "common/dims.hpp"
@@ -39,7 +38,7 @@ void WRITE_ITER(i64 kcyc, double time, i64& itchmx, double avitch, const FStr<5>
   }
   const StepState& S = STEPSTATE;
   fio::write(UNIT_ITER, FMT_LINE,
-             {kcyc, time, time / SECONDS_PER_YEAR, S.ITFLO, COUPLESTATE.ITSQ, itchmx, avitch, S.DELTEX, S.DTLIMIT,
-              elem});
+             {kcyc, time, time / SECONDS_PER_YEAR, S.ITFLO, COUPLESTATE.ITSQ, itchmx, avitch, S.DELTEX,
+              S.DTLIMIT, elem});
   itchmx = 0;
 }

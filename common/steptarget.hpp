@@ -13,8 +13,14 @@ struct StepTarget {
 extern StepTarget STEPTGT;
 
 /// Record that the proposal delt ends on the time tend.
-inline void step_target_set(double delt, double tend) { STEPTGT.DELT = delt; STEPTGT.TEND = tend; }
-inline void step_target_clear() { STEPTGT.DELT = 0; STEPTGT.TEND = 0; }
+inline void step_target_set(double delt, double tend) {
+  STEPTGT.DELT = delt;
+  STEPTGT.TEND = tend;
+}
+inline void step_target_clear() {
+  STEPTGT.DELT = 0;
+  STEPTGT.TEND = 0;
+}
 /// The time reached by a step of length deltex from sumtim: the target when the step is the
 /// one recorded, else the sum.
 inline double step_end(double sumtim, double deltex) {

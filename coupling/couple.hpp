@@ -34,8 +34,9 @@ void RKHEATCAP(i64 nel, const Arr1<i64, MNEL>& EMAT, const Arr1<i64, MNROCK>& CP
                Arr2<double, MNEL, 4>& CPCOEFEL, Arr1<double, MNEL>& SPHEATE);
 /// Wet-rock conductivity CWETE by the conductivity law KTHOPT of the element's domain.
 void RKTHCOND(i64 nel, const Arr1<i64, MNEL>& EMAT, const Arr1<i64, MNROCK>& KTHOPT,
-              const Arr1<double, MNROCK>& CWET, const Arr1<double, MNEL>& phit0, const Arr1<double, MNEL>& PHI,
-              const Arr1<double, MNEL>& tc_chem, const Arr2<double, 3, MNROCK>& KTHCO, Arr1<double, MNEL>& CWETE);
+              const Arr1<double, MNROCK>& CWET, const Arr1<double, MNEL>& phit0,
+              const Arr1<double, MNEL>& PHI, const Arr1<double, MNEL>& tc_chem,
+              const Arr2<double, 3, MNROCK>& KTHCO, Arr1<double, MNEL>& CWETE);
 /// Grain specific heat SPHEATE from the mineral composition of each block (the mineral
 /// tables of the chemistry are read in place).
 void MINHEATCAP(i64 nel, const Arr1<double, MNEL>& tk_chem, Arr1<double, MNEL>& SPHEATE,

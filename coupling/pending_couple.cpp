@@ -3,15 +3,15 @@
 /// chemistry; the flow-state import copies the flow state; the medium-property laws leave
 /// the start values (at the start of a run porosity and permeability are unchanged, so the
 /// capillary scaling is 1, and without minerals the mineral laws change nothing).
+#include "common/couplestate.hpp"
 #include "common/dims.hpp"
 #include "common/flowchem.hpp"
 #include "common/secpar.hpp"
 #include "common/stepstate.hpp"
-#include "common/couplestate.hpp"
 #include "coupling/couple.hpp"
 
-void COUPLE(i64& icpl, i64& itch, i64&, i64&, Arr2<double, MNEL, MSWMIN>&, Arr1<double, MNEL>&, double&, double&,
-            Arr1<double, MNEL>&, FStr<5>&, i64&) {
+void COUPLE(i64& icpl, i64& itch, i64&, i64&, Arr2<double, MNEL, MSWMIN>&, Arr1<double, MNEL>&, double&,
+            double&, Arr1<double, MNEL>&, FStr<5>&, i64&) {
   StepState& S = STEPSTATE;
   if (COUPLESTATE.IFROZEN == 1) {
     FLOWCHEM.TIMETOT += S.DELTEX;

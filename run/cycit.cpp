@@ -7,6 +7,8 @@
 /// work at convergence; run/cycit_couple.cpp: coupling, print-out and saves, or the
 /// transport-only loop of the modes 4 and 5); at the end the final restart files and the
 /// closing lines of the iteration file.
+#include "run/cycit.hpp"
+
 #include <cmath>
 
 #include "chemin/pending_chem.hpp"
@@ -30,7 +32,6 @@
 #include "common/version.hpp"
 #include "coupling/couple.hpp"
 #include "flow/solvers/lineq.hpp"
-#include "run/cycit.hpp"
 #include "run/flowcalls.hpp"
 #include "run/pending.hpp"
 #include "run/wrifi.hpp"
@@ -110,7 +111,8 @@ void element_copies() {
     C.XPLOT(n) = E.XC(n);
     C.YPLOT(n) = E.YC(n);
     C.ZPLOT(n) = E.ZC(n);
-    for (i64 j = 1; j <= 3; ++j) C.PERMCPY(j, n) = C.PERMCPY(j + 3, n) = BLOCKCHEM.permt0(n, j) = E.PERM(j, n);
+    for (i64 j = 1; j <= 3; ++j)
+      C.PERMCPY(j, n) = C.PERMCPY(j + 3, n) = BLOCKCHEM.permt0(n, j) = E.PERM(j, n);
     E.PHIOLD(n) = E.PHI(n);
     E.PCSCALE(n) = 1.0;
     FLOWCHEM.tk_chem(n) = E.TREF(n) + 273.15;

@@ -11,18 +11,18 @@
 
 /// The state of the time loop; the step state itself is STEPSTATE.
 struct CycitState {
-  i64 ICPL;          ///< coupling status for COUPLE: 0 at the start, 2 after a chemical restart, 1 a new step
-  i64 ITCH;          ///< chemistry iterations of the step (from COUPLE, for CONVER3 and CONVER1)
-  i64 ITCHMX;        ///< largest chemistry iterations since the last iteration-file line
-  double AVITCH;     ///< average chemistry iterations (from init)
-  i64 ITCHTOT;       ///< chemistry iterations of the run
-  FStr<5> ELEMLB;    ///< element label of the iteration file ("InWat", "NoCon", blanks)
-  i64 KSAVE;         ///< step of the last periodic save (0 at the start)
-  i64 KITER;         ///< step of the last iteration-file line of the flow-only modes (-1: none yet)
-  i64 ISAVPER;       ///< save period: 100 * 10**MOPR(14) steps
-  i64 STOPRQ;        ///< stop request: 1 ends the run at the next stop test
-  i64 NCONV1;        ///< consecutive steps that converged in one Newton iteration
-  i64 NRED;          ///< step reductions in the current step
+  i64 ICPL;        ///< coupling status for COUPLE: 0 at the start, 2 after a chemical restart, 1 a new step
+  i64 ITCH;        ///< chemistry iterations of the step (from COUPLE, for CONVER3 and CONVER1)
+  i64 ITCHMX;      ///< largest chemistry iterations since the last iteration-file line
+  double AVITCH;   ///< average chemistry iterations (from init)
+  i64 ITCHTOT;     ///< chemistry iterations of the run
+  FStr<5> ELEMLB;  ///< element label of the iteration file ("InWat", "NoCon", blanks)
+  i64 KSAVE;       ///< step of the last periodic save (0 at the start)
+  i64 KITER;       ///< step of the last iteration-file line of the flow-only modes (-1: none yet)
+  i64 ISAVPER;     ///< save period: 100 * 10**MOPR(14) steps
+  i64 STOPRQ;      ///< stop request: 1 ends the run at the next stop test
+  i64 NCONV1;      ///< consecutive steps that converged in one Newton iteration
+  i64 NRED;        ///< step reductions in the current step
   // Caller-owned arguments of COUPLE, kept for the whole run.
   Arr2<double, MNEL, MSWMIN> SWFRAC;  ///< swelling state per block and mineral
   Arr1<double, MNEL> IONSW;           ///< swelling state per block

@@ -18,9 +18,9 @@
 #include "run/cycit.hpp"
 
 namespace {
-constexpr double VOL_FIXED = 1e50;   ///< volumes above this mark a fixed-state element
-constexpr double VOL_SCALE = 1e55;   ///< factor that fixes the state of a prescribed element
-constexpr i64 MIN_PARALLEL = 40;     ///< blocks from which the per-step loop runs in parallel
+constexpr double VOL_FIXED = 1e50;  ///< volumes above this mark a fixed-state element
+constexpr double VOL_SCALE = 1e55;  ///< factor that fixes the state of a prescribed element
+constexpr i64 MIN_PARALLEL = 40;    ///< blocks from which the per-step loop runs in parallel
 }  // namespace
 
 void SAVACC() {

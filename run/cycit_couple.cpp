@@ -35,8 +35,8 @@ constexpr i64 ISOX_WELLBORE = 5;
 void couple(bool with_flow) {
   CycitState& C = CYST;
   for (;;) {
-    FLOWCALLS.COUPLE(C.ICPL, C.ITCH, C.ITCHMX, C.ITCHTOT, C.SWFRAC, C.IONSW, C.SWCRIT, C.SWMAX, C.RTGAS, C.ELEMLB,
-                     C.IRESV);
+    FLOWCALLS.COUPLE(C.ICPL, C.ITCH, C.ITCHMX, C.ITCHTOT, C.SWFRAC, C.IONSW, C.SWCRIT, C.SWMAX, C.RTGAS,
+                     C.ELEMLB, C.IRESV);
     if (C.ICPL != 0) return;
     if (!with_flow) continue;
     // The step is solved again from its start, with the converged state as the first

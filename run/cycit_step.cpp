@@ -185,8 +185,10 @@ void rock_thermal_laws(bool minerals) {
   const RockTab& R = ROCKTAB;
   const FlowChem& F = FLOWCHEM;
   const i64 mop14 = PARAMS.MOP(14), mopr9 = OPTIONS.MOPR(9), nel = DIMS.NEL;
-  if (mop14 == 1 || mop14 == 3) RKHEATCAP(nel, E.EMAT, R.CPOPT, F.tk_chem, R.CPCO, ELEMCOPY.CPCOEFEL, E.SPHEATE);
-  if (mop14 >= 2) RKTHCOND(nel, E.EMAT, R.KTHOPT, R.CWET, BLOCKCHEM.phit0, E.PHI, F.tc_chem, R.KTHCO, E.CWETE);
+  if (mop14 == 1 || mop14 == 3)
+    RKHEATCAP(nel, E.EMAT, R.CPOPT, F.tk_chem, R.CPCO, ELEMCOPY.CPCOEFEL, E.SPHEATE);
+  if (mop14 >= 2)
+    RKTHCOND(nel, E.EMAT, R.KTHOPT, R.CWET, BLOCKCHEM.phit0, E.PHI, F.tc_chem, R.KTHCO, E.CWETE);
   if (!minerals) return;
   if (mopr9 == 1 || mopr9 == 3) MINHEATCAP(nel, F.tk_chem, E.SPHEATE, ELEMCOPY.CPCOEFEL);
   if (mopr9 >= 2) MINTHCOND(nel, F.tk_chem, BLOCKCHEM.phit0, E.PHI, E.CWETE);

@@ -62,7 +62,7 @@ void gasobs_rows() {
     const double pv = vapour_pressure(n, s, psat);
     const double rh = psat > 0 ? pv / psat : 0;
     fio::write(UNIT_GASOBS, FMT_ROW,
-               {ELEMTAB.ELEM(n), STEPSTATE.SUMTIM / SECONDS_PER_YEAR, PRIMVAR.X((n - 1) * DIMS.NK1 + 1), s, t, rh,
-                par_word(n, 1, IPLIQ, PW_PCAP), pv});
+               {ELEMTAB.ELEM(n), STEPSTATE.SUMTIM / SECONDS_PER_YEAR, PRIMVAR.X((n - 1) * DIMS.NK1 + 1), s, t,
+                rh, par_word(n, 1, IPLIQ, PW_PCAP), pv});
   }
 }

@@ -33,9 +33,10 @@ struct RunResult {
 };
 
 /// Run flow.inp of inp in a new directory (with extra files) on the doubles.
-inline RunResult run_case(const std::string& tag, const Inp& inp, Assembly a,
-                          const std::vector<std::pair<std::string, std::string>>& files = {}, bool chemistry = false,
-                          const std::function<void()>& in_child = [] {}) {
+inline RunResult run_case(
+    const std::string& tag, const Inp& inp, Assembly a,
+    const std::vector<std::pair<std::string, std::string>>& files = {}, bool chemistry = false,
+    const std::function<void()>& in_child = [] {}) {
   RunResult r;
   r.dir = testutil::scratch_dir(tag);
   testutil::spit(r.dir + "/flow.inp", runinp::text(inp));
@@ -54,7 +55,9 @@ inline int count(const std::string& text, const std::string& part) {
   return n;
 }
 
-inline bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+inline bool has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
 
 /// Primary variables of a SAVE file in element order, and its restart record.
 struct SaveFile {

@@ -182,15 +182,16 @@ void lineq_scripted() {
 }
 
 void out_double() {
-  log_line("OUT " + std::to_string(STEPSTATE.KCYC) + " 0 " + hex(STEPSTATE.SUMTIM) + " " + hex(STEPSTATE.DELTEX) +
-           " " + hex(HEATEXCH.AI(1)));
+  log_line("OUT " + std::to_string(STEPSTATE.KCYC) + " 0 " + hex(STEPSTATE.SUMTIM) + " " +
+           hex(STEPSTATE.DELTEX) + " " + hex(HEATEXCH.AI(1)));
 }
 void balla_double() { log_line("BALLA " + std::to_string(STEPSTATE.KCYC) + " 0 " + hex(STEPSTATE.SUMTIM)); }
 
 /// The heat-exchange history double: each converged-step call adds DELTEX to AI(1).
 void qloss_double() {
   HEATEXCH.AI(1) += STEPSTATE.DELTEX;
-  log_line("QLOSS " + std::to_string(STEPSTATE.KCYC) + " 0 " + hex(STEPSTATE.SUMTIM) + " " + hex(STEPSTATE.DELTEX));
+  log_line("QLOSS " + std::to_string(STEPSTATE.KCYC) + " 0 " + hex(STEPSTATE.SUMTIM) + " " +
+           hex(STEPSTATE.DELTEX));
 }
 
 std::map<i64, i64> couple_calls;
@@ -282,8 +283,10 @@ std::vector<double> steps_of(const std::vector<Rec>& log) {
   for (const Rec& r : log) multi = multi || r.what == "MULTI";
   for (const Rec& r : log) {
     if (r.what != (multi ? "MULTI" : "OUT")) continue;
-    if (r.kcyc != last) steps.push_back(r.deltex);
-    else steps.back() = r.deltex;
+    if (r.kcyc != last)
+      steps.push_back(r.deltex);
+    else
+      steps.back() = r.deltex;
     last = r.kcyc;
   }
   return steps;

@@ -56,7 +56,8 @@ std::string mop_with(std::initializer_list<std::pair<int, int>> digits) {
   return m;
 }
 
-std::string gener_record(const std::string& el, const std::string& src, const std::string& type, double gx, double ex) {
+std::string gener_record(const std::string& el, const std::string& src, const std::string& type, double gx,
+                         double ex) {
   return pad(el, 5) + pad(src, 5) + std::string(20, ' ') + "     " + pad(type, 5) + e(gx) + e(ex) + "\n";
 }
 
@@ -73,8 +74,8 @@ std::string text(const Inp& c) {
     if (ch == ' ') ch = '0';
   s += "PARAM\n" + i(c.noite, 2) + " 1" + i(c.mcyc, 4) + i(c.msec, 4) + i(c.mcypr, 4) + mop + "\n";
   double delten = c.dlt.empty() ? c.delten : -static_cast<double>((c.dlt.size() + 7) / 8);
-  s += e(c.tstart) + e(c.timax) + e(delten) + e(c.deltmx) + pad(c.elst, 5) + f53(c.deltmn) + e(0) + e(c.redlt) +
-       "\n";
+  s += e(c.tstart) + e(c.timax) + e(delten) + e(c.deltmx) + pad(c.elst, 5) + f53(c.deltmn) + e(0) +
+       e(c.redlt) + "\n";
   if (c.elst == "wdata") {
     s += " " + std::to_string(c.obs.size()) + "\n";
     for (const std::string& o : c.obs) s += o + "\n";
@@ -103,8 +104,8 @@ std::string text(const Inp& c) {
     s += "A11" + i(n, 2) + std::string(10, ' ') + "SAND1" + e(1.0) + (c.aht != 0 ? e(c.aht) : "") + "\n";
   s += "\nCONNE\n";
   for (int n = 1; n < c.nel; ++n)
-    s += "A11" + i(n, 2) + "A11" + i(n + 1, 2) + std::string(15, ' ') + i(c.wellbore ? 5 : 3, 5) + e(0.5) + e(0.5) +
-         e(1.0) + e(1.0) + "\n";
+    s += "A11" + i(n, 2) + "A11" + i(n + 1, 2) + std::string(15, ' ') + i(c.wellbore ? 5 : 3, 5) + e(0.5) +
+         e(0.5) + e(1.0) + e(1.0) + "\n";
   if (!c.gener.empty()) s += "\nGENER\n" + c.gener;
   s += "\nSTART\n";
   if (c.incon) s += "INCON\n\n";

@@ -47,9 +47,10 @@ TEST(CycitChemistry, ModesNeedingTheChemistryStopInThisBuild) {
     const int status = testutil::run_program(d);
     std::string out = testutil::slurp(d + "/flow.out"), console = testutil::slurp(d + "/console.txt");
     char msg[128];
-    std::snprintf(msg, sizeof msg,
-                  "\n THE CHEMISTRY IS NOT AVAILABLE IN THIS BUILD: RUN MODE MOPR(1) =%2d NEEDS IT\n --- STOP EXECUTION ---\n",
-                  mode);
+    std::snprintf(
+        msg, sizeof msg,
+        "\n THE CHEMISTRY IS NOT AVAILABLE IN THIS BUILD: RUN MODE MOPR(1) =%2d NEEDS IT\n --- STOP EXECUTION ---\n",
+        mode);
     if (mode == 2) {
       EXPECT_EQ(status, 0) << "the flow-only mode runs";
       EXPECT_FALSE(has(out, "NOT AVAILABLE"));
@@ -119,7 +120,10 @@ TEST_F(CycitCoupled, RepeatRequestSolvesTheStepAgainOnce) {
   EXPECT_EQ(it[it.size() - 2], "        Total number of chemical iterations =          50");
   EXPECT_EQ(it.back(), "  ...done! QUARVENTIS V4.13omp   simulation finished");
   EXPECT_EQ(r.lines("runlog.out").back(), "  ...done! QUARVENTIS V4.13omp   simulation finished");
-  EXPECT_TRUE(has(r.file("savechem"), "") && testutil::lines(r.dir + "/savechem").empty()) << "written (empty for now)";
+  EXPECT_TRUE(std::ifstream(r.dir + "/savechem").good())
+      << "savechem is written (empty until the chemistry lands)";
+  EXPECT_FALSE(std::ifstream(plain.dir + "/iterflow.out").good())
+      << "iterflow.out is the flow-only modes' file";
 }
 
 TEST_F(CycitCoupled, RepeatedStepIteratesToConvergence) {
@@ -150,13 +154,15 @@ TEST_F(CycitCoupled, TransportOnlyLoopOnTheFrozenFlow) {
     dbl::SCRIPT.couple_status = [](i64 kcyc, i64 call) { return kcyc == 3 && call == 1 ? i64{0} : i64{1}; };
     RunResult r = run_case("transport", in, Assembly::Scripted, {}, true, chemistry_files);
     ASSERT_EQ(r.status, 0) << r.file("console.txt");
-    for (const dbl::Rec& m : r.of("MULTI")) EXPECT_EQ(m.kcyc, 1) << "the flow is solved for the first step only";
+    for (const dbl::Rec& m : r.of("MULTI"))
+      EXPECT_EQ(m.kcyc, 1) << "the flow is solved for the first step only";
     std::string out = r.file("flow.out");
     EXPECT_EQ(count(out, oracle("skipped" + std::to_string(mode))), 1);
     ASSERT_EQ(r.of("OUT").size(), 1u) << "no flow print-out after the first step";
     EXPECT_EQ(r.of("OUT")[0].kcyc, 1);
     // A repeat request in this loop calls the coupling step again, without a flow step.
-    EXPECT_EQ(couple_calls(r), (std::vector<Call>{{2, 1}, {3, 1}, {3, 0}, {4, 1}, {5, 1}})) << "mode " << mode;
+    EXPECT_EQ(couple_calls(r), (std::vector<Call>{{2, 1}, {3, 1}, {3, 0}, {4, 1}, {5, 1}}))
+        << "mode " << mode;
     // The transport clock: TIMETOT grows by the step at every new step only.
     std::vector<dbl::Rec> c = r.of("COUPLE");
     ASSERT_EQ(c.size(), 5u);
@@ -183,12 +189,11 @@ TEST_F(CycitCoupled, ChemicalRestartNeedsInchem) {
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(has(r.file("flow.out"), " FILE *inchem* DOES NOT EXIST --- STOP EXECUTION"));
   EXPECT_TRUE(has(r.file("console.txt"), " FILE *inchem* DOES NOT EXIST --- STOP EXECUTION"));
-  EXPECT_FALSE(std::ifstream(r.dir + "/inchem").good())
-      << "no empty inchem is made";
+  EXPECT_FALSE(std::ifstream(r.dir + "/inchem").good()) << "no empty inchem is made";
   EXPECT_TRUE(r.of("MULTI").empty()) << "before any step";
   // With inchem present the first coupling step is told that the chemistry was restarted.
-  RunResult ok = run_case("chemrst-ok", in, Assembly::Scripted, {{"INCON", first.file("SAVE")}, {"inchem", ""}},
-                          true, chemistry_files);
+  RunResult ok = run_case("chemrst-ok", in, Assembly::Scripted,
+                          {{"INCON", first.file("SAVE")}, {"inchem", ""}}, true, chemistry_files);
   ASSERT_EQ(ok.status, 0) << ok.file("console.txt");
   ASSERT_FALSE(couple_calls(ok).empty());
   EXPECT_EQ(couple_calls(ok)[0], (Call{4, 2}));

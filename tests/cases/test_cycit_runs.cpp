@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,9 +15,9 @@
 #include "common/flowres.hpp"
 #include "common/secpar.hpp"
 #include "common/stepstate.hpp"
-#include "run/cycit.hpp"
 #include "cycit_case.hpp"
 #include "props/props.hpp"
+#include "run/cycit.hpp"
 
 namespace {
 
@@ -72,7 +72,8 @@ TEST_F(CycitRun, LastStepLandsOnTimaxBitForBit) {
   ASSERT_FALSE(r.of("OUT").empty());
   EXPECT_EQ(r.of("OUT").back().kcyc, 4);
   EXPECT_EQ(r.of("OUT").back().sumtim, 31.7) << "bit for bit";
-  EXPECT_TRUE(has(r.file("flow.out"), " WRITE FILE *SAVE* AFTER      4 TIME STEPS  ---  THE TIME IS 3.170000E+01 SECONDS"));
+  EXPECT_TRUE(has(r.file("flow.out"),
+                  " WRITE FILE *SAVE* AFTER      4 TIME STEPS  ---  THE TIME IS 3.170000E+01 SECONDS"));
 }
 
 TEST_F(CycitRun, RunEndsWhenTheSmallestStepPassesTimax) {
@@ -192,9 +193,10 @@ TEST_F(CycitRun, LongRunOfFirstIterationConvergencesEndsTheRun) {
   RunResult r = run_case("iter1run", in, Assembly::Scripted);
   ASSERT_EQ(r.status, 0);
   EXPECT_EQ(r.steps().size(), 2u);
-  EXPECT_TRUE(has(r.file("flow.out"),
-                  " +++++++++ FOR 10000000 CONSECUTIVE TIME STEPS HAVE CONVERGENCE ON ITER = 1\n           WRITE OUT "
-                  "CURRENT DATA, THEN STOP EXECUTION\n"));
+  EXPECT_TRUE(
+      has(r.file("flow.out"),
+          " +++++++++ FOR 10000000 CONSECUTIVE TIME STEPS HAVE CONVERGENCE ON ITER = 1\n           WRITE OUT "
+          "CURRENT DATA, THEN STOP EXECUTION\n"));
   EXPECT_EQ(r.of("OUT").back().kcyc, 2) << "printed";
 }
 
@@ -225,8 +227,8 @@ TEST_F(CycitRun, StepThatNeverConvergesStopsTheRun) {
     EXPECT_TRUE(has(out, " WRITE FILE *SAVE* AFTER      1 TIME STEPS"));
     ASSERT_EQ(r.of("OUT").size(), 1u) << "the print-out";
     std::string console = r.file("console.txt");
-    EXPECT_TRUE(console.size() > 45 && console.substr(console.size() - 45) ==
-                                           " Stopping in main due to flow nonconvergence\n")
+    EXPECT_TRUE(console.size() > 45 &&
+                console.substr(console.size() - 45) == " Stopping in main due to flow nonconvergence\n")
         << console;
     std::vector<std::string> iter = r.lines("iterflow.out");
     ASSERT_FALSE(iter.empty());
@@ -318,7 +320,8 @@ std::vector<int> iteration_steps(const std::vector<std::string>& lines) {
       body = true;
       continue;
     }
-    if (body && l.size() > 9 && l[0] == ' ' && l.find("...done!") == std::string::npos) steps.push_back(std::stoi(l.substr(1, 8)));
+    if (body && l.size() > 9 && l[0] == ' ' && l.find("...done!") == std::string::npos)
+      steps.push_back(std::stoi(l.substr(1, 8)));
   }
   return steps;
 }
@@ -492,7 +495,8 @@ TEST_F(CycitRun, GasObservationRows) {
       const std::string& l = ls[static_cast<std::size_t>(1 + 2 * k + (e == 2 ? 0 : 1))];
       EXPECT_EQ(l.substr(0, 5), e == 2 ? "A11 2" : "A11 1");
       double v[7];
-      ASSERT_EQ(std::sscanf(l.c_str() + 5, "%lf %lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]),
+      ASSERT_EQ(std::sscanf(l.c_str() + 5, "%lf %lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4],
+                            &v[5], &v[6]),
                 7);
       EXPECT_NEAR(v[0], (k + 1) / 31556900.0, 1e-11);
       EXPECT_DOUBLE_EQ(v[1], 1e7);

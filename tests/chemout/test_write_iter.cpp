@@ -52,8 +52,14 @@ class IterationFile : public ::testing::Test {
     ASSERT_EQ(chdir(cwd_), 0);
     OPTIONS.MOPR(1) = 0;
   }
-  std::string iter_file() { fio::flush(UNIT_ITER); return testutil::slurp(dir_ + "/iterchem.out"); }
-  std::string runlog() { fio::flush(UNIT_RUNLOG); return testutil::slurp(dir_ + "/runlog.out"); }
+  std::string iter_file() {
+    fio::flush(UNIT_ITER);
+    return testutil::slurp(dir_ + "/iterchem.out");
+  }
+  std::string runlog() {
+    fio::flush(UNIT_RUNLOG);
+    return testutil::slurp(dir_ + "/runlog.out");
+  }
   static void line(i64 kcyc, double t, i64 itflo, i64 itsq, i64 mx, double av, double dt, const char* lab,
                    const char* el, i64* mx_after = nullptr) {
     STEPSTATE.ITFLO = itflo;

@@ -127,8 +127,8 @@ TEST_F(StepControl, ChemistryIterationClasses) {
       {0, 2, 0, 75, 8, "Chem_iter3_dtcut"},
       {0, 2, 0, 100, 6, "Chem_iter4_dtcut"},
       {0, 2, 0, 300, 5, "Chem_maxit_dtcut"},
-      {0, 3, 0, 10, 10, "Flow_dtcut"},       // the flow needed more than MOP(16) iterations
-      {3, 2, 1, 400, 20, "Flow_dt"},         // MOPR(10) 1: the chemistry leaves the step
+      {0, 3, 0, 10, 10, "Flow_dtcut"},  // the flow needed more than MOP(16) iterations
+      {3, 2, 1, 400, 20, "Flow_dt"},    // MOPR(10) 1: the chemistry leaves the step
       {4, 2, 0, 400, 20, "Chem_dt"},
       {4, 3, 0, 10, 10, "Flow_dtcut"},
   };
@@ -216,11 +216,10 @@ TEST_F(StepControl, TransportOnlyPrintTimes) {
   };
   // Print times 10, 20, 30 s.
   const Case cases[] = {
-      {8, 5, 0, 2, 1, 0},     // shortened to the print time ahead
-      {8, 1, 0, 1, 0, 0},
-      {10, 40, 3, 3, 0, 1},   // on a print time: DTPRT caps the step
-      {10, 40, 0, 10, 1, 1},  // up to the next print time
-      {35, 5, 0, 5, 0, 3},    // past the last one
+      {8, 5, 0, 2, 1, 0},                               // shortened to the print time ahead
+      {8, 1, 0, 1, 0, 0},        {10, 40, 3, 3, 0, 1},  // on a print time: DTPRT caps the step
+      {10, 40, 0, 10, 1, 1},                            // up to the next print time
+      {35, 5, 0, 5, 0, 3},                              // past the last one
       {35, 5e-5, 0, 1e-4, 0, 3},
   };
   OPTIONS.NPRT = 3;

@@ -107,7 +107,8 @@ TEST_F(CycitParts, OldTimeTermsOfAnIsothermalRun) {
   two_phases(2, 0.5, 1e7, 40);
   JACOBIAN.ACCOLD(7) = -1;
   SAVACC();
-  EXPECT_NEAR(JACOBIAN.ACCOLD(4), 0.2 * (0.1 * 120 * 0.5 + 0.8 * 1050 * 0.5), 1e-12) << "element 2 starts at 4";
+  EXPECT_NEAR(JACOBIAN.ACCOLD(4), 0.2 * (0.1 * 120 * 0.5 + 0.8 * 1050 * 0.5), 1e-12)
+      << "element 2 starts at 4";
   EXPECT_EQ(JACOBIAN.ACCOLD(7), -1) << "three terms per element";
 }
 
@@ -186,13 +187,13 @@ TEST_F(CycitParts, PrintTimeControl) {
   };
   // Print times 10, 20 and 30 s.
   const Case cases[] = {
-      {8, 5, 0, 2, 1, 10},        // shortened to end on 10 s
-      {10, 40, 3, 3, 0, 0},       // at a print time: DTPRT caps the next step
-      {10, 40, 0, 10, 1, 20},     // no cap: shortened to end on 20 s
-      {10, 2, 3, 2, 0, 0},        // DTPRT above the step: no change
-      {8, 1, 0, 1, 0, 0},         // does not reach the print time
-      {30, 5, 0, 5, 0, 0},        // at the last print time: nothing
-      {35, 5, 3, 5, 0, 0},        // past it
+      {8, 5, 0, 2, 1, 10},            // shortened to end on 10 s
+      {10, 40, 3, 3, 0, 0},           // at a print time: DTPRT caps the next step
+      {10, 40, 0, 10, 1, 20},         // no cap: shortened to end on 20 s
+      {10, 2, 3, 2, 0, 0},            // DTPRT above the step: no change
+      {8, 1, 0, 1, 0, 0},             // does not reach the print time
+      {30, 5, 0, 5, 0, 0},            // at the last print time: nothing
+      {35, 5, 3, 5, 0, 0},            // past it
       {10 - 5e-5, 1, 0, 1e-4, 1, 0},  // closer than DELTMN: DELTMN, passing the print time
   };
   OPTIONS.NPRT = 3;
