@@ -1,4 +1,4 @@
 /// Placeholders of routines that are not part of the program yet.
 #include "run/pending.hpp"
 
-void CYCIT() {}
+void QLOSS() {}

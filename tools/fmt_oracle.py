@@ -362,7 +362,9 @@ END_RULE = ("w", "(/,/,1X,131('*'))", [])
 TIMES = ("w", "(/,'    END OF QUARVENTIS ',A9,' SIMULATION',/,/,'    ELAPSED TIME = ',F10.3,' SEC   CALCULATION TIME = ',F10.3,' SEC   DATA INPUT TIME = ',F9.3,' SEC',/,A1)", [VERSION9, 0.0, 0.0, 0.0, FF])
 block("times", END_RULE, TIMES)
 block("console_times", TIMES)
-block("options_end_then_times", ("w", OPTION_RECORDS[-1][0], [0]), END_RULE, TIMES)
+# A run without the version summary ends with the time loop's final SAVE, then the timing lines.
+SAVE_MSG = ("w", "(/,' WRITE FILE *SAVE* AFTER',I7,' TIME STEPS  ---  THE',' TIME IS ',ES12.6,' SECONDS',/)", [20, 2.0e4])
+block("save_then_times", SAVE_MSG, END_RULE, TIMES)
 
 # The input echo of the basic case (MOP(7) = 1).
 RULE = ("w", "(5X,117('*'))", [])

@@ -69,7 +69,7 @@ std::string timed(const std::string& text) {
 
 /// A scratch run directory holding flow.inp.
 std::string case_dir(const std::string& tag, const std::string& flow_inp) {
-  std::string d = testutil::scratch_dir(tag);
+  std::string d = testutil::run_dir(tag);
   testutil::spit(d + "/flow.inp", flow_inp);
   return d;
 }
@@ -143,8 +143,8 @@ TEST(MainRun, NoverEndfiErrorsAndDfac) {
     std::string tail = out.substr(static_cast<std::size_t>(m.position(0)));
     EXPECT_EQ(has(tail, "DATA INPUT TIME =     0.000 SEC"), c.input_time_zero) << c.tag;
     if (!c.summary) {
-      // The timing lines follow the option listing's closing rule directly.
-      EXPECT_TRUE(std::regex_search(out, std::regex(timed(block("options_end_then_times")) + "$"))) << c.tag;
+      // The timing lines follow the time loop's last message (the final SAVE) directly.
+      EXPECT_TRUE(std::regex_search(out, std::regex(timed(block("save_then_times")) + "$"))) << c.tag;
     }
     if (c.input_time_zero) {
       EXPECT_FALSE(has(out, "ARRAY *MOP*")) << c.tag << ": no option listing";

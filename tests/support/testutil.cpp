@@ -21,6 +21,12 @@ std::string scratch_dir(const std::string& tag) {
   return d.string();
 }
 
+std::string run_dir(const std::string& tag) {
+  std::string d = scratch_dir(tag);
+  fs::copy_file(source_path("data/CO2TAB"), fs::path(d) / "CO2TAB");
+  return d;
+}
+
 std::string slurp(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
   std::stringstream s;

@@ -7,6 +7,8 @@ namespace testutil {
 
 /// A new empty directory under the build tree's temporary area, named after tag.
 std::string scratch_dir(const std::string& tag);
+/// A scratch directory for a whole run: it holds the shipped CO2 property table CO2TAB.
+std::string run_dir(const std::string& tag);
 /// Contents of a file ("" when missing).
 std::string slurp(const std::string& path);
 void spit(const std::string& path, const std::string& text);

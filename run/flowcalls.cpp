@@ -1,0 +1,10 @@
+/// The routines the time loop calls, as the program has them.
+#include "run/flowcalls.hpp"
+
+#include "flow/multi.hpp"
+#include "flow/solvers/lineq.hpp"
+#include "props/eos.hpp"
+#include "run/out.hpp"
+#include "run/pending.hpp"
+
+FlowCalls FLOWCALLS = {EOS, MULTI, LINEQ, QLOSS, OUT, BALLA, COUPLE, false};
