@@ -249,16 +249,8 @@ bool rfile_connections() {
       fio::write(u, "(A5)", {"+++  "});
     }
     fio::write(UNIT_OUT, FMT_DIRECTIONS, {ndir[0], ndir[1], ndir[2]});
-    for (i64 i = 1; i <= ncon; ++i) {
-      C.NEX1(i) = ELEMINDEX.find(C.ELEM1(i));
-      C.NEX2(i) = ELEMINDEX.find(C.ELEM2(i));
-      if (PARAMS.MOP(7) != 0) {
-        if (C.NEX1(i) == 0) fio::write(UNIT_OUT, FMT_UNKNOWN_CONN_ELEMENT, {C.ELEM1(i), i});
-        if (C.NEX2(i) == 0) fio::write(UNIT_OUT, FMT_UNKNOWN_CONN_ELEMENT, {C.ELEM2(i), i});
-      }
-    }
-    write_index_list(u, 2 * ncon, [&C](i64 pos) { return pos % 2 == 0 ? C.NEX1(pos / 2 + 1) : C.NEX2(pos / 2 + 1); });
-    fio::endfile(u);
+    rfile_write_index_list(u, 2 * ncon, 2, index_layout(), mesh_list_name, mesh_list_store,
+                           PARAMS.MOP(7) != 0 ? FMT_UNKNOWN_CONN_ELEMENT : "");
   }
   i64 ndum = 0;
   for (i64 i = 1; i <= ncon; ++i)

@@ -28,3 +28,9 @@ using IndexListStore = void (*)(i64 pos, i64 index);
 bool rfile_index_list(i64 u, std::string_view file, std::string_view item, i64 per_item,
                       i64 count, std::string_view layout, IndexListName name,
                       IndexListStore store);
+/// Behind the "+++  " record of unit u: the index of every list position (count values,
+/// per_item to an item) from its name, first match, 0 for a name that is no element's
+/// (reported with the layout unknown, name and item number, unless unknown is empty), kept
+/// by store and written as the index list under layout; the file ends there.
+void rfile_write_index_list(i64 u, i64 count, i64 per_item, std::string_view layout,
+                            IndexListName name, IndexListStore store, std::string_view unknown);

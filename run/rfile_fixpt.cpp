@@ -27,16 +27,7 @@ void fixed_list_store(i64 pos, i64 v) { FIXTAB.IFIX(pos + 1) = v; }
 
 /// Behind the "+++  " record: every element's index by name, the index list, the end.
 void complete_fixpt(i64 u) {
-  FixTab& F = FIXTAB;
-  for (i64 i = 1; i <= F.NFIX; ++i) {
-    F.IFIX(i) = ELEMINDEX.find(F.FIXEL(i));
-    if (F.IFIX(i) == 0) fio::write(UNIT_OUT, FMT_UNKNOWN, {F.FIXEL(i), i});
-  }
-  for (i64 done = 0; done < F.NFIX; done += 15) {
-    i64 m = F.NFIX - done < 15 ? F.NFIX - done : 15;
-    fio::write(u, FMT_LIST, {fio::Out::ints(F.IFIX.data() + done, m)});
-  }
-  fio::endfile(u);
+  rfile_write_index_list(u, FIXTAB.NFIX, 1, FMT_LIST, fixed_list_name, fixed_list_store, FMT_UNKNOWN);
 }
 
 }  // namespace

@@ -100,13 +100,8 @@ void source_list_store(i64 pos, i64 v) { GENTAB.NEXG(pos + 1) = v; }
 
 /// Behind the "+++  " record: the element of every source by name, the index list, the end.
 void complete_gener(i64 u) {
-  GenTab& G = GENTAB;
-  for (i64 k = 1; k <= DIMS.NOGN; ++k) {
-    G.NEXG(k) = ELEMINDEX.find(G.ELEG(k));
-    if (G.NEXG(k) == 0) fio::write(UNIT_OUT, FMT_UNKNOWN_ELEMENT, {G.ELEG(k), k});
-  }
-  write_index_list(u, DIMS.NOGN, [&G](i64 pos) { return G.NEXG(pos + 1); });
-  fio::endfile(u);
+  rfile_write_index_list(u, DIMS.NOGN, 1, index_layout(), source_list_name, source_list_store,
+                         FMT_UNKNOWN_ELEMENT);
 }
 
 void lookup_goft() {

@@ -29,10 +29,7 @@ void DBCGSTIT(i64 N, const double* B, double* X, i64 NNZ, const i64* IA, const i
     }
   }
   ERR = slv_norm(N, r) / bnrm;
-  if (!std::isfinite(ERR)) {
-    IERR = IERR_NONFINITE;
-    return;
-  }
+  if (slv_not_finite(ERR, IERR)) return;
   if (ERR <= TOL) return;
   for (i64 i = 0; i < N; ++i) r0[i] = r[i];
   if (ITMAX < 1) {
@@ -45,10 +42,7 @@ void DBCGSTIT(i64 N, const double* B, double* X, i64 NNZ, const i64* IA, const i
   ITS = 1;
   double rho = slv_dot(N, r0, r);
   for (;;) {
-    if (!std::isfinite(rho)) {
-      IERR = IERR_NONFINITE;
-      return;
-    }
+    if (slv_not_finite(rho, IERR)) return;
     if (std::fabs(rhoprev) < SLV_BREAK) {
       IERR = IERR_BREAK_RHO;
       return;
@@ -65,10 +59,7 @@ void DBCGSTIT(i64 N, const double* B, double* X, i64 NNZ, const i64* IA, const i
     MSOLVE(N, p, z, NNZ, IA, JA, A, RWORK, IWORK);
     MATVEC(N, z, v, NNZ, IA, JA, A);
     double sigma = slv_dot(N, r0, v);
-    if (!std::isfinite(sigma)) {
-      IERR = IERR_NONFINITE;
-      return;
-    }
+    if (slv_not_finite(sigma, IERR)) return;
     if (std::fabs(sigma) < SLV_BREAK) {
       IERR = IERR_BREAK_SIGMA;
       return;
@@ -81,10 +72,7 @@ void DBCGSTIT(i64 N, const double* B, double* X, i64 NNZ, const i64* IA, const i
       X[i] += alpha * z[i];
     }
     ERR = std::sqrt(ss) / bnrm;
-    if (!std::isfinite(ERR)) {
-      IERR = IERR_NONFINITE;
-      return;
-    }
+    if (slv_not_finite(ERR, IERR)) return;
     if (ERR <= TOL) return;
 
     MSOLVE(N, s, z, NNZ, IA, JA, A, RWORK, IWORK);
@@ -94,17 +82,11 @@ void DBCGSTIT(i64 N, const double* B, double* X, i64 NNZ, const i64* IA, const i
       ts += t[i] * s[i];
       tt += t[i] * t[i];
     }
-    if (!std::isfinite(ts) || !std::isfinite(tt)) {
-      IERR = IERR_NONFINITE;
-      return;
-    }
+    if (slv_not_finite(ts, IERR) || slv_not_finite(tt, IERR)) return;
     // omega divides the next beta: a vanishing one is a breakdown like sigma's. The
     // iterate of the half-step, whose test was the last one made, is handed back.
     omega = tt == 0.0 ? 0.0 : ts / tt;
-    if (!std::isfinite(omega)) {
-      IERR = IERR_NONFINITE;
-      return;
-    }
+    if (slv_not_finite(omega, IERR)) return;
     if (std::fabs(omega) < SLV_BREAK) {
       IERR = IERR_BREAK_SIGMA;
       return;
@@ -118,10 +100,7 @@ void DBCGSTIT(i64 N, const double* B, double* X, i64 NNZ, const i64* IA, const i
       r0r += r0[i] * r[i];
     }
     ERR = std::sqrt(rr) / bnrm;
-    if (!std::isfinite(ERR)) {
-      IERR = IERR_NONFINITE;
-      return;
-    }
+    if (slv_not_finite(ERR, IERR)) return;
     if (ERR <= TOL) return;
     ++k;
     rhoprev = rho;

@@ -31,20 +31,14 @@ void DSLUBC(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, dou
   DILUSOLT(N, rt, zt, NNZ, IA, JA, A, RWORK, IWORK);
   const double bn = slv_norm(N, B);
   ERR = slv_norm(N, r) / bn;
-  if (!std::isfinite(ERR)) {
-    IERR = IERR_NONFINITE;
-    return;
-  }
+  if (slv_not_finite(ERR, IERR)) return;
   if (ERR <= TOL) return;
 
   double rho_prev = 1.0;
   for (i64 k = 1; k <= ITMAX; ++k) {
     ITS = k;
     double rho = slv_dot(N, z, rt);
-    if (!std::isfinite(rho)) {
-      IERR = IERR_NONFINITE;
-      return;
-    }
+    if (slv_not_finite(rho, IERR)) return;
     if (std::fabs(rho) <= SLV_BREAK) {
       IERR = IERR_BREAK_RHO;
       return;
@@ -61,10 +55,7 @@ void DSLUBC(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, dou
     rho_prev = rho;
     DCOLMV(N, p, z, NNZ, IA, JA, A);
     double sigma = slv_dot(N, pt, z);
-    if (!std::isfinite(sigma)) {
-      IERR = IERR_NONFINITE;
-      return;
-    }
+    if (slv_not_finite(sigma, IERR)) return;
     if (std::fabs(sigma) <= SLV_BREAK) {
       IERR = IERR_BREAK_SIGMA;
       return;
@@ -81,10 +72,7 @@ void DSLUBC(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, dou
     DILUSOL(N, r, z, NNZ, IA, JA, A, RWORK, IWORK);
     DILUSOLT(N, rt, zt, NNZ, IA, JA, A, RWORK, IWORK);
     ERR = std::sqrt(rr) / bn;
-    if (!std::isfinite(ERR)) {
-      IERR = IERR_NONFINITE;
-      return;
-    }
+    if (slv_not_finite(ERR, IERR)) return;
     if (ERR <= TOL) return;
   }
   ITS = ITMAX + 1;

@@ -28,10 +28,7 @@ void DSLUCS(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, dou
   DILUSOL(N, B, y, NNZ, IA, JA, A, RWORK, IWORK);
   const double bn = slv_norm(N, y);
   ERR = slv_norm(N, r) / bn;
-  if (!std::isfinite(ERR)) {
-    IERR = IERR_NONFINITE;
-    return;
-  }
+  if (slv_not_finite(ERR, IERR)) return;
   if (ERR <= TOL) return;
   for (i64 i = 0; i < N; ++i) r0[i] = r[i];
 
@@ -39,10 +36,7 @@ void DSLUCS(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, dou
   for (i64 k = 1; k <= ITMAX; ++k) {
     ITS = k;
     double rho = slv_dot(N, r0, r);
-    if (!std::isfinite(rho)) {
-      IERR = IERR_NONFINITE;
-      return;
-    }
+    if (slv_not_finite(rho, IERR)) return;
     if (std::fabs(rho_prev) < SLV_BREAK) {
       IERR = IERR_BREAK_RHO;
       return;
@@ -60,10 +54,7 @@ void DSLUCS(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, dou
     DCOLMV(N, p, y, NNZ, IA, JA, A);
     DILUSOL(N, y, w, NNZ, IA, JA, A, RWORK, IWORK);
     double sigma = slv_dot(N, r0, w);
-    if (!std::isfinite(sigma)) {
-      IERR = IERR_NONFINITE;
-      return;
-    }
+    if (slv_not_finite(sigma, IERR)) return;
     if (std::fabs(sigma) < SLV_BREAK) {
       IERR = IERR_BREAK_SIGMA;
       return;
@@ -82,10 +73,7 @@ void DSLUCS(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, dou
       s += r[i] * r[i];
     }
     ERR = std::sqrt(s) / bn;
-    if (!std::isfinite(ERR)) {
-      IERR = IERR_NONFINITE;
-      return;
-    }
+    if (slv_not_finite(ERR, IERR)) return;
     if (ERR <= TOL) return;
     rho_prev = rho;
   }

@@ -21,6 +21,8 @@
 /// pattern moves only the values (and writes the remembered rows and pointers), with
 /// results identical to a full conversion. The memory is process-wide, so the drivers are
 /// meant for one thread at a time (the main thread).
+#include <cmath>
+
 #include "common/arr.hpp"
 #include "common/types.hpp"
 
@@ -120,6 +122,14 @@ inline void slv_tolerance_floor(double& TOL, i64& IERR) {
     TOL = SLV_TOLMIN;
     IERR = IERR_TOLFLOOR;
   }
+}
+
+/// A quantity of the iteration that is not a finite number (NaN passes every comparison,
+/// so no breakdown test would catch it) ends the solve at once: IERR = 8, true.
+inline bool slv_not_finite(double v, i64& IERR) {
+  if (std::isfinite(v)) return false;
+  IERR = IERR_NONFINITE;
+  return true;
 }
 
 // ---- ILU(0) and products -----------------------------------------------------------------
