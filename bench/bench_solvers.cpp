@@ -2,10 +2,12 @@
 ///
 /// For 20,000 and 55,000 elements of 4 equations on a 3D 7-point stencil (the layout the
 /// flow assembly leaves: diagonal blocks, then the two off-diagonal blocks of every
-/// connection), it prints the conversion and factorisation times, the time of one
-/// iteration of each driver, and the ratio of one ILU(0)-BiCGSTAB iteration to one plain
-/// compressed-row product of the same matrix (64-bit indices, the program's integers),
-/// which is the memory-traffic floor of an iteration.
+/// connection), it prints the set-up of a solve (conversion of the triplets to column
+/// form, by sorting or, on an unchanged pattern, by the remembered permutation, and the
+/// ILU(0) factorisation), the time of one iteration of each driver, and the ratio of one
+/// ILU(0)-BiCGSTAB iteration to one plain compressed-row product of the same matrix
+/// (64-bit indices, the program's integers), which is the memory-traffic floor of an
+/// iteration. Set-up costs are given in such products too.
 ///
 /// The time per iteration is the difference of two solves with different iteration limits
 /// on the same column form, divided by the difference of their iteration counts, so the
@@ -134,12 +136,61 @@ int main() {
                 static_cast<long>(g.nx), static_cast<long>(g.ny), static_cast<long>(g.nz),
                 static_cast<long>(n), static_cast<long>(nnz));
 
-    double t0 = omp_get_wtime();
-    i64 ok = DTRI2COL(n, nnz, JACOBIAN.IRN.data(), JACOBIAN.ICN.data(), JACOBIAN.CO.data());
-    double tconv = omp_get_wtime() - t0;
-    if (ok != IERR_OK) { std::printf("conversion failed\n"); return 1; }
-    i64 its0 = 0;
-    double tfac = solve(BICGSTAB, n, 0, its0);  // conversion skipped: checks + ILU(0)
+    // The triplets as the assembly leaves them, to hand the same pattern over again.
+    std::vector<i64> irn0(JACOBIAN.IRN.data(), JACOBIAN.IRN.data() + nnz),
+        icn0(JACOBIAN.ICN.data(), JACOBIAN.ICN.data() + nnz);
+    std::vector<double> co0(JACOBIAN.CO.data(), JACOBIAN.CO.data() + nnz);
+    auto restore = [&] {
+      std::copy(irn0.begin(), irn0.end(), JACOBIAN.IRN.data());
+      std::copy(icn0.begin(), icn0.end(), JACOBIAN.ICN.data());
+      std::copy(co0.begin(), co0.end(), JACOBIAN.CO.data());
+    };
+    auto convert = [&](bool same_pattern, bool& reused) {
+      restore();
+      if (!same_pattern) slv_forget_pattern();
+      double t0 = omp_get_wtime();
+      i64 st = slv_convert(n, nnz, JACOBIAN.IRN.data(), JACOBIAN.ICN.data(), JACOBIAN.CO.data(),
+                           LSOLV.RWORK.data(), LENW, reused);
+      double t = omp_get_wtime() - t0;
+      if (st != IERR_OK) { std::printf("conversion failed\n"); std::exit(1); }
+      return t;
+    };
+    double tconv = 1e30, treuse = 1e30;
+    bool reused = false;
+    for (int rep = 0; rep < 3; ++rep) tconv = std::min(tconv, convert(false, reused));
+    for (int rep = 0; rep < 5; ++rep) {
+      convert(false, reused);  // remember the pattern
+      treuse = std::min(treuse, convert(true, reused));
+      if (!reused) { std::printf("pattern not reused\n"); return 1; }
+    }
+    // The factorisation on the column form the conversion left (both numeric forms).
+    std::vector<i64> ipw(static_cast<std::size_t>(4 * n + nnz + 16));
+    auto factorise = [&](bool merges) {
+      double t0 = omp_get_wtime();
+      i64* p = ipw.data();
+      i64 nl = 0;
+      for (i64 c = 1; c <= n; ++c)
+        for (i64 q = JACOBIAN.ICN(c) + 1; q < JACOBIAN.ICN(c + 1); ++q) nl += JACOBIAN.IRN(q) > c;
+      const i64 nu = nnz - n - nl;
+      double* w = LSOLV.RWORK.data();
+      i64 bad = dilufac_form(n, JACOBIAN.IRN.data(), JACOBIAN.ICN.data(), JACOBIAN.CO.data(), p,
+                             p + n + 1, w, w + nl, p + n + 1 + nl, p + n + 1 + nl + nu, w + nl + n,
+                             p + 2 * n + 2 + nl + nu, p + 3 * n + 2 + nl + nu, merges);
+      double t = omp_get_wtime() - t0;
+      if (bad != 0) { std::printf("zero pivot %ld\n", static_cast<long>(bad)); std::exit(1); }
+      return t;
+    };
+    double tfac = 1e30, tmerge = 1e30;
+    for (int rep = 0; rep < 5; ++rep) tfac = std::min(tfac, factorise(false));
+    for (int rep = 0; rep < 2; ++rep) tmerge = std::min(tmerge, factorise(true));
+    // The whole set-up of a driver call on an unchanged pattern (no iteration allowed),
+    // after the triplets were handed over again as the assembly leaves them.
+    auto setup = [&] {
+      restore();
+      i64 its0 = 0;
+      return solve(BICGSTAB, n, 0, its0);
+    };
+    setup();  // leaves the column form and its factors in the work arrays for what follows
 
     // Compressed-row copy of the same matrix (64-bit indices) and its product.
     std::vector<i64> rp(static_cast<std::size_t>(n + 2), 0), ci(static_cast<std::size_t>(nnz));
@@ -183,9 +234,11 @@ int main() {
     double tsol = best_of([&] {
       DILUSOL(n, x.data(), z.data(), nnz, ia, ja, a, LSOLV.RWORK.data(), LSOLV.IWORK.data());
     }, 40);
-    std::printf("  conversion to column form      %9.2f ms\n", 1e3 * tconv);
-    std::printf("  checks + ILU(0) factorisation  %9.2f ms\n", 1e3 * tfac);
     std::printf("  compressed-row product A x     %9.3f ms   (the floor)\n", 1e3 * tcsr);
+    std::printf("  conversion, sorting            %9.2f ms   %6.2f products\n", 1e3 * tconv, tconv / tcsr);
+    std::printf("  conversion, unchanged pattern  %9.2f ms   %6.2f products\n", 1e3 * treuse, treuse / tcsr);
+    std::printf("  ILU(0) factorisation, by rows  %9.2f ms   %6.2f products\n", 1e3 * tfac, tfac / tcsr);
+    std::printf("  ILU(0) factorisation, merges   %9.2f ms   %6.2f products\n", 1e3 * tmerge, tmerge / tcsr);
     std::printf("  column-form product (DCOLMV)   %9.3f ms   %5.2f x floor\n", 1e3 * tcol, tcol / tcsr);
     std::printf("  ILU(0) solve (DILUSOL)         %9.3f ms   %5.2f x floor\n", 1e3 * tsol, tsol / tcsr);
     std::printf("  BiCGSTAB makes 2 products and 2 solves per iteration: %5.2f x floor before vector work\n",
@@ -211,6 +264,18 @@ int main() {
     std::sort(ratios.begin(), ratios.end());
     std::printf("  ILU(0)-BiCGSTAB iteration / compressed-row product: %.2f (median of 7 rounds,"
                 " range %.2f to %.2f; target at most 5)\n", ratios[3], ratios.front(), ratios.back());
+    // The set-up in products, measured the same way: product and set-up back to back.
+    std::vector<double> setups;
+    for (int round = 0; round < 7; ++round) {
+      double f = best_of(csr, 10);
+      double t = setup();
+      double f2 = best_of(csr, 10);
+      setups.push_back(t / std::min(f, f2));
+    }
+    std::sort(setups.begin(), setups.end());
+    std::printf("  set-up of a solve on an unchanged pattern (conversion, counts, ILU(0)) /"
+                " compressed-row product: %.2f (median of 7 rounds, range %.2f to %.2f; aim below 5)\n",
+                setups[3], setups.front(), setups.back());
   }
   return 0;
 }

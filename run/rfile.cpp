@@ -89,6 +89,15 @@ void lookup_coft() {
   }
 }
 
+/// The element of index-list position pos of the mesh file: ELEM1, ELEM2 of each connection.
+const FStr<5>& mesh_list_name(i64 pos) {
+  return pos % 2 == 0 ? CONNTAB.ELEM1(pos / 2 + 1) : CONNTAB.ELEM2(pos / 2 + 1);
+}
+void mesh_list_store(i64 pos, i64 v) {
+  if (pos % 2 == 0) CONNTAB.NEX1(pos / 2 + 1) = v;
+  else CONNTAB.NEX2(pos / 2 + 1) = v;
+}
+
 /// Move connection from to position to (all fields together).
 void move_connection(i64 from, i64 to) {
   ConnTab& C = CONNTAB;
@@ -228,27 +237,20 @@ bool rfile_connections() {
     }
   }
   i64 ncon = DIMS.NCON;
-  if (with_list) {
-    // The index pairs follow in connection order: NEX1, NEX2 of each connection in turn.
-    read_index_list(u, 2 * ncon, index_layout(), [&C](i64 pos, i64 v) {
-      if (pos % 2 == 0) C.NEX1(pos / 2 + 1) = v;
-      else C.NEX2(pos / 2 + 1) = v;
-    });
-  } else {
+  // The index pairs follow in connection order: NEX1, NEX2 of each connection in turn. A
+  // list that does not fit the connections read is replaced, as if the file ended blank.
+  bool listed = with_list &&
+                rfile_index_list(u, mesh_unit() == UNIT_MINC ? "MINC" : "MESH", "CONNECTION", 2, 2 * ncon,
+                                 index_layout(), mesh_list_name, mesh_list_store);
+  if (!listed) {
     // Complete the mesh file: the blank end record becomes "+++  " and the index list.
-    fio::backspace(u);
-    fio::write(u, "(A5)", {"+++  "});
-    fio::write(UNIT_OUT, FMT_DIRECTIONS, {ndir[0], ndir[1], ndir[2]});
-    for (i64 i = 1; i <= ncon; ++i) {
-      C.NEX1(i) = ELEMINDEX.find(C.ELEM1(i));
-      C.NEX2(i) = ELEMINDEX.find(C.ELEM2(i));
-      if (PARAMS.MOP(7) != 0) {
-        if (C.NEX1(i) == 0) fio::write(UNIT_OUT, FMT_UNKNOWN_CONN_ELEMENT, {C.ELEM1(i), i});
-        if (C.NEX2(i) == 0) fio::write(UNIT_OUT, FMT_UNKNOWN_CONN_ELEMENT, {C.ELEM2(i), i});
-      }
+    if (!with_list) {
+      fio::backspace(u);
+      fio::write(u, "(A5)", {"+++  "});
     }
-    write_index_list(u, 2 * ncon, [&C](i64 pos) { return pos % 2 == 0 ? C.NEX1(pos / 2 + 1) : C.NEX2(pos / 2 + 1); });
-    fio::endfile(u);
+    fio::write(UNIT_OUT, FMT_DIRECTIONS, {ndir[0], ndir[1], ndir[2]});
+    rfile_write_index_list(u, 2 * ncon, 2, index_layout(), mesh_list_name, mesh_list_store,
+                           PARAMS.MOP(7) != 0 ? FMT_UNKNOWN_CONN_ELEMENT : "");
   }
   i64 ndum = 0;
   for (i64 i = 1; i <= ncon; ++i)

@@ -19,6 +19,17 @@ constexpr std::string_view FMT_TABLE_FULL =
 constexpr std::string_view FMT_UNKNOWN =
     "(' REFERENCE TO UNKNOWN ELEMENT *',A5,'* AT FIXGB #',I7,' --- WILL IGNORE FIX P')";
 
+/// The index list of FIXPT always has this width.
+constexpr std::string_view FMT_LIST = "(15I6)";
+
+const FStr<5>& fixed_list_name(i64 pos) { return FIXTAB.FIXEL(pos + 1); }
+void fixed_list_store(i64 pos, i64 v) { FIXTAB.IFIX(pos + 1) = v; }
+
+/// Behind the "+++  " record: every element's index by name, the index list, the end.
+void complete_fixpt(i64 u) {
+  rfile_write_index_list(u, FIXTAB.NFIX, 1, FMT_LIST, fixed_list_name, fixed_list_store, FMT_UNKNOWN);
+}
+
 }  // namespace
 
 bool rfile_fixed_states() {
@@ -35,22 +46,17 @@ bool rfile_fixed_states() {
     double pfix2 = 0;
     if (fio::read(u, FMT_FIX, {&name, &lfix, &pfix2}) != fio::IO_OK) aux_read_failure(u);
     if (name == "+++  ") {
-      if (F.NFIX > 0) read_index_list(u, F.NFIX, "(15I6)", [&F](i64 pos, i64 v) { F.IFIX(pos + 1) = v; });
+      // A list that does not fit the elements read is replaced by their lookups.
+      if (F.NFIX > 0 &&
+          !rfile_index_list(u, "FIXPT", "ENTRY", 1, F.NFIX, FMT_LIST, fixed_list_name, fixed_list_store))
+        complete_fixpt(u);
       return true;
     }
     if (name.blank()) {
       if (F.NFIX > 0) {
         fio::backspace(u);
         fio::write(u, "(A5)", {"+++  "});
-        for (i64 i = 1; i <= F.NFIX; ++i) {
-          F.IFIX(i) = ELEMINDEX.find(F.FIXEL(i));
-          if (F.IFIX(i) == 0) fio::write(UNIT_OUT, FMT_UNKNOWN, {F.FIXEL(i), i});
-        }
-        for (i64 done = 0; done < F.NFIX; done += 15) {
-          i64 m = F.NFIX - done < 15 ? F.NFIX - done : 15;
-          fio::write(u, "(15I6)", {fio::Out::ints(F.IFIX.data() + done, m)});
-        }
-        fio::endfile(u);
+        complete_fixpt(u);
       }
       return true;
     }

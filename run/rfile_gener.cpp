@@ -94,6 +94,15 @@ bool read_well_table(i64 n, const std::string& file) {
   return true;
 }
 
+const FStr<5>& source_list_name(i64 pos) { return GENTAB.ELEG(pos + 1); }
+void source_list_store(i64 pos, i64 v) { GENTAB.NEXG(pos + 1) = v; }
+
+/// Behind the "+++  " record: the element of every source by name, the index list, the end.
+void complete_gener(i64 u) {
+  rfile_write_index_list(u, DIMS.NOGN, 1, index_layout(), source_list_name, source_list_store,
+                         FMT_UNKNOWN_ELEMENT);
+}
+
 void lookup_goft() {
   GenTab& G = GENTAB;
   if (INPST.NGOFT <= 0) return;
@@ -135,19 +144,18 @@ bool rfile_sources() {
     if (fio::read(u, FMT_SOURCE, {&ele, &src, &ltab, &gtype, &gx, &ex, &hx, &ntabf}) != fio::IO_OK)
       aux_read_failure(u);
     if (ele == "+++  ") {
-      if (DIMS.NOGN > 0) read_index_list(u, DIMS.NOGN, index_layout(), [&G](i64 pos, i64 v) { G.NEXG(pos + 1) = v; });
+      // A list that does not fit the sources read is replaced by their lookups.
+      if (DIMS.NOGN > 0 &&
+          !rfile_index_list(u, "GENER", "SOURCE", 1, DIMS.NOGN, index_layout(), source_list_name,
+                            source_list_store))
+        complete_gener(u);
       break;
     }
     if (ele.blank()) {
       if (DIMS.NOGN > 0) {
         fio::backspace(u);
         fio::write(u, "(A5)", {"+++  "});
-        for (i64 k = 1; k <= DIMS.NOGN; ++k) {
-          G.NEXG(k) = ELEMINDEX.find(G.ELEG(k));
-          if (G.NEXG(k) == 0) fio::write(UNIT_OUT, FMT_UNKNOWN_ELEMENT, {G.ELEG(k), k});
-        }
-        write_index_list(u, DIMS.NOGN, [&G](i64 pos) { return G.NEXG(pos + 1); });
-        fio::endfile(u);
+        complete_gener(u);
       }
       break;
     }

@@ -1,6 +1,10 @@
 /// ILU(0) preconditioner of the solver package and the products with the column-stored
 /// matrix. M = L D U with L unit lower and U unit upper triangular on the pattern of A:
-/// L is kept by rows (IL, JL, LVAL), U by columns (JU, IU, UVAL), DINV holds 1/D.
+/// L is kept by rows (IL, JL, LVAL), U by columns (JU, IU, UVAL), DINV holds 1/D. Pivots
+/// are checked: a zero or non-finite one ends the factorisation with its index.
+#include <cmath>
+
+#include "common/capacities.hpp"
 #include "flow/solvers/solvpkg.hpp"
 
 namespace {
@@ -20,51 +24,98 @@ IluView ilu_view(i64 N, const double* RWORK, const i64* IWORK) {
                  v1(RWORK + (IWORK[6] - 1), nu)};
 }
 
-}  // namespace
+/// A pivot the factorisation cannot divide by: exactly zero, or not a finite number.
+inline bool bad_pivot(double d) { return d == 0.0 || !std::isfinite(d); }
 
-void DILUFAC(i64 N, const i64* IA, const i64* JA, const double* A, i64 NL, i64* IL, i64* JL,
-             double* LVAL, double* DINV, i64* IU, i64* JU, double* UVAL, i64* NROW, i64* NCOL) {
-  V1<const i64> ja = v1(JA, N + 1);
-  i64 nnz = ja(N + 1) - 1;
-  V1<const i64> ia = v1(IA, nnz);
-  V1<const double> a = v1(A, nnz);
-  V1<i64> il = v1(IL, N + 1), ju = v1(JU, N + 1), nrow = v1(NROW, N), ncol = v1(NCOL, N);
-  V1<double> d = v1(DINV, N);
+/// Scratch of the row-by-row factorisation: U by rows (columns and values).
+struct IluScratch {
+  Arr1<i64, MPRIM + 2> RS;     ///< RS(r): first place of row r of U in RUJ, RUV (0-based)
+  Arr1<i64, MNZ> RUJ;          ///< column of each entry of U, row by row
+  Arr1<double, MNZ> RUV;       ///< its value while the factorisation runs
+  Arr1<i64, MPRIM + 1> MARK;   ///< 1 + place of (i, j) in the row buffer, 0 when not stored
+  Arr1<double, MPRIM + 1> ROW; ///< the row in hand: its L part, its pivot, its U part
+};
+IluScratch ILUS;
 
-  for (i64 i = 1; i <= N; ++i) { nrow(i) = 0; ncol(i) = 0; }
+/// Numeric factorisation by rows. LVAL, DINV hold the matrix values of L and D, IU, JU the
+/// structure of U, and the values of U come in UVAL; they are worked on row by row and put
+/// back by columns at the end. For row i, each L(i,k) in ascending k is finished (divided
+/// by D(k)) and then subtracts L(i,k) U(k,j) D(k) from every stored (i, j), j > k. Every
+/// stored value thus receives the same terms in the same ascending order, each multiplied
+/// in the same order, as in the merge form (the positions must be distinct). Returns 0 or
+/// the first bad pivot.
+i64 factor_by_rows(i64 N, V1<i64> il, V1<i64> jl, V1<i64> iu, V1<i64> ju, double* lv,
+                   double* d, double* uv, i64 nuv) {
+  i64* rs = ILUS.RS.data();      // rs[r] for r = 1..N+1
+  i64* mark = ILUS.MARK.data();  // mark[j] for j = 1..N
+  i64* ruj = ILUS.RUJ.data();
+  double* ruv = ILUS.RUV.data();
+  double* w = ILUS.ROW.data();
+  for (i64 r = 0; r <= N + 1; ++r) rs[r] = 0;
+  for (i64 x = 1; x <= nuv; ++x) ++rs[iu(x) + 1];
+  for (i64 r = 2; r <= N + 1; ++r) rs[r] += rs[r - 1];
+  // U by rows: columns in ascending order give each row its columns in ascending order.
+  for (i64 r = 1; r <= N; ++r) mark[r] = rs[r];  // fill cursors
   for (i64 c = 1; c <= N; ++c)
-    for (i64 p = ja(c) + 1; p < ja(c + 1); ++p) {
-      i64 r = ia(p);
-      if (r < c) ++ncol(c);
-      else ++nrow(r);
+    for (i64 x = ju(c); x < ju(c + 1); ++x) {
+      i64 q = mark[iu(x)]++;
+      ruj[q] = c;
+      ruv[q] = uv[x - 1];
     }
-  il(1) = 1;
-  ju(1) = 1;
-  for (i64 c = 1; c <= N; ++c) {
-    il(c + 1) = il(c) + nrow(c);
-    ju(c + 1) = ju(c) + ncol(c);
-  }
-  for (i64 c = 1; c <= N; ++c) { nrow(c) = il(c); ncol(c) = ju(c); }
+  for (i64 r = 1; r <= N; ++r) mark[r] = 0;
 
-  i64 nlv = il(N + 1) - 1, nuv = ju(N + 1) - 1;
-  V1<i64> jl = v1(JL, nlv), iu = v1(IU, nuv);
-  V1<double> lv = v1(LVAL, nlv), uv = v1(UVAL, nuv);
-  (void)NL;
-
-  // Fill: columns in ascending order, rows of a column ascending after the diagonal, so
-  // each row of L and each column of U comes out in ascending order.
-  for (i64 c = 1; c <= N; ++c) {
-    d(c) = a(ja(c));
-    for (i64 p = ja(c) + 1; p < ja(c + 1); ++p) {
-      i64 r = ia(p);
-      if (r < c) {
-        iu(ncol(c)) = r; uv(ncol(c)) = a(p); ++ncol(c);
-      } else {
-        jl(nrow(r)) = c; lv(nrow(r)) = a(p); ++nrow(r);
+  const i64* jlp = jl.p;  // jlp[x - 1] = JL(x)
+  for (i64 i = 1; i <= N; ++i) {
+    // The row in hand: w[0 .. nli) its L part, w[nli] the pivot, then its U part.
+    const i64 l0 = il(i) - 1, nli = il(i + 1) - 1 - l0, u0 = rs[i], nui = rs[i + 1] - u0;
+    for (i64 t = 0; t < nli; ++t) {
+      w[t] = lv[l0 + t];
+      mark[jlp[l0 + t]] = t + 1;
+    }
+    w[nli] = d[i - 1];
+    mark[i] = nli + 1;
+    for (i64 t = 0; t < nui; ++t) {
+      w[nli + 1 + t] = ruv[u0 + t];
+      mark[ruj[u0 + t]] = nli + 2 + t;
+    }
+    for (i64 t = 0; t < nli; ++t) {
+      const i64 k = jlp[l0 + t];
+      const double dk = d[k - 1];
+      const double lik = w[t] / dk;
+      w[t] = lik;
+      for (i64 y = rs[k]; y < rs[k + 1]; ++y) {
+        const i64 m = mark[ruj[y]];
+        if (m != 0) w[m - 1] -= lik * ruv[y] * dk;
       }
     }
+    const double di = w[nli];
+    for (i64 t = 0; t < nli; ++t) {
+      lv[l0 + t] = w[t];
+      mark[jlp[l0 + t]] = 0;
+    }
+    d[i - 1] = di;
+    mark[i] = 0;
+    for (i64 t = 0; t < nui; ++t) {
+      ruv[u0 + t] = w[nli + 1 + t] / di;
+      mark[ruj[u0 + t]] = 0;
+    }
+    if (bad_pivot(di)) return i;  // MARK is clear again
   }
+  // Back to columns, in the order the rows were filled.
+  for (i64 r = 1; r <= N; ++r) mark[r] = rs[r];
+  for (i64 c = 1; c <= N; ++c)
+    for (i64 x = ju(c); x < ju(c + 1); ++x) uv[x - 1] = ruv[mark[iu(x)]++];
+  for (i64 r = 1; r <= N; ++r) mark[r] = 0;
+  return 0;
+}
 
+/// Numeric factorisation in the merge form: for i = 2..N, row i of L, column i of U and
+/// the pivot, each from the merge of two ascending index lists. Also right for repeated
+/// positions (on equal indices only the first entries of the two lists pair up). Returns 0
+/// or the first bad pivot.
+i64 factor_by_merges(i64 N, V1<i64> il, V1<i64> jl, V1<i64> iu, V1<i64> ju, V1<double> lv,
+                     V1<double> d, V1<double> uv) {
+  if (bad_pivot(d(1))) return 1;
   for (i64 i = 2; i <= N; ++i) {
     // Row i of L.
     for (i64 x = il(i); x < il(i + 1); ++x) {
@@ -102,8 +153,74 @@ void DILUFAC(i64 N, const i64* IA, const i64* JA, const double* A, i64 NL, i64* 
       else { s -= lv(kl) * uv(ku) * d(k1); ++kl; ++ku; }
     }
     d(i) = s;
+    if (bad_pivot(s)) return i;
   }
+  return 0;
+}
+
+}  // namespace
+
+i64 DILUFAC(i64 N, const i64* IA, const i64* JA, const double* A, i64 NL, i64* IL, i64* JL,
+            double* LVAL, double* DINV, i64* IU, i64* JU, double* UVAL, i64* NROW, i64* NCOL) {
+  return dilufac_form(N, IA, JA, A, IL, JL, LVAL, DINV, IU, JU, UVAL, NROW, NCOL, false);
+}
+
+i64 dilufac_form(i64 N, const i64* IA, const i64* JA, const double* A, i64* IL, i64* JL,
+                 double* LVAL, double* DINV, i64* IU, i64* JU, double* UVAL, i64* NROW,
+                 i64* NCOL, bool MERGES) {
+  V1<const i64> ja = v1(JA, N + 1);
+  i64 nnz = ja(N + 1) - 1;
+  V1<const i64> ia = v1(IA, nnz);
+  V1<const double> a = v1(A, nnz);
+  V1<i64> il = v1(IL, N + 1), ju = v1(JU, N + 1), nrow = v1(NROW, N), ncol = v1(NCOL, N);
+  V1<double> d = v1(DINV, N);
+
+  for (i64 i = 1; i <= N; ++i) { nrow(i) = 0; ncol(i) = 0; }
+  for (i64 c = 1; c <= N; ++c)
+    for (i64 p = ja(c) + 1; p < ja(c + 1); ++p) {
+      i64 r = ia(p);
+      if (r < c) ++ncol(c);
+      else ++nrow(r);
+    }
+  il(1) = 1;
+  ju(1) = 1;
+  for (i64 c = 1; c <= N; ++c) {
+    il(c + 1) = il(c) + nrow(c);
+    ju(c + 1) = ju(c) + ncol(c);
+  }
+  for (i64 c = 1; c <= N; ++c) { nrow(c) = il(c); ncol(c) = ju(c); }
+
+  i64 nlv = il(N + 1) - 1, nuv = ju(N + 1) - 1;
+  V1<i64> jl = v1(JL, nlv), iu = v1(IU, nuv);
+  V1<double> lv = v1(LVAL, nlv), uv = v1(UVAL, nuv);
+
+  // Fill: columns in ascending order, rows of a column ascending after the diagonal, so
+  // each row of L and each column of U comes out in ascending order. A row repeated within
+  // a column is a position given twice.
+  bool repeated = false;
+  for (i64 c = 1; c <= N; ++c) {
+    d(c) = a(ja(c));
+    i64 prev = 0;
+    for (i64 p = ja(c) + 1; p < ja(c + 1); ++p) {
+      i64 r = ia(p);
+      repeated = repeated || r == prev;
+      prev = r;
+      if (r < c) {
+        iu(ncol(c)) = r; uv(ncol(c)) = a(p); ++ncol(c);
+      } else {
+        jl(nrow(r)) = c; lv(nrow(r)) = a(p); ++nrow(r);
+      }
+    }
+  }
+
+  // The row form needs distinct positions and room in its scratch; anything else takes
+  // the merge form.
+  const bool by_rows = !MERGES && !repeated && N <= MPRIM && nuv <= MNZ;
+  i64 bad = by_rows ? factor_by_rows(N, il, jl, iu, ju, LVAL, DINV, UVAL, nuv)
+                    : factor_by_merges(N, il, jl, iu, ju, lv, d, uv);
+  if (bad != 0) return bad;
   for (i64 i = 1; i <= N; ++i) d(i) = 1.0 / d(i);
+  return 0;
 }
 
 void DILUSOL(i64 N, const double* R, double* Z, i64 NNZ, const i64* IA, const i64* JA,

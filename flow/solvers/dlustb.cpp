@@ -16,14 +16,20 @@ void DBCGSTIT(i64 N, const double* B, double* X, i64 NNZ, const i64* IA, const i
               double* s, double* t, double* v, double* z, const double* RWORK,
               const i64* IWORK) {
   for (i64 i = 0; i < N; ++i) r[i] = B[i];
+  double bnrm = slv_norm(N, B);
+  if (bnrm < SLV_TOLMIN) bnrm = SLV_TOLMIN;
   if (slv_dot(N, X, X) != 0.0) {
     MATVEC(N, X, r, NNZ, IA, JA, A);
     for (i64 i = 0; i < N; ++i) r[i] = B[i] - r[i];
-    if (slv_norm(N, r) <= TOL) return;
+    // A start that meets the test absolutely is kept; ERR reports its estimate.
+    const double rn = slv_norm(N, r);
+    if (rn <= TOL) {
+      ERR = rn / bnrm;
+      return;
+    }
   }
-  double bnrm = slv_norm(N, B);
-  if (bnrm < SLV_TOLMIN) bnrm = SLV_TOLMIN;
   ERR = slv_norm(N, r) / bnrm;
+  if (slv_not_finite(ERR, IERR)) return;
   if (ERR <= TOL) return;
   for (i64 i = 0; i < N; ++i) r0[i] = r[i];
   if (ITMAX < 1) {
@@ -36,6 +42,7 @@ void DBCGSTIT(i64 N, const double* B, double* X, i64 NNZ, const i64* IA, const i
   ITS = 1;
   double rho = slv_dot(N, r0, r);
   for (;;) {
+    if (slv_not_finite(rho, IERR)) return;
     if (std::fabs(rhoprev) < SLV_BREAK) {
       IERR = IERR_BREAK_RHO;
       return;
@@ -52,6 +59,7 @@ void DBCGSTIT(i64 N, const double* B, double* X, i64 NNZ, const i64* IA, const i
     MSOLVE(N, p, z, NNZ, IA, JA, A, RWORK, IWORK);
     MATVEC(N, z, v, NNZ, IA, JA, A);
     double sigma = slv_dot(N, r0, v);
+    if (slv_not_finite(sigma, IERR)) return;
     if (std::fabs(sigma) < SLV_BREAK) {
       IERR = IERR_BREAK_SIGMA;
       return;
@@ -64,6 +72,7 @@ void DBCGSTIT(i64 N, const double* B, double* X, i64 NNZ, const i64* IA, const i
       X[i] += alpha * z[i];
     }
     ERR = std::sqrt(ss) / bnrm;
+    if (slv_not_finite(ERR, IERR)) return;
     if (ERR <= TOL) return;
 
     MSOLVE(N, s, z, NNZ, IA, JA, A, RWORK, IWORK);
@@ -73,7 +82,15 @@ void DBCGSTIT(i64 N, const double* B, double* X, i64 NNZ, const i64* IA, const i
       ts += t[i] * s[i];
       tt += t[i] * t[i];
     }
-    omega = ts / tt;
+    if (slv_not_finite(ts, IERR) || slv_not_finite(tt, IERR)) return;
+    // omega divides the next beta: a vanishing one is a breakdown like sigma's. The
+    // iterate of the half-step, whose test was the last one made, is handed back.
+    omega = tt == 0.0 ? 0.0 : ts / tt;
+    if (slv_not_finite(omega, IERR)) return;
+    if (std::fabs(omega) < SLV_BREAK) {
+      IERR = IERR_BREAK_SIGMA;
+      return;
+    }
     // x, r, the norm of r and the next (r0, r) in one pass.
     double rr = 0.0, r0r = 0.0;
     for (i64 i = 0; i < N; ++i) {
@@ -83,6 +100,7 @@ void DBCGSTIT(i64 N, const double* B, double* X, i64 NNZ, const i64* IA, const i
       r0r += r0[i] * r[i];
     }
     ERR = std::sqrt(rr) / bnrm;
+    if (slv_not_finite(ERR, IERR)) return;
     if (ERR <= TOL) return;
     ++k;
     rhoprev = rho;
@@ -105,10 +123,16 @@ void DLUSTB(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, dou
     IERR = IERR_INPUT;
     return;
   }
-  if (!slv_frame(N, NNZ, IA, JA, A, 0, 0, RWORK, LENW, IWORK, LENIW, ITS, ERR, IERR)) return;
+  bool zero_b = false;
+  if (!slv_frame(N, NNZ, IA, JA, A, B, 0, 0, RWORK, LENW, IWORK, LENIW, ITS, ERR, IERR, zero_b))
+    return;
   ITS = 0;
   IERR = IERR_OK;
   slv_tolerance_floor(TOL, IERR);
+  if (zero_b) {
+    slv_zero_solution(N, XSOL, ITS, ERR);
+    return;
+  }
   double* base = RWORK + (IWORK[9] - 1) - 7 * N;
   DBCGSTIT(N, B, XSOL, NNZ, IA, JA, A, DCOLMV, DILUSOL, TOL, ITMAX, ITS, ERR, IERR, IUNIT,
            base, base + N, base + 2 * N, base + 3 * N, base + 4 * N, base + 5 * N,

@@ -7,9 +7,15 @@
 void DSLUBC(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, double* A,
             double& TOL, i64 ITMAX, i64& ITS, double& ERR, i64& IERR, i64 IUNIT,
             double* RWORK, i64 LENW, i64* IWORK, i64 LENIW) {
-  if (!slv_frame(N, NNZ, IA, JA, A, 0, 0, RWORK, LENW, IWORK, LENIW, ITS, ERR, IERR)) return;
+  bool zero_b = false;
+  if (!slv_frame(N, NNZ, IA, JA, A, B, 0, 0, RWORK, LENW, IWORK, LENIW, ITS, ERR, IERR, zero_b))
+    return;
   ITS = 0;
   slv_tolerance_floor(TOL, IERR);
+  if (zero_b) {
+    slv_zero_solution(N, XSOL, ITS, ERR);
+    return;
+  }
   // Vectors behind the factors: r, z, p, rt, zt, pt (a seventh is reserved).
   double* base = RWORK + (IWORK[9] - 1) - 7 * N;
   double *r = base, *z = base + N, *p = base + 2 * N, *rt = base + 3 * N, *zt = base + 4 * N,
@@ -25,14 +31,16 @@ void DSLUBC(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, dou
   DILUSOLT(N, rt, zt, NNZ, IA, JA, A, RWORK, IWORK);
   const double bn = slv_norm(N, B);
   ERR = slv_norm(N, r) / bn;
+  if (slv_not_finite(ERR, IERR)) return;
   if (ERR <= TOL) return;
 
   double rho_prev = 1.0;
   for (i64 k = 1; k <= ITMAX; ++k) {
     ITS = k;
     double rho = slv_dot(N, z, rt);
+    if (slv_not_finite(rho, IERR)) return;
     if (std::fabs(rho) <= SLV_BREAK) {
-      IERR = IERR_BREAK_SIGMA;
+      IERR = IERR_BREAK_RHO;
       return;
     }
     if (k == 1) {
@@ -47,11 +55,12 @@ void DSLUBC(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, dou
     rho_prev = rho;
     DCOLMV(N, p, z, NNZ, IA, JA, A);
     double sigma = slv_dot(N, pt, z);
-    double alpha = rho / sigma;
+    if (slv_not_finite(sigma, IERR)) return;
     if (std::fabs(sigma) <= SLV_BREAK) {
       IERR = IERR_BREAK_SIGMA;
       return;
     }
+    double alpha = rho / sigma;
     double rr = 0.0;  // ||r||, taken in the update pass (the solves leave r as it is)
     for (i64 i = 0; i < N; ++i) {
       x[i] += alpha * p[i];
@@ -63,6 +72,7 @@ void DSLUBC(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, dou
     DILUSOL(N, r, z, NNZ, IA, JA, A, RWORK, IWORK);
     DILUSOLT(N, rt, zt, NNZ, IA, JA, A, RWORK, IWORK);
     ERR = std::sqrt(rr) / bn;
+    if (slv_not_finite(ERR, IERR)) return;
     if (ERR <= TOL) return;
   }
   ITS = ITMAX + 1;

@@ -7,9 +7,15 @@
 void DSLUCS(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, double* A,
             double& TOL, i64 ITMAX, i64& ITS, double& ERR, i64& IERR, i64 IUNIT,
             double* RWORK, i64 LENW, i64* IWORK, i64 LENIW) {
-  if (!slv_frame(N, NNZ, IA, JA, A, 0, 0, RWORK, LENW, IWORK, LENIW, ITS, ERR, IERR)) return;
+  bool zero_b = false;
+  if (!slv_frame(N, NNZ, IA, JA, A, B, 0, 0, RWORK, LENW, IWORK, LENIW, ITS, ERR, IERR, zero_b))
+    return;
   ITS = 0;
   slv_tolerance_floor(TOL, IERR);
+  if (zero_b) {
+    slv_zero_solution(N, XSOL, ITS, ERR);
+    return;
+  }
   // Vectors behind the factors: r, r0, p, q, u, w, y; r = M^-1 (A x - b).
   double* base = RWORK + (IWORK[9] - 1) - 7 * N;
   double *r = base, *r0 = base + N, *p = base + 2 * N, *q = base + 3 * N, *u = base + 4 * N,
@@ -22,6 +28,7 @@ void DSLUCS(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, dou
   DILUSOL(N, B, y, NNZ, IA, JA, A, RWORK, IWORK);
   const double bn = slv_norm(N, y);
   ERR = slv_norm(N, r) / bn;
+  if (slv_not_finite(ERR, IERR)) return;
   if (ERR <= TOL) return;
   for (i64 i = 0; i < N; ++i) r0[i] = r[i];
 
@@ -29,6 +36,7 @@ void DSLUCS(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, dou
   for (i64 k = 1; k <= ITMAX; ++k) {
     ITS = k;
     double rho = slv_dot(N, r0, r);
+    if (slv_not_finite(rho, IERR)) return;
     if (std::fabs(rho_prev) < SLV_BREAK) {
       IERR = IERR_BREAK_RHO;
       return;
@@ -46,6 +54,7 @@ void DSLUCS(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, dou
     DCOLMV(N, p, y, NNZ, IA, JA, A);
     DILUSOL(N, y, w, NNZ, IA, JA, A, RWORK, IWORK);
     double sigma = slv_dot(N, r0, w);
+    if (slv_not_finite(sigma, IERR)) return;
     if (std::fabs(sigma) < SLV_BREAK) {
       IERR = IERR_BREAK_SIGMA;
       return;
@@ -64,6 +73,7 @@ void DSLUCS(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, dou
       s += r[i] * r[i];
     }
     ERR = std::sqrt(s) / bn;
+    if (slv_not_finite(ERR, IERR)) return;
     if (ERR <= TOL) return;
     rho_prev = rho;
   }

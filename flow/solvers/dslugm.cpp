@@ -94,10 +94,18 @@ void DHESQR(double* H, i64 ldh, i64 n, double* rot, i64& info, i64 job) {
   }
 }
 
-/// One GMRES cycle of at most m Arnoldi steps from the preconditioned residual r.
-/// Returns the correction z, the steps made L and flag 0 converged, 1 restart, 2 stalled
-/// (no correction) or reached a numerically invariant space without meeting the test.
-void DGMRCYC(i64 N, i64 m, i64 depth, i64 j, SlvMatVec MATVEC, SlvPrecSolve MSOLVE,
+/// Ends of a GMRES cycle.
+enum CycleEnd : i64 {
+  CYC_CONVERGED = 0,  ///< the stop test passed
+  CYC_RESTART = 1,    ///< m steps made, the residual fell: restart from d
+  CYC_STALLED = 2,    ///< no progress (no correction) or an invariant space short of the test
+  CYC_LIMIT = 3,      ///< the iteration limit ended the cycle early (correction taken)
+  CYC_NONFINITE = 4,  ///< a quantity of the cycle is not a finite number
+};
+
+/// One GMRES cycle of at most lmax (<= m) Arnoldi steps from the preconditioned residual r.
+/// Returns the correction z, the steps made L and how the cycle ended.
+void DGMRCYC(i64 N, i64 m, i64 lmax, i64 depth, i64 j, SlvMatVec MATVEC, SlvPrecSolve MSOLVE,
              const GmresArea& g, i64 nrmax, double bnrm, double TOL, i64 NNZ, const i64* IA,
              const i64* JA, const double* A, const double* RWORK, const i64* IWORK,
              i64& L, i64& flag, double& ERR) {
@@ -113,29 +121,41 @@ void DGMRCYC(i64 N, i64 m, i64 depth, i64 j, SlvMatVec MATVEC, SlvPrecSolve MSOL
   for (i64 q = 0; q < N; ++q) V[q] = g.r[q];
   double beta0 = slv_norm(N, V);
   ERR = beta0 / bnrm;
+  if (!std::isfinite(ERR)) {
+    flag = CYC_NONFINITE;
+    return;
+  }
   if (ERR <= TOL) return;
   for (i64 q = 0; q < N; ++q) V[q] /= beta0;
   for (i64 q = 0; q < m * ldh; ++q) g.H[q] = 0.0;
   double prod = 1.0, rho = 0.0, hnew = 0.0, vnrm = 0.0;
   bool converged = false, invariant = false;
-  for (i64 l = 1; l <= m; ++l) {
+  for (i64 l = 1; l <= lmax; ++l) {
     L = l;
     double* vl = V + (l - 1) * N;
     double* vn = V + l * N;
     MATVEC(N, vl, g.w, NNZ, IA, JA, A);
     MSOLVE(N, g.w, vn, NNZ, IA, JA, A, RWORK, IWORK);
     DORTHV(vn, V, g.H, N, l, ldh, depth, hnew, vnrm);
+    if (!std::isfinite(hnew)) {
+      flag = CYC_NONFINITE;
+      return;
+    }
     g.H[(l - 1) * ldh + l] = hnew;
     i64 info = 0;
     DHESQR(g.H, ldh, l, g.rot, info, l);
     if (info == l) {
-      flag = 2;
+      flag = CYC_STALLED;
       for (i64 q = 0; q < N; ++q) g.z[q] = 0.0;
       return;
     }
     prod *= g.rot[2 * l - 1];
     rho = std::fabs(prod * beta0);
     ERR = rho / bnrm;
+    if (!std::isfinite(ERR)) {
+      flag = CYC_NONFINITE;
+      return;
+    }
     if (ERR <= TOL) {
       converged = true;
       break;
@@ -148,12 +168,16 @@ void DGMRCYC(i64 N, i64 m, i64 depth, i64 j, SlvMatVec MATVEC, SlvPrecSolve MSOL
       invariant = true;
       break;
     }
-    if (l == m) break;
+    if (l == lmax) break;
     for (i64 q = 0; q < N; ++q) vn[q] /= hnew;
   }
-  if (!converged && !invariant) {
+  // The iteration limit ends the cycle before its m steps: the least-squares correction of
+  // the steps made is taken (it never raises the residual) and the solve stops there.
+  const bool cut = !converged && !invariant && L < m;
+  if (cut) flag = CYC_LIMIT;
+  if (!converged && !invariant && !cut) {
     if (rho < beta0) {
-      flag = 1;
+      flag = CYC_RESTART;
       if (nrmax > 0) {
         // Residual of this cycle, from the rotations: d = beta0 prod V Q^T e_{m+1}.
         for (i64 q = 0; q < N; ++q) g.d[q] = V[q];
@@ -168,7 +192,7 @@ void DGMRCYC(i64 N, i64 m, i64 depth, i64 j, SlvMatVec MATVEC, SlvPrecSolve MSOL
         for (i64 q = 0; q < N; ++q) g.d[q] = f * (s * g.d[q] + cm * vm[q]);
       }
     } else {
-      flag = 2;
+      flag = CYC_STALLED;
       for (i64 q = 0; q < N; ++q) g.z[q] = 0.0;
       return;
     }
@@ -194,7 +218,7 @@ void DGMRCYC(i64 N, i64 m, i64 depth, i64 j, SlvMatVec MATVEC, SlvPrecSolve MSOL
     double yi = y[i - 1];
     for (i64 q = 0; q < N; ++q) g.z[q] += yi * vi[q];
   }
-  if (invariant) flag = 2;
+  if (invariant) flag = CYC_STALLED;
 }
 
 /// GMRES driver: set-up, preconditioned right-hand side and first residual, restart cycles.
@@ -226,13 +250,22 @@ void DGMRDRV(i64 N, const double* B, double* X, i64 NNZ, const i64* IA, const i6
   DCOLMV(N, X, g.r, NNZ, IA, JA, A);
   for (i64 q = 0; q < N; ++q) g.r[q] = B[q] - g.r[q];
   for (;;) {
+    // Arnoldi steps left under the iteration limit (ITMAX counts the steps of all cycles).
+    const i64 left = ITMAX - ITS;
+    const i64 lmax = left < m ? (left > 0 ? left : 0) : m;
     i64 L = 0, flag = 0;
-    DGMRCYC(N, m, depth, j, MATVEC, MSOLVE, g, nrmax, bnrm, TOL, NNZ, IA, JA, A, RWORK, IWORK,
-            L, flag, ERR);
+    DGMRCYC(N, m, lmax, depth, j, MATVEC, MSOLVE, g, nrmax, bnrm, TOL, NNZ, IA, JA, A, RWORK,
+            IWORK, L, flag, ERR);
     ITS += L;
+    if (flag == CYC_NONFINITE) { IERR = IERR_NONFINITE; return; }
     for (i64 q = 0; q < N; ++q) X[q] += g.z[q];
-    if (flag == 0) { IERR = IERR_OK; return; }
-    if (flag == 2) { IERR = IERR_ITMAX; return; }
+    if (flag == CYC_CONVERGED) { IERR = IERR_OK; return; }
+    if (flag == CYC_STALLED) { IERR = IERR_ITMAX; return; }
+    if (flag == CYC_LIMIT || ITS >= ITMAX) {
+      ITS = ITMAX + 1;
+      IERR = IERR_ITMAX;
+      return;
+    }
     ++j;
     if (j > nrmax) { IERR = IERR_WORK; return; }
     for (i64 q = 0; q < N; ++q) g.r[q] = g.d[q];
@@ -249,19 +282,28 @@ void DSLUGM(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, dou
     IERR = IERR_INPUT;
     return;
   }
-  if (!slv_frame(N, NNZ, IA, JA, A, 20, NSAVE, RWORK, LENW, IWORK, LENIW, ITS, ERR, IERR))
+  bool zero_b = false;
+  if (!slv_frame(N, NNZ, IA, JA, A, B, 20, NSAVE, RWORK, LENW, IWORK, LENIW, ITS, ERR, IERR,
+                 zero_b))
     return;
   IWORK[10] = NSAVE;
   IWORK[11] = NSAVE;
   IWORK[12] = 0;
   IWORK[13] = -1;
   IWORK[14] = ITMAX / NSAVE;
+  if (zero_b) {
+    if (TOL == 0.0) TOL = SLV_TOLMIN;
+    IERR = IERR_OK;
+    slv_zero_solution(N, XSOL, ITS, ERR);
+    return;
+  }
   // The GMRES area starts behind LVAL, DINV and UVAL.
   i64 nu = IWORK[IWORK[3] - 1 + N] - 1;
   double* area = RWORK + (IWORK[6] - 1) + nu;
   DGMRDRV(N, B, XSOL, NNZ, IA, JA, A, DCOLMV, DILUSOL, TOL, ITMAX, ITS, ERR, IERR, IUNIT, area,
           IWORK + 10, RWORK, IWORK);
-  // A converged solve is a success whatever the count of Arnoldi steps; a cycle that
-  // stalled, broke down or used up the restarts is the iteration limit.
-  if (IERR != IERR_OK) IERR = IERR_ITMAX;
+  // The Arnoldi steps of all cycles together never exceed ITMAX, so a converged solve is
+  // within the limit; a cycle that stalled, broke down or used up the restarts is the
+  // iteration limit.
+  if (IERR == IERR_WORK) IERR = IERR_ITMAX;
 }

@@ -1,17 +1,21 @@
 /// Storage frame of the iterative solver package: the in-place conversion of coordinate
-/// triplets to column form, its sort, the work-array check and the driver frame that all
-/// four drivers run before their Krylov iteration.
+/// triplets to column form with its sort and the memory of the last pattern, the
+/// work-array check and the driver frame that all four drivers run before their Krylov
+/// iteration.
 #include <cmath>
+#include <cstdint>
 
+#include "common/capacities.hpp"
 #include "flow/solvers/solvpkg.hpp"
 
 namespace {
 
-/// Swap entries a and b of the sort key and both carried arrays.
-inline void swap3(V1<i64> key, V1<i64> ia, V1<double> a, i64 i, i64 j) {
+/// Swap entries i and j of the sort key and both carried arrays.
+template <class T>
+inline void swap3(V1<i64> key, V1<i64> ia, V1<T> a, i64 i, i64 j) {
   i64 t = key(i); key(i) = key(j); key(j) = t;
   i64 u = ia(i); ia(i) = ia(j); ia(j) = u;
-  double v = a(i); a(i) = a(j); a(j) = v;
+  T v = a(i); a(i) = a(j); a(j) = v;
 }
 
 /// Column form already present: pointers from 1 to NNZ+1, non-empty columns, rows in range,
@@ -28,12 +32,13 @@ bool column_form_sound(i64 N, i64 NNZ, V1<const i64> ia, V1<const i64> ja) {
   return true;
 }
 
-}  // namespace
-
-void QS2I1D(i64* KEY, i64* IA, double* A, i64 COUNT) {
+/// Ascending quicksort of KEY carrying IA and C (the values, or the original positions).
+/// The moves depend on the keys only, so every carried array ends in the same order.
+template <class T>
+void sort_by_key(i64* KEY, i64* IA, T* C, i64 COUNT) {
   if (COUNT < 2) return;
   V1<i64> key = v1(KEY, COUNT), ia = v1(IA, COUNT);
-  V1<double> a = v1(A, COUNT);
+  V1<T> a = v1(C, COUNT);
   // The smaller part is always continued, so the stack holds at most log2(COUNT) ranges.
   i64 stk_lo[64], stk_hi[64];
   i64 top = 0;
@@ -71,20 +76,16 @@ void QS2I1D(i64* KEY, i64* IA, double* A, i64 COUNT) {
   }
 }
 
-i64 DTRI2COL(i64 N, i64 NNZ, i64* IA, i64* JA, double* A) {
+/// The conversion proper (after the column-form test): range check, sort by column, column
+/// pointers, diagonal first and the other rows ascending. C is carried along with IA.
+template <class T>
+i64 convert(i64 N, i64 NNZ, i64* IA, i64* JA, T* C) {
   V1<i64> ia = v1(IA, NNZ), ja = v1(JA, NNZ > N + 2 ? NNZ : N + 2);
-  V1<double> a = v1(A, NNZ);
-  if (NNZ < N) return IERR_CONTRACT;  // some column lacks its diagonal
-  // Column form already: JA(N+1) = NNZ+1. With NNZ = N that position is not part of the
-  // coordinate data and may hold a pointer left by an earlier conversion, so only a sound
-  // column form is taken as one; anything else is converted (and checked) below.
-  if (ja(N + 1) == NNZ + 1 &&
-      column_form_sound(N, NNZ, V1<const i64>{IA, NNZ}, V1<const i64>{JA, ja.n}))
-    return IERR_OK;
+  V1<T> a = v1(C, NNZ);
   for (i64 k = 1; k <= NNZ; ++k)
     if (ia(k) < 1 || ia(k) > N || ja(k) < 1 || ja(k) > N) return IERR_CONTRACT;
 
-  if (NNZ != 1) QS2I1D(JA, IA, A, NNZ);
+  if (NNZ != 1) sort_by_key(JA, IA, C, NNZ);
   // Every column must be present: the sorted columns run 1, ..., N without a gap.
   if (ja(1) != 1 || ja(NNZ) != N) return IERR_CONTRACT;
   for (i64 k = 2; k <= NNZ; ++k)
@@ -110,20 +111,133 @@ i64 DTRI2COL(i64 N, i64 NNZ, i64* IA, i64* JA, double* A) {
     if (pd == 0) return IERR_CONTRACT;
     if (pd != p0) {
       i64 t = ia(p0); ia(p0) = ia(pd); ia(pd) = t;
-      double v = a(p0); a(p0) = a(pd); a(pd) = v;
+      T v = a(p0); a(p0) = a(pd); a(pd) = v;
     }
     if (p1 - p0 >= 2) {
       for (i64 p = p0 + 1; p <= p1 - 1; ++p)
         for (i64 q = p + 1; q <= p1; ++q)
           if (ia(p) > ia(q)) {
             i64 t = ia(p); ia(p) = ia(q); ia(q) = t;
-            double v = a(p); a(p) = a(q); a(q) = v;
+            T v = a(p); a(p) = a(q); a(q) = v;
           }
     }
     for (i64 p = p0 + 1; p <= p1; ++p)
       if (ia(p) == c) return IERR_CONTRACT;  // diagonal given twice
   }
   return IERR_OK;
+}
+
+/// The triplet pattern of the last conversion made with a scratch array, and where each of
+/// its triplets went. N = 0: nothing remembered.
+struct PatternMemory {
+  i64 N, NNZ;
+  i64 NL, NU;                ///< entries below and above the diagonal
+  Arr1<i64, MNZ> KEY;        ///< (row - 1) N + column of each triplet as it came
+  Arr1<i64, MNZ> DEST;       ///< column-form position of each triplet
+  Arr1<i64, MNZ> ROW;        ///< row of each column-form position
+  Arr1<i64, MPRIM + 2> PTR;  ///< JA(1..N+2) of the column form
+};
+PatternMemory PATMEM;
+
+/// Same pattern as remembered: move the values through SCRATCH to their column-form places
+/// and write the remembered rows and pointers. False (nothing changed) at the first triplet
+/// that differs.
+bool reuse_pattern(i64 N, i64 NNZ, i64* IA, i64* JA, double* A, double* SCRATCH) {
+  if (PATMEM.N != N || PATMEM.NNZ != NNZ) return false;
+  const i64* key = PATMEM.KEY.data();
+  const i64* dest = PATMEM.DEST.data();
+  const auto n = static_cast<std::uint64_t>(N);
+  for (i64 k = 0; k < NNZ; ++k) {
+    i64 r = IA[k], c = JA[k];
+    // Both indices in 1..N make the key one-to-one.
+    if (static_cast<std::uint64_t>(r - 1) >= n || static_cast<std::uint64_t>(c - 1) >= n ||
+        (r - 1) * N + c != key[k])
+      return false;
+    SCRATCH[dest[k] - 1] = A[k];
+  }
+  const i64* row = PATMEM.ROW.data();
+  for (i64 p = 0; p < NNZ; ++p) {
+    A[p] = SCRATCH[p];
+    IA[p] = row[p];
+  }
+  for (i64 c = 0; c < N + 2; ++c) JA[c] = PATMEM.PTR.v[c];
+  return true;
+}
+
+/// Full conversion that records the pattern and its permutation: the original positions
+/// are sorted along with the rows, then the values are gathered through SCRATCH.
+i64 convert_and_remember(i64 N, i64 NNZ, i64* IA, i64* JA, double* A, double* SCRATCH) {
+  PATMEM.N = 0;
+  for (i64 k = 1; k <= NNZ; ++k) {
+    // An index outside 1..N is refused by the conversion (the key is then not kept);
+    // unsigned arithmetic keeps such a key defined.
+    PATMEM.KEY(k) = static_cast<i64>((static_cast<std::uint64_t>(IA[k - 1]) - 1) *
+                                         static_cast<std::uint64_t>(N) +
+                                     static_cast<std::uint64_t>(JA[k - 1]));
+    PATMEM.ROW(k) = k;  // the original position, carried by the sort
+  }
+  i64 st = convert(N, NNZ, IA, JA, PATMEM.ROW.data());
+  if (st != IERR_OK) return st;
+  for (i64 p = 1; p <= NNZ; ++p) {
+    i64 k = PATMEM.ROW(p);
+    PATMEM.DEST(k) = p;
+    SCRATCH[p - 1] = A[k - 1];
+  }
+  for (i64 p = 1; p <= NNZ; ++p) {
+    A[p - 1] = SCRATCH[p - 1];
+    PATMEM.ROW(p) = IA[p - 1];
+  }
+  for (i64 c = 1; c <= N + 2; ++c) PATMEM.PTR(c) = JA[c - 1];
+  i64 nl = 0, nu = 0;
+  for (i64 c = 1; c <= N; ++c)
+    for (i64 p = JA[c - 1] + 1; p < JA[c]; ++p) {
+      if (IA[p - 1] > c) ++nl;
+      else ++nu;
+    }
+  PATMEM.NL = nl;
+  PATMEM.NU = nu;
+  PATMEM.NNZ = NNZ;
+  PATMEM.N = N;
+  return IERR_OK;
+}
+
+/// The input is already in sound column form (JA(N+1) = NNZ+1). With NNZ = N that
+/// position is not part of the coordinate data and may hold a pointer left by an earlier
+/// conversion, so only a sound column form is taken as one.
+bool already_column_form(i64 N, i64 NNZ, const i64* IA, const i64* JA) {
+  const i64 lja = NNZ > N + 2 ? NNZ : N + 2;
+  return JA[N] == NNZ + 1 && column_form_sound(N, NNZ, V1<const i64>{IA, NNZ}, V1<const i64>{JA, lja});
+}
+
+}  // namespace
+
+void QS2I1D(i64* KEY, i64* IA, double* A, i64 COUNT) { sort_by_key(KEY, IA, A, COUNT); }
+
+i64 DTRI2COL(i64 N, i64 NNZ, i64* IA, i64* JA, double* A) {
+  if (NNZ < N) return IERR_CONTRACT;  // some column lacks its diagonal
+  if (already_column_form(N, NNZ, IA, JA)) return IERR_OK;
+  return convert(N, NNZ, IA, JA, A);
+}
+
+i64 slv_convert(i64 N, i64 NNZ, i64* IA, i64* JA, double* A, double* SCRATCH, i64 LSCR,
+                bool& REUSED) {
+  REUSED = false;
+  if (NNZ < N) return IERR_CONTRACT;
+  if (already_column_form(N, NNZ, IA, JA)) return IERR_OK;
+  if (SCRATCH == nullptr || LSCR < NNZ || NNZ > MNZ || N + 2 > MPRIM + 2)
+    return convert(N, NNZ, IA, JA, A);
+  if (reuse_pattern(N, NNZ, IA, JA, A, SCRATCH)) {
+    REUSED = true;
+    return IERR_OK;
+  }
+  return convert_and_remember(N, NNZ, IA, JA, A, SCRATCH);
+}
+
+void slv_forget_pattern() { PATMEM.N = 0; }
+
+void slv_remembered_counts(i64& NL, i64& NU) {
+  NL = PATMEM.NL;
+  NU = PATMEM.NU;
 }
 
 void DWRKCHK(i64 INEED, i64 LENIW, i64 RNEED, i64 LENW, i64& IERR, i64& ITS, double& ERR) {
@@ -136,26 +250,33 @@ void DWRKCHK(i64 INEED, i64 LENIW, i64 RNEED, i64 LENW, i64& IERR, i64& ITS, dou
   }
 }
 
-bool slv_frame(i64 N, i64 NNZ, i64* IA, i64* JA, double* A, i64 ISHIFT, i64 NSAVE,
-               double* RWORK, i64 LENW, i64* IWORK, i64 LENIW, i64& ITS, double& ERR,
-               i64& IERR) {
+bool slv_frame(i64 N, i64 NNZ, i64* IA, i64* JA, double* A, const double* B, i64 ISHIFT,
+               i64 NSAVE, double* RWORK, i64 LENW, i64* IWORK, i64 LENIW, i64& ITS,
+               double& ERR, i64& IERR, bool& ZERO_B) {
+  ZERO_B = false;
   if (N < 1 || NNZ < 1) {
     IERR = IERR_INPUT;
     return false;
   }
-  if (DTRI2COL(N, NNZ, IA, JA, A) != IERR_OK) {
+  // RWORK is free until the factorisation: it carries the values while they move.
+  bool reused = false;
+  if (slv_convert(N, NNZ, IA, JA, A, RWORK, LENW, reused) != IERR_OK) {
     IERR = IERR_CONTRACT;
     ITS = 0;
     ERR = SLV_ERRBIG;
     return false;
   }
-  V1<const i64> ia = v1<const i64>(IA, NNZ), ja = v1<const i64>(JA, N + 1);
   i64 nl = 0, nu = 0;
-  for (i64 c = 1; c <= N; ++c)
-    for (i64 p = ja(c) + 1; p < ja(c + 1); ++p) {
-      if (ia(p) > c) ++nl;
-      else ++nu;
-    }
+  if (reused) {
+    slv_remembered_counts(nl, nu);
+  } else {
+    V1<const i64> ia = v1<const i64>(IA, NNZ), ja = v1<const i64>(JA, N + 1);
+    for (i64 c = 1; c <= N; ++c)
+      for (i64 p = ja(c) + 1; p < ja(c + 1); ++p) {
+        if (ia(p) > c) ++nl;
+        else ++nu;
+      }
+  }
   i64 ineed = 4 * N + nl + nu + 13 + ISHIFT;
   i64 rneed = NSAVE > 0 ? N * (NSAVE + 7) + nl + nu + NSAVE * (NSAVE + 3) + 2
                         : 8 * N + nl + nu + 1;
@@ -172,10 +293,27 @@ bool slv_frame(i64 N, i64 NNZ, i64* IA, i64* JA, double* A, i64 ISHIFT, i64 NSAV
   iw(7) = nl + N + 1;
   iw(9) = ineed;
   iw(10) = rneed;
+  // A zero right-hand side has the solution 0 whatever the matrix: no factorisation.
+  ZERO_B = true;
+  for (i64 i = 0; i < N; ++i)
+    if (B[i] != 0.0) { ZERO_B = false; break; }
+  if (ZERO_B) return true;
   i64 nrow = iw(4) + N + 1, ncol = nrow + N;
-  DILUFAC(N, IA, JA, A, nl, &iw(iw(1)), &iw(iw(2)), RWORK + (iw(5) - 1), RWORK + (iw(6) - 1),
-          &iw(iw(3)), &iw(iw(4)), RWORK + (iw(7) - 1), &iw(nrow), &iw(ncol));
+  if (DILUFAC(N, IA, JA, A, nl, &iw(iw(1)), &iw(iw(2)), RWORK + (iw(5) - 1),
+              RWORK + (iw(6) - 1), &iw(iw(3)), &iw(iw(4)), RWORK + (iw(7) - 1), &iw(nrow),
+              &iw(ncol)) != 0) {
+    IERR = IERR_PIVOT;
+    ITS = 0;
+    ERR = SLV_ERRBIG;
+    return false;
+  }
   return true;
+}
+
+void slv_zero_solution(i64 N, double* XSOL, i64& ITS, double& ERR) {
+  for (i64 i = 0; i < N; ++i) XSOL[i] = 0.0;
+  ITS = 0;
+  ERR = 0.0;
 }
 
 double slv_norm(i64 n, const double* x) {

@@ -138,6 +138,10 @@ inline constexpr std::string_view FMT_LQ_FAILED =
 inline constexpr std::string_view FMT_RA_UNPLACED =
     "(/,' WWWWW WARNING WWWWW: ',I8,' Jacobian entries join elements that share no connection',/,T23,'Action taken: block preprocessing replaced by *Z1* and *O0*; continue execution')";
 
+/// A LAPACK routine of the banded solve refused one of its arguments.
+inline constexpr std::string_view FMT_LU_ARGUMENT =
+    "(/,/,20('ERROR-'),/,/,T33,'       S I M U L A T I O N   A B O R T E D',/,T24,'THE BANDED SOLVER ROUTINE ',A6,' REJECTED ITS ARGUMENT NUMBER',I3,' (INFO =',I4,')',/,/,20('ERROR-'))";
+
 /// What each solver error code means, printed under FMT_LQ_FAILED (index = IERR).
 inline constexpr std::string_view MSG_IERR[] = {
     "the solution holds values that are not finite numbers",
@@ -145,9 +149,11 @@ inline constexpr std::string_view MSG_IERR[] = {
     "the iteration limit NMAXIT was reached without convergence",
     "the system has no equations or no matrix entries",
     "unexpected error code",
-    "breakdown of the iteration: an inner product vanished",
-    "breakdown of the iteration: an inner product vanished",
+    "breakdown of the iteration: the inner product rho vanished",
+    "breakdown of the iteration: the inner product sigma (or the step omega) vanished",
     "the matrix breaks the storage contract: an index out of range, or a column without its diagonal entry or with it twice",
+    "a value of the iteration is not a finite number (NaN or infinity in the matrix, the right-hand side or an iterate)",
+    "the incomplete LU factorisation met a pivot that is zero or not a finite number",
 };
 /// Printed when MATSLV selects no solver at all (SIN not run).
 inline constexpr std::string_view MSG_NO_SOLVER = "no solver is selected by MATSLV";

@@ -30,6 +30,11 @@ void dgbtrf_(const int* m, const int* n, const int* kl, const int* ku, double* a
 void dgbtrs_(const char* trans, const int* n, const int* kl, const int* ku, const int* nrhs,
              const double* ab, const int* ldab, const int* ipiv, double* b, const int* ldb,
              int* info, std::size_t trans_len);
+
+/// LAPACK's handler of a rejected argument. The library's own prints to the console and
+/// ends the process with status 0, before the listings are flushed; this one returns, so
+/// the routine comes back with INFO < 0 and the caller reports it and stops the run.
+void xerbla_(const char* srname, const int* info, std::size_t srname_len) {}
 }
 
 namespace {
@@ -69,6 +74,12 @@ bool solution_finite(i64 N) {
   for (i64 i = 1; i <= N; ++i)
     if (!std::isfinite(JACOBIAN.R(i))) return false;
   return true;
+}
+
+/// A LAPACK routine refused an argument (INFO = -its number): the box and the end of the run.
+[[noreturn]] void lapack_refused(const char* routine, int info) {
+  fio::write(IUFLOW, FMT_LU_ARGUMENT, {routine, static_cast<i64>(-info), static_cast<i64>(info)});
+  stop_run(EXIT_FAILED);
 }
 
 /// Band of the triplets: largest row minus column and column minus row.
@@ -115,6 +126,7 @@ bool LUBAND() {
   dgbtrf_(&n32, &n32, &kl32, &ku32, W.data(), &ldab32, IPIV32.data(), &info);
   if (timed)
     fio::write(IUFLOW, FMT_LU_DECTIME, {lineq_clock(1), static_cast<i64>(info)});
+  if (info < 0) lapack_refused("DGBTRF", info);
   if (info != 0) {
     fio::write(IUFLOW, FMT_LU_SINGULAR, {static_cast<i64>(info)});
     stop_run(EXIT_FAILED);
@@ -124,6 +136,7 @@ bool LUBAND() {
   dgbtrs_("N", &n32, &kl32, &ku32, &one, W.data(), &ldab32, IPIV32.data(), JACOBIAN.R.data(),
           &n32, &info, 1);
   if (timed) fio::write(IUFLOW, FMT_LU_SOLTIME, {lineq_clock(1)});
+  if (info != 0) lapack_refused("DGBTRS", info);
   return true;
 }
 
@@ -261,7 +274,7 @@ void LINEQ() {
       return;
     }
     if (st.IERR != IERR_OK && st.IERR != IERR_TOLFLOOR) {
-      solve_failed(st.IERR, st.IERR <= IERR_CONTRACT ? MSG_IERR[st.IERR] : MSG_IERR[4]);
+      solve_failed(st.IERR, st.IERR <= IERR_PIVOT ? MSG_IERR[st.IERR] : MSG_IERR[4]);
       return;
     }
   }

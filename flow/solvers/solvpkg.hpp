@@ -9,7 +9,20 @@
 /// The drivers print nothing; they return a status code:
 ///   0 converged; 1 a work array too short; 2 iteration limit without convergence;
 ///   3 N < 1 or NNZ < 1 (GMRES also: NSAVE <= 1); 4 converged, TOL raised to its floor;
-///   5, 6 breakdown of the iteration; 7 matrix outside the storage contract.
+///   5 breakdown: rho vanished; 6 breakdown: sigma (BiCGSTAB also omega) vanished;
+///   7 matrix outside the storage contract; 8 a quantity of the iteration is not a finite
+///   number (the solve stops at the first such value; XSOL is then not usable);
+///   9 the ILU(0) factorisation met a zero or non-finite pivot (no iteration is made).
+/// A zero right-hand side returns x = 0 at once (ITS = 0, ERR = 0; the code is 0, or 4
+/// when the tolerance was raised), whatever the start value.
+///
+/// Pattern reuse: the drivers remember the triplet pattern (IA, JA, NNZ, N) of their last
+/// conversion together with its permutation. A later call whose triplets have the same
+/// pattern moves only the values (and writes the remembered rows and pointers), with
+/// results identical to a full conversion. The memory is process-wide, so the drivers are
+/// meant for one thread at a time (the main thread).
+#include <cmath>
+
 #include "common/arr.hpp"
 #include "common/types.hpp"
 
@@ -28,6 +41,8 @@ inline constexpr i64 IERR_TOLFLOOR = 4;
 inline constexpr i64 IERR_BREAK_RHO = 5;
 inline constexpr i64 IERR_BREAK_SIGMA = 6;
 inline constexpr i64 IERR_CONTRACT = 7;
+inline constexpr i64 IERR_NONFINITE = 8;
+inline constexpr i64 IERR_PIVOT = 9;
 
 /// One-based view of an array handed to the package: a(i) is p[i-1]; debug builds check i.
 template <class T>
@@ -76,17 +91,30 @@ void DSLUGM(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, dou
 /// diagonal entry or with it twice (coordinate input is then left untouched when an index
 /// is out of range, and reordered but meaningless otherwise).
 i64 DTRI2COL(i64 N, i64 NNZ, i64* IA, i64* JA, double* A);
+/// DTRI2COL with the pattern memory: SCRATCH (LSCR values, at least NNZ to take part)
+/// holds the values while they move. REUSED tells whether the remembered permutation
+/// served (no sort). The column form is the same as DTRI2COL's; positions of JA beyond
+/// N + 2 are left as they come when the permutation is reused.
+i64 slv_convert(i64 N, i64 NNZ, i64* IA, i64* JA, double* A, double* SCRATCH, i64 LSCR,
+                bool& REUSED);
+/// Forget the remembered pattern (the next conversion sorts).
+void slv_forget_pattern();
+/// Counts NL, NU of the remembered pattern (valid right after slv_convert reused it).
+void slv_remembered_counts(i64& NL, i64& NU);
 /// Ascending quicksort of KEY, carrying IA and A along.
 void QS2I1D(i64* KEY, i64* IA, double* A, i64 COUNT);
 /// Work-array check: IERR = 1 (ITS = 0, ERR huge) when a need exceeds its length.
 void DWRKCHK(i64 INEED, i64 LENIW, i64 RNEED, i64 LENW, i64& IERR, i64& ITS, double& ERR);
 
 /// Driver frame: checks, conversion, counts, work check, IWORK pointers (integer area from
-/// slot 11 + ISHIFT), ILU(0). RNEED is the real need. Returns false when the driver must
-/// return with IERR as set.
-bool slv_frame(i64 N, i64 NNZ, i64* IA, i64* JA, double* A, i64 ISHIFT, i64 NSAVE,
-               double* RWORK, i64 LENW, i64* IWORK, i64 LENIW, i64& ITS, double& ERR,
-               i64& IERR);
+/// slot 11 + ISHIFT), ILU(0) with its pivot check. Returns false when the driver must
+/// return with IERR as set. ZERO_B is set when every value of B is exactly zero: the
+/// factorisation is then skipped and the driver hands back x = 0 (slv_zero_solution).
+bool slv_frame(i64 N, i64 NNZ, i64* IA, i64* JA, double* A, const double* B, i64 ISHIFT,
+               i64 NSAVE, double* RWORK, i64 LENW, i64* IWORK, i64 LENIW, i64& ITS,
+               double& ERR, i64& IERR, bool& ZERO_B);
+/// The solution of a zero right-hand side: x = 0, ITS = 0, ERR = 0.
+void slv_zero_solution(i64 N, double* XSOL, i64& ITS, double& ERR);
 /// A tolerance below what the arithmetic can reach is raised to SLV_TOLMIN, and the driver
 /// reports that it did so (IERR_TOLFLOOR).
 inline void slv_tolerance_floor(double& TOL, i64& IERR) {
@@ -96,11 +124,27 @@ inline void slv_tolerance_floor(double& TOL, i64& IERR) {
   }
 }
 
+/// A quantity of the iteration that is not a finite number (NaN passes every comparison,
+/// so no breakdown test would catch it) ends the solve at once: IERR = 8, true.
+inline bool slv_not_finite(double v, i64& IERR) {
+  if (std::isfinite(v)) return false;
+  IERR = IERR_NONFINITE;
+  return true;
+}
+
 // ---- ILU(0) and products -----------------------------------------------------------------
 
-/// Incomplete LU factorisation without fill, M = L D U, of the column form.
-void DILUFAC(i64 N, const i64* IA, const i64* JA, const double* A, i64 NL, i64* IL, i64* JL,
-             double* LVAL, double* DINV, i64* IU, i64* JU, double* UVAL, i64* NROW, i64* NCOL);
+/// Incomplete LU factorisation without fill, M = L D U, of the column form. Returns 0, or
+/// the first i whose pivot D(i) is zero or not a finite number (the factorisation stops
+/// there; the factors are then not usable).
+i64 DILUFAC(i64 N, const i64* IA, const i64* JA, const double* A, i64 NL, i64* IL, i64* JL,
+            double* LVAL, double* DINV, i64* IU, i64* JU, double* UVAL, i64* NROW, i64* NCOL);
+/// DILUFAC with the choice of its numeric form: MERGES takes the merge of index lists for
+/// every entry; otherwise the row form serves whenever the positions are distinct (same
+/// results, several times faster). The count argument NL of DILUFAC is not needed.
+i64 dilufac_form(i64 N, const i64* IA, const i64* JA, const double* A, i64* IL, i64* JL,
+                 double* LVAL, double* DINV, i64* IU, i64* JU, double* UVAL, i64* NROW,
+                 i64* NCOL, bool MERGES);
 /// Z = M^-1 R.
 void DILUSOL(i64 N, const double* R, double* Z, i64 NNZ, const i64* IA, const i64* JA,
              const double* A, const double* RWORK, const i64* IWORK);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include "common/conntab.hpp"
 #include "common/dims.hpp"
@@ -185,6 +186,87 @@ TEST(Setup, TablesFromTheCopiedFilesAndAgainFromTheCompletedFiles) {
   EXPECT_EQ(second.tt, first.tt);
   EXPECT_EQ(second.x, first.x);
   EXPECT_EQ(file("flow.out").find("The numbers of connections"), std::string::npos) << "no direction counts";
+}
+
+/// The part of a completed file up to its "+++  " record, and the index list after it.
+std::pair<std::string, std::string> split_at_list(const std::string& text) {
+  std::size_t k = text.find("\n+++  \n");
+  EXPECT_NE(k, std::string::npos) << text;
+  return {text.substr(0, k + 7), text.substr(k + 7)};
+}
+
+/// The list text with field k (width w, from 0, within its first record) replaced.
+std::string with_field(std::string list, std::size_t k, int w, const std::string& field) {
+  return list.replace(k * static_cast<std::size_t>(w), static_cast<std::size_t>(w), field);
+}
+
+TEST(Setup, IndexListsThatDoNotFitAreReplacedByLookups) {
+  // A completed file is read next time through its index list. A list that does not fit
+  // the records (an index past NEL, a stale list of an edited file, 0 for a known element,
+  // a list cut short or not readable) is ignored with a warning: the names are looked up,
+  // giving the tables of the first run, and the list is written anew.
+  std::string fix = "FIXPT\n" + A("A11 2", 5) + std::string(20, ' ') + I(3, 5) + " " + E(2.5e5) + "\n" +
+                    list4({0, 10, 20}) + list4({1e5, 2e5, 3e5}) + "     \n";
+  // One connection names an element that does not exist: its 0 in the list fits.
+  std::string mesh = mesh_blocks();
+  mesh = mesh.substr(0, mesh.size() - 1) + conn("A11 1", "Q11 1", 0, 0, 0, 1, 1, 1, 1) + "\n";
+  std::string params = rocks() + "PARAM\n\n\n\n" + vars(1e5, 0.0, 0.0, 20.0);
+  std::string dir = run_setup(params + mesh + sources() + "START\n" + incon_block() + "ENDCY\n", {{"FIXPT", fix}});
+  ASSERT_EQ(ERRCNT, 0) << file("flow.out");
+  Snapshot first = snapshot();
+  const i64 ifix = FIXTAB.IFIX(1);
+  ASSERT_EQ(ifix, 3);
+  const std::map<std::string, std::string> done = {{"MESH", file("MESH")}, {"GENER", file("GENER")}, {"FIXPT", file("FIXPT")}};
+  const std::string again = params + "START\nENDCY\n";
+  const std::string warning = " WWWWW WARNING WWWWW: THE INDEX LIST OF FILE *";
+  auto second_run = [&](const std::vector<std::pair<std::string, std::string>>& files) {
+    std::vector<std::pair<std::string, std::string>> all(done.begin(), done.end());
+    for (auto& f : files)
+      for (auto& a : all)
+        if (a.first == f.first) a.second = f.second;
+    run_setup(again, all, dir);
+    EXPECT_EQ(ERRCNT, 0) << file("flow.out");
+  };
+  second_run({});
+  EXPECT_EQ(file("flow.out").find(warning), std::string::npos) << "the lists as written fit";
+  EXPECT_EQ(snapshot().nex, first.nex);
+
+  auto [mesh_head, mesh_list] = split_at_list(done.at("MESH"));
+  auto [gener_head, gener_list] = split_at_list(done.at("GENER"));
+  auto [fix_head, fix_list] = split_at_list(done.at("FIXPT"));
+  EXPECT_EQ(mesh_list.substr(65, 5), "    0") << "the unknown element of connection 7, read back without a warning";
+  struct Case {
+    std::string name, file, text, message;
+  };
+  const std::string fits = " THE LIST IS IGNORED; THE ELEMENT NAMES ARE LOOKED UP AND THE LIST IS WRITTEN ANEW";
+  const std::vector<Case> cases = {
+      {"index past NEL", "MESH", mesh_head + with_field(mesh_list, 0, 5, " 9999"),
+       "FILE *MESH* DOES NOT FIT ITS RECORDS: CONNECTION      1 NAMES ELEMENT *A11 0*, BUT THE LIST GIVES      9999"},
+      {"stale list", "MESH", mesh_head + with_field(with_field(mesh_list, 2, 5, "    1"), 3, 5, "    2"),
+       "CONNECTION      2 NAMES ELEMENT *A11 1*, BUT THE LIST GIVES         1"},
+      {"0 for a known element", "MESH", mesh_head + with_field(mesh_list, 5, 5, "    0"),
+       "CONNECTION      3 NAMES ELEMENT *A11 3*, BUT THE LIST GIVES         0"},
+      {"negative index", "MESH", mesh_head + with_field(mesh_list, 0, 5, "   -1"),
+       "CONNECTION      1 NAMES ELEMENT *A11 0*, BUT THE LIST GIVES        -1"},
+      {"list cut short", "MESH", mesh_head, "FILE *MESH* CANNOT BE READ: "},
+      {"list not readable", "MESH", mesh_head + "  abc\n", "FILE *MESH* CANNOT BE READ: "},
+      {"source index past NEL", "GENER", gener_head + with_field(gener_list, 0, 5, " 9999"),
+       "FILE *GENER* DOES NOT FIT ITS RECORDS: SOURCE      1 NAMES ELEMENT *A11 1*, BUT THE LIST GIVES      9999"},
+      {"stale prescribed-state index", "FIXPT", fix_head + with_field(fix_list, 0, 6, "     5"),
+       "FILE *FIXPT* DOES NOT FIT ITS RECORDS: ENTRY      1 NAMES ELEMENT *A11 2*, BUT THE LIST GIVES         5"},
+  };
+  for (const Case& c : cases) {
+    second_run({{c.file, c.text}});
+    std::string out = file("flow.out");
+    EXPECT_NE(out.find(warning), std::string::npos) << c.name << "\n" << out;
+    EXPECT_NE(out.find(c.message), std::string::npos) << c.name << "\n" << out;
+    EXPECT_NE(out.find(fits), std::string::npos) << c.name;
+    Snapshot now = snapshot();
+    EXPECT_EQ(now.nex, first.nex) << c.name;
+    EXPECT_EQ(now.conns, first.conns) << c.name;
+    EXPECT_EQ(FIXTAB.IFIX(1), ifix) << c.name;
+    EXPECT_EQ(file(c.file), done.at(c.file)) << c.name << ": the list is written anew";
+  }
 }
 
 TEST(Setup, SaveReadsBackAsIncon) {

@@ -2,6 +2,7 @@
 /// where the pattern has no fill, and the transposed solve inverts M^T.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ struct Factored {
   std::vector<double> a, rw;
   std::vector<double> L, D, U;  // dense, row-major; L and U with unit diagonal
   i64 n = 0, ierr = -1;
+  bool ok = false;  ///< the frame converted and factorised
 
   explicit Factored(const st::Coo& c) : m(c), n(c.n) {
     ia = c.ia;
@@ -28,9 +30,12 @@ struct Factored {
     iw.assign(static_cast<std::size_t>(4 * n + c.nnz() + 20), 0);
     i64 its = 0;
     double err = 0.0;
-    EXPECT_TRUE(slv_frame(n, c.nnz(), ia.data(), ja.data(), a.data(), 0, 0, rw.data(),
-                          static_cast<i64>(rw.size()), iw.data(), static_cast<i64>(iw.size()),
-                          its, err, ierr));
+    bool zero_b = false;
+    std::vector<double> b(static_cast<std::size_t>(n), 1.0);
+    ok = slv_frame(n, c.nnz(), ia.data(), ja.data(), a.data(), b.data(), 0, 0, rw.data(),
+                   static_cast<i64>(rw.size()), iw.data(), static_cast<i64>(iw.size()), its, err,
+                   ierr, zero_b);
+    if (!ok) return;
     L.assign(static_cast<std::size_t>(n * n), 0.0);
     U = L;
     D.assign(static_cast<std::size_t>(n), 0.0);
@@ -177,15 +182,6 @@ TEST(Dilufac, EdgeCases) {
     EXPECT_EQ(z, (std::vector<double>{1.0, 1.0, 1.0, 1.0}));
   }
   {
-    st::Coo zd;  // a zero first pivot with nothing to correct it: DINV is infinite
-    zd.n = 2;
-    zd.add(1, 1, 0.0);
-    zd.add(2, 2, 1.0);
-    zd.add(2, 1, 1.0);
-    Factored f(zd);
-    EXPECT_TRUE(std::isinf(f.rw[f.iw[5] - 1]));
-  }
-  {
     st::Coo up;  // empty U column: the pivot stays the diagonal value whatever L holds
     up.n = 3;
     up.add(1, 1, 2.0);
@@ -195,6 +191,101 @@ TEST(Dilufac, EdgeCases) {
     up.add(2, 1, 1.0);
     Factored f(up);
     EXPECT_EQ(f.D, (std::vector<double>{2.0, 3.0, 5.0}));
+  }
+}
+
+/// Both numeric forms of the factorisation on one column form: the factor area
+/// (LVAL, DINV, UVAL) and the returned pivot index.
+struct BothForms {
+  std::vector<double> rows, merges;
+  i64 bad_rows = -1, bad_merges = -1;
+};
+
+BothForms factor_both(const st::Coo& c) {
+  std::vector<i64> ia = c.ia, ja = c.ja;
+  std::vector<double> a = c.a;
+  ja.resize(std::max<std::size_t>(ja.size(), static_cast<std::size_t>(c.n + 2)));
+  EXPECT_EQ(DTRI2COL(c.n, c.nnz(), ia.data(), ja.data(), a.data()), IERR_OK);
+  const i64 n = c.n, off = c.nnz() - n;
+  BothForms r;
+  for (bool merges : {false, true}) {
+    std::vector<i64> iw(static_cast<std::size_t>(4 * n + off + 8));
+    std::vector<double> w(static_cast<std::size_t>(n + off), -7.0);
+    i64 nl = 0;
+    for (i64 col = 1; col <= n; ++col)
+      for (i64 p = ja[col - 1] + 1; p < ja[col]; ++p) nl += ia[p - 1] > col;
+    i64* q = iw.data();
+    i64 bad = dilufac_form(n, ia.data(), ja.data(), a.data(), q, q + n + 1, w.data(),
+                           w.data() + nl, q + n + 1 + nl, q + n + 1 + off, w.data() + nl + n,
+                           q + 2 * n + 2 + off, q + 3 * n + 2 + off, merges);
+    (merges ? r.merges : r.rows) = w;
+    (merges ? r.bad_merges : r.bad_rows) = bad;
+  }
+  return r;
+}
+
+TEST(Dilufac, RowFormGivesTheMergeFormsFactorsExactly) {
+  // The row form receives the same terms in the same order as the merge form of the
+  // factorisation: the factors agree bit for bit, also where rounding is large.
+  struct Case {
+    std::string name;
+    st::Coo m;
+  };
+  st::Mesh dup = st::grid3d(4, 3, 2);
+  for (std::size_t k = 0, n = dup.conn.size(); k < n; k += 3) dup.conn.push_back(dup.conn[k]);
+  std::vector<Case> cases = {
+      {"block 4x4, 7-point", st::block_jacobian(st::grid3d(5, 4, 3), 4, {})},
+      {"badly scaled rows", st::block_jacobian(st::grid3d(4, 3, 3), 4, {.seed = 2, .rowscale = {1.0, 1e4, 1e-3, 1e7}})},
+      {"ill-conditioned M-matrix", st::block_jacobian(st::grid3d(6, 4, 3), 4, {.seed = 3, .accum = 1e-6, .dominance = 1.0, .mmatrix = true})},
+      {"isothermal 3x3 blocks", st::block_jacobian(st::grid3d(4, 4, 2), 3, {.seed = 5, .upwind = 0.9})},
+      // Repeated positions: the row form does not apply, the merge form serves both.
+      {"two connections between pairs", st::block_jacobian(dup, 4, {.seed = 4})},
+  };
+  {
+    st::Coo f;  // full and nonsymmetric: every position has fill terms
+    f.n = 7;
+    for (i64 i = 1; i <= 7; ++i)
+      for (i64 j = 1; j <= 7; ++j) f.add(i, j, i == j ? 3.0 + i : 1.0 / (i + 2.0 * j) - 0.1 * j);
+    cases.push_back({"full 7x7", f});
+  }
+  for (auto& cs : cases) {
+    BothForms f = factor_both(cs.m);
+    EXPECT_EQ(f.bad_rows, 0) << cs.name;
+    EXPECT_EQ(f.bad_merges, 0) << cs.name;
+    EXPECT_EQ(f.rows, f.merges) << cs.name;
+  }
+}
+
+TEST(Dilufac, PivotsAreChecked) {
+  // A pivot that is zero or not a finite number ends the factorisation with its index
+  // (both forms), and the driver frame reports code 9 instead of iterating on infinities.
+  struct Case {
+    std::string name;
+    st::Coo m;
+    i64 bad;
+  };
+  std::vector<Case> cases;
+  auto two = [](double a11, double a12, double a21, double a22) {
+    st::Coo c;
+    c.n = 2;
+    c.add(1, 1, a11);
+    c.add(2, 2, a22);
+    c.add(1, 2, a12);
+    c.add(2, 1, a21);
+    return c;
+  };
+  cases.push_back({"zero first pivot", two(0.0, 1.0, 1.0, 1.0), 1});
+  cases.push_back({"pivot that cancels to zero", two(2.0, 3.0, 4.0, 6.0), 2});
+  cases.push_back({"NaN on the diagonal", two(1.0, 0.5, 0.5, std::nan("")), 2});
+  cases.push_back({"NaN off the diagonal", two(1.0, std::nan(""), 0.5, 1.0), 2});
+  cases.push_back({"pivot that overflows", two(1e-300, 1e300, 1e300, 1.0), 2});
+  for (auto& c : cases) {
+    BothForms f = factor_both(c.m);
+    EXPECT_EQ(f.bad_rows, c.bad) << c.name;
+    EXPECT_EQ(f.bad_merges, c.bad) << c.name;
+    Factored fr(c.m);
+    EXPECT_FALSE(fr.ok) << c.name;
+    EXPECT_EQ(fr.ierr, IERR_PIVOT) << c.name;
   }
 }
 

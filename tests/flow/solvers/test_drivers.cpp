@@ -58,6 +58,30 @@ TEST(Drivers, ConvergeToThePromisedResidual) {
   }
 }
 
+TEST(Drivers, UnchangedPatternGivesIdenticalResults) {
+  // Two solves on one pattern: the second moves the values through the remembered
+  // permutation; iterate, counts, estimate and column form equal those of a solve that
+  // converts afresh.
+  st::Coo m = st::block_jacobian(st::grid3d(5, 4, 3), 4, {.seed = 6});
+  st::Coo m2 = m;
+  for (std::size_t k = 0; k < m2.a.size(); ++k) m2.a[k] *= 1.0 + 0.01 * static_cast<double>(k % 5);
+  auto b = st::coo_mv(m, st::test_vector(m.n, 2));
+  const std::vector<double> x0(b.size(), 0.0);
+  for (Solver s : st::ALL_SOLVERS) {
+    st::run(s, m, b, x0, 1e-10, m.n);
+    auto reused = st::run(s, m2, b, x0, 1e-10, m.n);
+    slv_forget_pattern();
+    auto fresh = st::run(s, m2, b, x0, 1e-10, m.n);
+    EXPECT_EQ(reused.ierr, IERR_OK) << st::name_of(s);
+    EXPECT_EQ(reused.x, fresh.x) << st::name_of(s);
+    EXPECT_EQ(reused.its, fresh.its) << st::name_of(s);
+    EXPECT_EQ(reused.err, fresh.err) << st::name_of(s);
+    EXPECT_EQ(reused.ia, fresh.ia) << st::name_of(s);
+    EXPECT_EQ(reused.a, fresh.a) << st::name_of(s);
+    EXPECT_EQ(reused.rw, fresh.rw) << st::name_of(s) << ": factors and vectors";
+  }
+}
+
 TEST(Drivers, SingularSystemIsReportedNotSolved) {
   st::Coo m = st::singular_kron(st::grid3d(4, 3, 3), 4);
   auto b = st::test_vector(m.n, 23);  // not in the range of the matrix
@@ -162,27 +186,78 @@ TEST(Drivers, StartValueThatSolves) {
     EXPECT_EQ(r.its, 0) << st::name_of(s);
     EXPECT_EQ(r.ierr, IERR_OK) << st::name_of(s);
     EXPECT_EQ(r.x, xs) << st::name_of(s);
-    // BiCGSTAB's absolute test for a non-zero start returns before ERR is written.
-    if (s == Solver::BiCGSTAB) EXPECT_EQ(r.err, -1.0);
+    // Every driver reports the estimate of the test it met (BiCGSTAB's absolute test of a
+    // non-zero start included), not what the caller's variable held.
+    EXPECT_GE(r.err, 0.0) << st::name_of(s);
+    EXPECT_LE(r.err, 1e-10) << st::name_of(s);
+  }
+}
+
+TEST(Drivers, ZeroRightHandSideGivesZero) {
+  // b = 0 has the solution x = 0: every driver returns it at once, converged, whatever the
+  // start value (a tolerance raised to its floor keeps its code 4).
+  st::Coo m = st::block_jacobian(st::grid3d(3, 2, 2), 4, {});
+  std::vector<double> zero(static_cast<std::size_t>(m.n), 0.0);
+  for (Solver s : st::ALL_SOLVERS) {
+    for (const auto& x0 : {zero, st::test_vector(m.n, 3)}) {
+      auto r = st::run(s, m, zero, x0, 1e-8, 50);
+      EXPECT_EQ(r.ierr, IERR_OK) << st::name_of(s);
+      EXPECT_EQ(r.its, 0) << st::name_of(s);
+      EXPECT_EQ(r.err, 0.0) << st::name_of(s);
+      EXPECT_EQ(r.x, zero) << st::name_of(s);
+    }
+    auto r = st::run(s, m, zero, zero, 0.0, 50);
+    EXPECT_EQ(r.ierr, s == Solver::GMRES ? IERR_OK : IERR_TOLFLOOR) << st::name_of(s);
+    EXPECT_DOUBLE_EQ(r.tol, 5.5509135588325e-28) << st::name_of(s);
+  }
+}
+
+TEST(Drivers, NonFiniteValuesStopTheSolveAtOnce) {
+  // NaN fails every comparison, so a breakdown test |rho| < eps lets it through and the
+  // solve would run to its limit on NaN; each driver stops at the first non-finite value.
+  st::Coo m = st::block_jacobian(st::grid3d(3, 2, 2), 4, {});
+  auto good = st::coo_mv(m, st::test_vector(m.n, 7));
+  struct Case {
+    std::string name;
+    std::vector<double> b;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"NaN in b", good});
+  cases.back().b[5] = std::nan("");
+  cases.push_back({"infinity in b", good});
+  cases.back().b[0] = -INFINITY;
+  cases.push_back({"b whose norm overflows", std::vector<double>(good.size(), 1e200)});
+  for (auto& c : cases)
+    for (Solver s : st::ALL_SOLVERS) {
+      auto r = st::run(s, m, c.b, std::vector<double>(c.b.size(), 0.0), 1e-10, 200);
+      EXPECT_EQ(r.ierr, IERR_NONFINITE) << c.name << " / " << st::name_of(s);
+      EXPECT_EQ(r.its, 0) << c.name << " / " << st::name_of(s) << ": at iteration 0";
+    }
+  // Values that become non-finite in the solve: a pivot of 1e-300 (a sound one) makes the
+  // preconditioned vectors overflow, in the set-up of the estimate or in iteration 1.
+  st::Coo t;
+  t.n = 2;
+  t.add(1, 1, 1e-300);
+  t.add(2, 2, 1.0);
+  t.add(2, 1, 1.0);
+  for (Solver s : st::ALL_SOLVERS) {
+    auto r = st::run(s, t, {1e10, 1.0}, {0.0, 0.0}, 1e-10, 50);
+    EXPECT_EQ(r.ierr, IERR_NONFINITE) << "tiny pivot / " << st::name_of(s);
+    EXPECT_LE(r.its, 1) << st::name_of(s);
   }
 }
 
 TEST(Drivers, Breakdowns) {
-  st::Coo m = st::block_jacobian(st::grid3d(3, 2, 2), 4, {});
-  std::vector<double> zero(static_cast<std::size_t>(m.n), 0.0);
-  struct Case {
-    Solver s;
-    i64 ierr, its;
-  };
-  // Zero right-hand side from a zero start: 0/0 estimates for BiCG and CGS (breakdown in
-  // iteration 1); BiCGSTAB floors the norm of b and stops at once; GMRES stalls.
-  for (auto c : std::vector<Case>{{Solver::BiCG, IERR_BREAK_SIGMA, 1}, {Solver::CGS, IERR_BREAK_SIGMA, 1},
-                                  {Solver::BiCGSTAB, IERR_OK, 0}, {Solver::GMRES, IERR_ITMAX, -1}}) {
-    auto r = st::run(c.s, m, zero, zero, 1e-8, 50);
-    EXPECT_EQ(r.ierr, c.ierr) << st::name_of(c.s);
-    if (c.its >= 0) EXPECT_EQ(r.its, c.its) << st::name_of(c.s);
-    if (c.s == Solver::BiCGSTAB) EXPECT_EQ(r.x, zero);
-  }
+  // BiCG: A = diag(1, -1), b = (1, 1): M = A, so rho = (M^-1 b, b) = 1 - 1 = 0 exactly in
+  // iteration 1: the rho breakdown, code 5 (sigma is never formed).
+  st::Coo d;
+  d.n = 2;
+  d.add(1, 1, 1.0);
+  d.add(2, 2, -1.0);
+  auto rb = st::run(Solver::BiCG, d, {1.0, 1.0}, {0.0, 0.0}, 1e-8, 10);
+  EXPECT_EQ(rb.ierr, IERR_BREAK_RHO);
+  EXPECT_EQ(rb.its, 1);
+  EXPECT_EQ(rb.x, (std::vector<double>{0.0, 0.0}));
   // BiCGSTAB: A = [1 0 3; 1 1 0; 0 0 1] drops the fill (2,3) of its ILU, so
   // A M^-1 = [1 0 0; 0 1 -3; 0 0 1]; for b = (1,1,1), sigma = (b, A M^-1 b) = 1 - 2 + 1 = 0.
   st::Coo t;

@@ -48,28 +48,47 @@ TEST(Dslugm, ShortSystemUsesNStepsAtMost) {
   EXPECT_LT(st::rel_diff(r.x, xs, xs), 1e-11);
 }
 
-TEST(Dslugm, ConvergedSolvePastTheLimitIsASuccess) {
-  // ITMAX 20 below NSAVE 30 gives 10 restarts; a solve that needs more than 20 steps and
-  // converges reports success (code 0), not the iteration limit.
+TEST(Dslugm, IterationLimitHoldsBelowTheRestartLength) {
+  // ITMAX counts the Arnoldi steps of all cycles. With ITMAX 20 below NSAVE 30 the one
+  // cycle stops after 20 steps (the restart limit of 10 that ITMAX / NSAVE = 0 stands for
+  // would allow 11 cycles): the solve reports the limit, with the correction of those 20
+  // steps, the same iterate as GMRES(20) after its first cycle.
   st::Coo m = hard_matrix();
   auto xs = st::test_vector(m.n, 17);
   for (double& v : xs) v += 2.0;
   auto b = st::coo_mv(m, xs);
-  auto r = st::run(Solver::GMRES, m, b, std::vector<double>(b.size(), 0.0), 1e-12, 20);
-  EXPECT_EQ(r.ierr, IERR_OK);
-  EXPECT_GT(r.its, 20);
-  EXPECT_LE(r.err, 1e-12);
-  EXPECT_LE(st::precond_residual(r, m, b), 1e-11);
+  const std::vector<double> x0(b.size(), 0.0);
+  auto r = st::run(Solver::GMRES, m, b, x0, 1e-12, 20);
+  EXPECT_EQ(r.ierr, IERR_ITMAX);
+  EXPECT_EQ(r.its, 21);
+  auto r20 = st::run(Solver::GMRES, m, b, x0, 1e-12, 20, -1, -1, 20);
+  EXPECT_EQ(r20.ierr, IERR_ITMAX);
+  EXPECT_EQ(r.x, r20.x) << "20 steps and their least-squares correction";
+  EXPECT_EQ(r.err, r20.err);
+  // With room enough the same system converges within the limit.
+  auto ok = st::run(Solver::GMRES, m, b, x0, 1e-12, 40);
+  EXPECT_EQ(ok.ierr, IERR_OK);
+  EXPECT_GT(ok.its, 20);
+  EXPECT_LE(ok.its, 40);
+  EXPECT_LE(st::precond_residual(ok, m, b), 1e-11);
+  // ITMAX 40 with NSAVE 30 (restart limit 1) on a system no cycle solves: a full cycle
+  // and 10 more steps, not two full cycles.
+  st::Coo sing = st::singular_kron(st::grid3d(5, 4, 3), 4);
+  auto bs = st::test_vector(sing.n, 23);
+  auto r40 = st::run(Solver::GMRES, sing, bs, std::vector<double>(bs.size(), 0.0), 1e-12, 40);
+  EXPECT_EQ(r40.ierr, IERR_ITMAX);
+  EXPECT_EQ(r40.its, 41);
 }
 
 TEST(Dslugm, RestartLimitIsTheIterationLimit) {
-  // ITMAX 60 and NSAVE 30: restart limit 2, so at most three full cycles on a singular
-  // system that no cycle can solve; reported as the iteration limit (code 2).
+  // ITMAX 60 and NSAVE 30: restart limit 2 would allow three full cycles, the iteration
+  // limit allows two; on a singular system that no cycle can solve the solve ends at the
+  // limit (code 2, ITS = ITMAX + 1).
   st::Coo m = st::singular_kron(st::grid3d(5, 4, 3), 4);
   auto b = st::test_vector(m.n, 23);
   auto r = st::run(Solver::GMRES, m, b, std::vector<double>(b.size(), 0.0), 1e-12, 60);
   EXPECT_EQ(r.ierr, IERR_ITMAX);
-  EXPECT_LE(r.its, 90);
+  EXPECT_EQ(r.its, 61);
   EXPECT_TRUE(std::isfinite(r.err));
 }
 

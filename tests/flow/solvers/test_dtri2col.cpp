@@ -50,12 +50,14 @@ void expect_column_form(const st::Coo& in, const Triplets& t, const std::string&
   }
 }
 
-TEST(Dtri2col, TableOfMatrices) {
-  struct Case {
-    std::string name;
-    st::Coo m;
-  };
-  std::vector<Case> cases;
+struct MatrixCase {
+  std::string name;
+  st::Coo m;
+};
+
+/// Coordinate matrices of every shape the conversion meets.
+std::vector<MatrixCase> matrix_cases() {
+  std::vector<MatrixCase> cases;
   {
     st::Coo c;  // one entry: no sort, JA becomes 1, 2, 0
     c.n = 1;
@@ -92,7 +94,11 @@ TEST(Dtri2col, TableOfMatrices) {
     for (auto k : perm) s.add(c.ia[k], c.ja[k], c.a[k]);
     cases.push_back({"shuffled", s});
   }
-  for (auto& cs : cases) {
+  return cases;
+}
+
+TEST(Dtri2col, TableOfMatrices) {
+  for (auto& cs : matrix_cases()) {
     Triplets t = copy_of(cs.m);
     ASSERT_EQ(DTRI2COL(cs.m.n, cs.m.nnz(), t.ia.data(), t.ja.data(), t.a.data()), IERR_OK)
         << cs.name;
@@ -119,6 +125,113 @@ TEST(Dtri2col, TableOfMatrices) {
     EXPECT_EQ(again.ja, t.ja) << cs.name;
     EXPECT_EQ(again.a, t.a) << cs.name;
   }
+}
+
+/// Convert with the pattern memory (scratch as long as the values); returns the status.
+i64 convert_remembering(Triplets& t, bool& reused) {
+  std::vector<double> scratch(t.a.size() + 1);
+  return slv_convert(t.n, static_cast<i64>(t.a.size()), t.ia.data(), t.ja.data(), t.a.data(),
+                     scratch.data(), static_cast<i64>(scratch.size()), reused);
+}
+
+/// The same pattern with other values.
+st::Coo new_values(st::Coo c) {
+  for (std::size_t k = 0; k < c.a.size(); ++k) c.a[k] = 1.5 * c.a[k] - 0.25 * static_cast<double>(k % 7);
+  return c;
+}
+
+/// JA(1..N+2): the column pointers and the marker.
+std::vector<i64> pointers(const Triplets& t) { return {t.ja.begin(), t.ja.begin() + t.n + 2}; }
+
+TEST(Dtri2col, UnchangedPatternMovesOnlyTheValues) {
+  for (auto& cs : matrix_cases()) {
+    slv_forget_pattern();
+    Triplets first = copy_of(cs.m);
+    bool reused = true;
+    ASSERT_EQ(convert_remembering(first, reused), IERR_OK) << cs.name;
+    EXPECT_FALSE(reused) << cs.name << ": the first conversion sorts";
+    // The assembly hands the same pattern over with new values: the remembered permutation
+    // serves, and the column form is the one a full conversion makes.
+    st::Coo next = new_values(cs.m);
+    Triplets moved = copy_of(next), fresh = copy_of(next);
+    ASSERT_EQ(convert_remembering(moved, reused), IERR_OK) << cs.name;
+    EXPECT_TRUE(reused) << cs.name;
+    ASSERT_EQ(DTRI2COL(next.n, next.nnz(), fresh.ia.data(), fresh.ja.data(), fresh.a.data()), IERR_OK);
+    EXPECT_EQ(moved.ia, fresh.ia) << cs.name;
+    EXPECT_EQ(moved.a, fresh.a) << cs.name;
+    EXPECT_EQ(pointers(moved), pointers(fresh)) << cs.name;
+    expect_column_form(next, moved, cs.name);
+  }
+}
+
+TEST(Dtri2col, ChangedPatternIsConvertedAfresh) {
+  const st::Coo base = st::block_jacobian(st::grid3d(3, 2, 2), 4, {});
+  struct Case {
+    std::string name;
+    st::Coo m;
+    i64 status;
+  };
+  std::vector<Case> cases;
+  {
+    st::Coo c = base;  // the last triplet moves to another row of its column
+    c.ia.back() = c.ia.back() == 1 ? 2 : c.ia.back() - 1;
+    cases.push_back({"last row index changed", c, IERR_OK});
+  }
+  {
+    st::Coo c = base;  // the same entries in another order: another permutation
+    std::swap(c.ia[3], c.ia[40]);
+    std::swap(c.ja[3], c.ja[40]);
+    std::swap(c.a[3], c.a[40]);
+    cases.push_back({"two triplets swapped", c, IERR_OK});
+  }
+  {
+    st::Coo c = base;  // one entry fewer
+    c.ia.pop_back();
+    c.ja.pop_back();
+    c.a.pop_back();
+    cases.push_back({"one entry fewer", c, IERR_OK});
+  }
+  {
+    st::Coo c = base;  // an index past N where the pattern had a valid one
+    c.ja[c.ja.size() / 2] = c.n + 1;
+    cases.push_back({"column index beyond N", c, IERR_CONTRACT});
+  }
+  {
+    st::Coo c = base;  // an index that would alias a valid key: row 0, column N + c
+    c.ia[20] -= 1;
+    c.ja[20] += c.n;
+    cases.push_back({"indices that alias another position", c, IERR_CONTRACT});
+  }
+  for (auto& cs : cases) {
+    slv_forget_pattern();
+    Triplets first = copy_of(base);
+    bool reused = true;
+    ASSERT_EQ(convert_remembering(first, reused), IERR_OK);
+    Triplets t = copy_of(cs.m), fresh = copy_of(cs.m);
+    EXPECT_EQ(convert_remembering(t, reused), cs.status) << cs.name;
+    EXPECT_FALSE(reused) << cs.name;
+    EXPECT_EQ(DTRI2COL(cs.m.n, cs.m.nnz(), fresh.ia.data(), fresh.ja.data(), fresh.a.data()), cs.status);
+    if (cs.status != IERR_OK) continue;
+    EXPECT_EQ(t.ia, fresh.ia) << cs.name;
+    EXPECT_EQ(t.a, fresh.a) << cs.name;
+    EXPECT_EQ(pointers(t), pointers(fresh)) << cs.name;
+    // The new pattern is the one remembered now.
+    Triplets again = copy_of(new_values(cs.m));
+    ASSERT_EQ(convert_remembering(again, reused), IERR_OK);
+    EXPECT_TRUE(reused) << cs.name;
+  }
+  // A refused pattern is not remembered, and too short a scratch takes no part.
+  Triplets t = copy_of(base);
+  bool reused = true;
+  ASSERT_EQ(convert_remembering(t, reused), IERR_OK);
+  EXPECT_FALSE(reused);
+  Triplets s = copy_of(new_values(base));
+  std::vector<double> small(s.a.size() - 1);
+  ASSERT_EQ(slv_convert(s.n, base.nnz(), s.ia.data(), s.ja.data(), s.a.data(), small.data(),
+                        static_cast<i64>(small.size()), reused),
+            IERR_OK);
+  EXPECT_FALSE(reused);
+  expect_column_form(new_values(base), s, "short scratch");
 }
 
 TEST(Dtri2col, ExactLayoutOfSmallCase) {

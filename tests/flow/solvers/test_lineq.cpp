@@ -231,6 +231,36 @@ TEST(Lineq, FailedSolveIsReported) {
   EXPECT_NE(lst.flow_out().find("no solver is selected by MATSLV"), std::string::npos);
 }
 
+TEST(Lineq, ZeroAndNonFiniteResiduals) {
+  st::Listing lst("lineq_nonfinite");
+  st::Mesh m = st::grid3d(4, 3, 2);
+  st::Coo a = st::block_jacobian(m, 4, {});
+  const std::vector<double> zero(static_cast<std::size_t>(a.n), 0.0);
+  // Zero residuals: every solver gives the zero increment, as a success.
+  for (i64 matslv : {1, 2, 4, 5, 6}) {
+    setup(m, a, zero, 4, matslv);
+    LINEQ();
+    EXPECT_EQ(STEPSTATE.IERFLG.load(), 0) << matslv << "\n" << lst.flow_out();
+    EXPECT_EQ(increments(m.nel, 4), zero) << matslv;
+  }
+  // A residual that is not a number: the solve stops at once with its own message, the
+  // Newton iteration is told and the increments stay.
+  auto b = st::coo_mv(a, st::test_vector(a.n, 5));
+  b[17] = std::nan("");
+  for (i64 matslv : {1, 2, 4, 5}) {
+    setup(m, a, b, 4, matslv);
+    LINEQ();
+    EXPECT_EQ(STEPSTATE.IERFLG.load(), IERFLG_LINSOLV) << matslv;
+    EXPECT_EQ(LINEQST.IERR, IERR_NONFINITE) << matslv;
+    EXPECT_EQ(LINEQST.IT, 0) << matslv;
+    EXPECT_EQ(increments(m.nel, 4), zero) << matslv;
+  }
+  auto rec = records(lst.flow_out());
+  ASSERT_GE(rec.size(), 3u);
+  EXPECT_EQ(rec[rec.size() - 2],
+            "                      a value of the iteration is not a finite number (NaN or infinity in the matrix, the right-hand side or an iterate)");
+}
+
 TEST(Lineq, TracePrintout) {
   st::Listing lst("lineq_mop6");
   // Two elements, two equations, unit diagonal blocks and zero coupling: the solution is
@@ -284,6 +314,29 @@ TEST(LineqDeath, SingularBandStopsWithItsBox) {
             std::string::npos) << out;
   EXPECT_NE(out.find("\n" + std::string(39, ' ') + "S I M U L A T I O N   A B O R T E D\n"),
             std::string::npos);
+}
+
+TEST(LineqDeath, RejectedLapackArgumentStopsWithItsBox) {
+  // LAPACK reports a bad argument through its error handler, whose library form prints to
+  // the console and ends the process with status 0 before the listing is written out. The
+  // handler returns instead, and the banded solve stops the run with its own box. A band
+  // leading dimension one short of 2 KL + KU + 1 is refused (argument 6 of DGBTRF).
+  st::Listing lst("lineq_lapack");
+  st::Mesh m = st::grid3d(3, 1, 1);
+  st::Coo a = st::block_jacobian(m, 2, {});
+  auto b = st::coo_mv(a, st::test_vector(a.n, 2));
+  setup(m, a, b, 2, 6);
+  LINEQ();
+  ASSERT_EQ(STEPSTATE.IERFLG.load(), 0);
+  st::load_flow(m, a, 2);
+  st::set_rhs(b);
+  LINEQST.LDAB -= 1;
+  EXPECT_EXIT((fio::open(IUFLOW, death_listing("lapack", true), fio::Status::Replace), LINEQ()),
+              testing::ExitedWithCode(EXIT_FAILED), "");
+  std::string out = testutil::slurp(death_listing("lapack", false));
+  std::remove(death_listing("lapack", false).c_str());
+  EXPECT_NE(out.find("\n                       THE BANDED SOLVER ROUTINE DGBTRF REJECTED ITS ARGUMENT NUMBER  6 (INFO =  -6)\n"),
+            std::string::npos) << out;
 }
 
 TEST(LineqDeath, BandTooWideStops) {
