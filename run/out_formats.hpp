@@ -62,7 +62,7 @@ constexpr std::string_view FMT_SRC_PAGE =
     "(A1,/,' ELEMENT SOURCE INDEX      GENERATION RATE','     ENTHALPY     FF(NaCl)     FF(CO2)','      FF(GAS)      FF(aq.)       P(WB)')";
 constexpr std::string_view FMT_SRC_UNITS = "(29X,'(kg/s) OR (W)      (J/kg)',59X,'(Pa)',/)";
 constexpr std::string_view FMT_SRC_LINE = "(2X,A5,3X,A5,3X,I7,5X,ES12.5,2X,6(1X,ES12.5))";
-constexpr std::string_view FMT_SRC_LAYERS = "(' ***** SOURCE  <',A5,'>  ***** ',ES12.6,3X,ES12.6,1X,ES12.6,1X,ES12.6,/)";
+constexpr std::string_view FMT_SRC_LAYERS = "(' ***** SOURCE  <',A5,'>  ***** ',ES12.5,3X,ES12.6,1X,ES12.6,1X,ES12.6,/)";
 
 // ---- interblock diffusive flows (OUTDF) ------------------------------------------------
 

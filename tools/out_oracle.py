@@ -53,7 +53,7 @@ S_COLS = ("'ELEMENT SOURCE INDEX      GENERATION RATE','     ENTHALPY     FF(NaC
           "'      FF(GAS)      FF(aq.)       P(WB)'")
 S_UNITS = "(29X,'(kg/s) OR (W)      (J/kg)',59X,'(Pa)',/)"
 S_LINE = "(2X,A5,3X,A5,3X,I7,5X,ES12.5,2X,6(1X,ES12.5))"
-S_LAYERS = "(' ***** SOURCE  <',A5,'>  ***** ',ES12.6,3X,ES12.6,1X,ES12.6,1X,ES12.6,/)"
+S_LAYERS = "(' ***** SOURCE  <',A5,'>  ***** ',ES12.5,3X,ES12.6,1X,ES12.6,1X,ES12.6,/)"
 DF_HEAD = ("(A1,/,10X,A80,//,80X,'KCYC =',I7,'  - ITER =',I5,'  -  TIME =',ES12.5,/,"
            "' MASS FLOW RATES (KG/S) FROM DIFFUSION',/)")
 DF_COL1 = "(A1,'ELEM1 ELEM2',10A12)"

@@ -182,11 +182,11 @@ TEST(FlowPrintOut, LayerSummariesCloseAtTheEndOfEachWell) {
     if (l.rfind(" ***** SOURCE  <", 0) == 0) sums.push_back(l);
   // A: only its first layer is printed and summed, and its sums end with the well; B: the
   // rate-weighted enthalpy of layers 3 and 4 (rates -3, -4: (9000 + 16000)/7); C has one
-  // layer and no summary. The summed production rate does not fit ES12.6 (asterisks).
+  // layer and no summary. The summed production rate is negative: it keeps 5 decimals to fit.
   ASSERT_EQ(sums.size(), 2u);
-  EXPECT_EQ(sums[0].substr(0, 45), " ***** SOURCE  <A    >  ***** ************   ");
+  EXPECT_EQ(sums[0].substr(0, 45), " ***** SOURCE  <A    >  ***** -1.00000E+00   ");
   EXPECT_EQ(sums[0].substr(45, 12), "1.000000E+03");
-  EXPECT_EQ(sums[1].substr(0, 45), " ***** SOURCE  <B    >  ***** ************   ");
+  EXPECT_EQ(sums[1].substr(0, 45), " ***** SOURCE  <B    >  ***** -7.00000E+00   ");
   EXPECT_EQ(sums[1].substr(45, 12), "3.571429E+03");
 }
 
