@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "chemin/listrecords.hpp"
 #include "common/chemunits.hpp"
 #include "common/stop.hpp"
 
@@ -87,16 +88,9 @@ void read_rec(Block b, const Rec& rec, std::initializer_list<fio::In> items) {
 }
 
 void read_span(Block b, std::initializer_list<fio::In> items) {
-  std::string text;
-  Rec rec;
-  for (;;) {
-    if (!next(rec)) eof_error(b);
-    if (!text.empty()) text += '\n';
-    text.append(rec.c, 200);
-    int st = fio::read_list_text(text, items);
-    if (st == fio::IO_OK) return;
-    if (st == fio::IO_ERR) read_error(b);
-  }
+  int st = read_list_records(UNIT_CHEM_INP, LAST, std::span<const fio::In>(items.begin(), items.size()));
+  if (st == fio::IO_END) eof_error(b);
+  if (st == fio::IO_ERR) read_error(b);
 }
 
 void read_error(Block b) {

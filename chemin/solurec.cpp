@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "chemin/listrecords.hpp"
 #include "common/chemunits.hpp"
 #include "common/stop.hpp"
 
@@ -52,16 +53,7 @@ i64 read_some(std::string_view text, std::span<const fio::In> items) {
 }
 
 bool read_span_loose(std::initializer_list<fio::In> items) {
-  std::string text;
-  Rec rec;
-  for (;;) {
-    if (!plain_record(rec)) return false;
-    if (!text.empty()) text += '\n';
-    text.append(rec.c, 200);
-    int st = fio::read_list_text(text, items);
-    if (st == fio::IO_OK) return true;
-    if (st == fio::IO_ERR) return false;
-  }
+  return read_list_records(UNIT_SOLU_INP, LAST, std::span<const fio::In>(items.begin(), items.size())) == fio::IO_OK;
 }
 
 void read_error() {

@@ -1,6 +1,5 @@
 /// The mineral, gas and surface-complex sections of the native database.
 #include <cmath>
-#include <vector>
 
 #include "common/chemprops.hpp"
 #include "common/chemsys.hpp"
@@ -52,16 +51,11 @@ bool db_minerals() {
   bool zero_volume = false;
   fio::write_list(UNIT_RUNLOG, {});
   fio::write_list(UNIT_RUNLOG, {MSG_MIN_HEAD1, MSG_MIN_HEAD2});
-  for (;;) {
-    next_record_a(MSG_ERR_MIN);
-    if (is_terminator()) break;
-    Reaction rx;
-    double mw = 0, vm = 0;
-    i64 n = 0;
-    std::vector<fio::In> head{&rx.name, &mw, &vm, &n};
-    read_reaction(MSG_ERR_MIN, head, n, rx);
-    double grid[MTEMP], given[5], dv[5], coef[5];
-    read_logk_records(MSG_ERR_MIN, grid, given, dv, true);
+  Entry e;
+  while (next_entry(MSG_ERR_MIN, 2, true, false, e)) {
+    const Reaction& rx = e.rx;
+    const double mw = e.head[0], vm = e.head[1];
+    double coef[5];
     double cp[4] = {}, kth[2] = {};
     if (vm < 0) {
       Name20 dn{};
@@ -79,12 +73,12 @@ bool db_minerals() {
         fio::write_list(UNIT_CHEM_OUT, {MSG_MINERAL, rx.name, MSG_COMP_MISSING, missing_component(rx), MSG_STOP});
         stop_run(EXIT_FAILED);
       }
-      if (!fitted) logk_coefficients(rx.name, grid, given, coef);
+      if (!fitted) logk_coefficients(rx.name, e.grid, e.given, coef);
       fitted = true;
       t.ncomp_min(j) = rx.n;
       store_slots(j, rx, t.icomp_min, t.stq_min);
       store_logk(j, coef, t.logk_min);
-      for (i64 k = 1; k <= MDV; ++k) t.dv_min(j, k) = dv[k - 1];
+      for (i64 k = 1; k <= MDV; ++k) t.dv_min(j, k) = e.dv[k - 1];
       for (i64 k = 1; k <= 4; ++k) chemprops.cp_min_coef(j, k) = cp[k - 1];
       for (i64 k = 1; k <= 2; ++k) chemprops.kth_min_coef(j, k) = kth[k - 1];
       chemprops.mw_min(j) = mw;
@@ -120,16 +114,11 @@ void db_gases() {
     stop_run(EXIT_FAILED);
   }
   bool found[mgas] = {};
-  for (;;) {
-    next_record_a(MSG_ERR_GAS);
-    if (is_terminator()) break;
-    Reaction rx;
-    double mw = 0, dm = 0;
-    i64 n = 0;
-    std::vector<fio::In> head{&rx.name, &mw, &dm, &n};
-    read_reaction(MSG_ERR_GAS, head, n, rx);
-    double grid[MTEMP], given[5], dv[5], coef[5];
-    read_logk_records(MSG_ERR_GAS, grid, given, dv, true);
+  Entry e;
+  while (next_entry(MSG_ERR_GAS, 2, true, false, e)) {
+    const Reaction& rx = e.rx;
+    const double mw = e.head[0], dm = e.head[1];
+    double coef[5];
     bool fitted = false;
     for (i64 j = 1; j <= cs.ngas; ++j) {
       if (!(cs.name_gas(j) == rx.name)) continue;
@@ -140,12 +129,12 @@ void db_gases() {
         }
         stop_run(EXIT_FAILED);
       }
-      if (!fitted) logk_coefficients(rx.name, grid, given, coef);
+      if (!fitted) logk_coefficients(rx.name, e.grid, e.given, coef);
       fitted = true;
       t.ncomp_gas(j) = rx.n;
       store_slots(j, rx, t.icomp_gas, t.stq_gas);
       store_logk(j, coef, t.logk_gas);
-      for (i64 k = 1; k <= MDV; ++k) t.dv_gas(j, k) = dv[k - 1];
+      for (i64 k = 1; k <= MDV; ++k) t.dv_gas(j, k) = e.dv[k - 1];
       chemprops.mw_gas(j) = mw;
       chemprops.dm_gas(j) = dm;
       found[j - 1] = true;
@@ -168,16 +157,11 @@ void db_surface_complexes() {
   bool found[mads] = {};
   static Name20 candidates[MCAND];
   i64 ncand = 0;
-  for (;;) {
-    next_record_a(MSG_ERR_ADS);
-    if (is_terminator()) break;
-    Reaction rx;
-    double charge = 0;
-    i64 n = 0;
-    std::vector<fio::In> head{&rx.name, &charge, &n};
-    read_reaction(MSG_ERR_ADS, head, n, rx);
-    double grid[MTEMP], given[5], dv[5], coef[5];
-    read_logk_records(MSG_ERR_ADS, grid, given, dv, false);
+  Entry e;
+  while (next_entry(MSG_ERR_ADS, 1, false, false, e)) {
+    const Reaction& rx = e.rx;
+    const double charge = e.head[0];
+    double coef[5];
     if (!rx.all_primary) continue;
     if (ncand < MCAND) candidates[ncand++] = rx.name;
     double zaq = 0.0;
@@ -199,7 +183,7 @@ void db_surface_complexes() {
         fio::write_list(UNIT_CHEM_OUT, {MSG_MAX_ALLOWED_ADS_CO, mads});
         stop_run(EXIT_FAILED);
       }
-      logk_coefficients(rx.name, grid, given, coef);
+      logk_coefficients(rx.name, e.grid, e.given, coef);
       ++cs.nads;
       cs.name_ads(cs.nads) = rx.name;
       store(cs.nads);
@@ -208,7 +192,7 @@ void db_surface_complexes() {
     bool fitted = false;
     for (i64 j = 1; j <= cs.nads; ++j) {
       if (!(cs.name_ads(j) == rx.name)) continue;
-      if (!fitted) logk_coefficients(rx.name, grid, given, coef);
+      if (!fitted) logk_coefficients(rx.name, e.grid, e.given, coef);
       fitted = true;
       store(j);
     }

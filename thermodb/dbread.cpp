@@ -5,6 +5,7 @@
 #include <string>
 
 #include "chemin/chemin.hpp"
+#include "chemin/listrecords.hpp"
 #include "common/chemunits.hpp"
 #include "common/rxtables.hpp"
 #include "common/stop.hpp"
@@ -56,15 +57,7 @@ void read_line(std::string_view err, std::span<const fio::In> items, bool allow_
 }
 
 void read_span(std::string_view err, std::span<const fio::In> items) {
-  std::string text;
-  for (;;) {
-    need_line(err);
-    if (!text.empty()) text += '\n';
-    text.append(LINE.c, 1000);
-    int st = fio::read_list_text(text, items);
-    if (st == fio::IO_OK) return;
-    if (st == fio::IO_ERR) section_error(err);
-  }
+  if (read_list_records(UNIT_THERMO, LINE, items) != fio::IO_OK) section_error(err);
 }
 
 void read_reaction(std::string_view err, std::vector<fio::In>& head, i64& n, Reaction& rx) {
@@ -101,6 +94,24 @@ void read_logk_records(std::string_view err, double* grid, double* coef, double*
     read_line(err, {&cname, fio::In::reals(coef, rxtables.nfit), fio::In::reals(dv, 5)}, true);
   else
     read_line(err, {&cname, fio::In::reals(coef, rxtables.nfit)}, true);
+}
+
+bool next_entry(std::string_view err, int nhead, bool pressure, bool pass_over, Entry& e) {
+  next_record_a(err);
+  if (is_terminator()) return false;
+  e = Entry{};
+  i64 n = 0;
+  std::vector<fio::In> head{&e.rx.name};
+  for (int k = 0; k < nhead; ++k) head.emplace_back(&e.head[k]);
+  head.emplace_back(&n);
+  read_reaction(err, head, n, e.rx);
+  if (pass_over && !e.rx.all_primary) {
+    need_line(err);  // records b and c, on one line each
+    need_line(err);
+    return true;
+  }
+  read_logk_records(err, e.grid, e.given, e.dv, pressure);
+  return true;
 }
 
 void logk_coefficients(const Name20& name, double* grid, const double* given, double* out) {

@@ -59,6 +59,19 @@ void read_reaction(std::string_view err, std::vector<fio::In>& head, i64& n, Rea
 /// Records b and c of a reaction: the grid values, then the coefficients (nfit of them; with
 /// pressure the five pressure coefficients follow). All ten are cleared before record c.
 void read_logk_records(std::string_view err, double* grid, double* coef, double* dv, bool pressure);
+/// One entry of a reaction section: its record a (name, the head values, the count and the
+/// components), the grid values of record b, the coefficients of record c.
+struct Entry {
+  Reaction rx;
+  double head[3] = {};  ///< the values between the name and the component count
+  double grid[MTEMP] = {};
+  double given[5] = {};
+  double dv[5] = {};
+};
+/// The next entry of a section, comment records skipped; false at its terminator. With
+/// pass_over, an entry with a component that is not a primary species has its records b and c
+/// passed over as two lines, unread; otherwise they are read (with pressure terms or not).
+bool next_entry(std::string_view err, int nhead, bool pressure, bool pass_over, Entry& e);
 /// The five log K coefficients of a reaction: those of record c when any is non-zero, else
 /// the check, fit and fit check of the grid values.
 void logk_coefficients(const Name20& name, double* grid, const double* given, double* out);

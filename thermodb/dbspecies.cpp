@@ -120,19 +120,11 @@ void db_secondary_species() {
   bool found[MAQX] = {};
   i64 next = 1;  // next free slot of the automatic selection
   AQ_CANDIDATES.n = 0;
-  for (;;) {
-    next_record_a(MSG_ERR_AQX);
-    if (is_terminator()) break;
-    Reaction rx;
-    double mw = 0, a0 = 0, z = 0;
-    i64 n = 0;
-    std::vector<fio::In> head{&rx.name, &mw, &a0, &z, &n};
-    read_reaction(MSG_ERR_AQX, head, n, rx);
-    if (!rx.all_primary) {
-      need_line(MSG_ERR_AQX);  // records b and c, on one line each
-      need_line(MSG_ERR_AQX);
-      continue;
-    }
+  Entry e;
+  while (next_entry(MSG_ERR_AQX, 3, true, true, e)) {
+    const Reaction& rx = e.rx;
+    if (!rx.all_primary) continue;
+    const double mw = e.head[0], a0 = e.head[1], z = e.head[2];
     AQ_CANDIDATES.add(rx.name);
     if (!listed && next > MAQX) {
       fio::write_list(UNIT_RUNLOG, {MSG_TOO_MANY_AQX});
@@ -141,19 +133,18 @@ void db_secondary_species() {
       fio::write_list(UNIT_CHEM_OUT, {MSG_MAX_ALLOWED_CO, MAQX});
       stop_run(EXIT_FAILED);
     }
-    double grid[MTEMP], given[5], dv[5], coef[5];
-    read_logk_records(MSG_ERR_AQX, grid, given, dv, true);
-    logk_coefficients(rx.name, grid, given, coef);
+    double coef[5];
+    logk_coefficients(rx.name, e.grid, e.given, coef);
     if (!listed) {
       cs.name_aqx(next) = rx.name;
-      store_secondary(next, rx, mw, a0, z, coef, dv);
+      store_secondary(next, rx, mw, a0, z, coef, e.dv);
       ++next;
       continue;
     }
     for (i64 j = 1; j <= cs.naqx; ++j) {
       if (!(cs.name_aqx(j) == rx.name)) continue;
       found[j - 1] = true;
-      store_secondary(j, rx, mw, a0, z, coef, dv);
+      store_secondary(j, rx, mw, a0, z, coef, e.dv);
       break;
     }
   }
