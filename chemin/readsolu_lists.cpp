@@ -9,6 +9,7 @@
 #include "common/elemtab.hpp"
 #include "common/params.hpp"
 #include "common/solucontrol.hpp"
+#include "common/stop.hpp"
 #include "run/nameindex.hpp"
 
 using solurec::Rec;
@@ -89,7 +90,10 @@ void read_time_series_blocks() {
     Z.IWNODE(i) = 0;
     for (i64 n = 1; n <= DIMS.NEL; ++n)
       if (ELEMTAB.ELEM(n) == Z.NWNAME(i)) Z.IWNODE(i) = n;  // the last of a repeated name
-    if (Z.IWNODE(i) == 0) solurec::input_stop_fmt(FMT_NODE_UNKNOWN, {Z.NWNAME(i)});
+    if (Z.IWNODE(i) == 0) {
+      fio::write(UNIT_SOLU_OUT, FMT_NODE_UNKNOWN, {Z.NWNAME(i)});
+      stop_run(EXIT_FAILED);
+    }
   }
 }
 

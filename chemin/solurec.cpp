@@ -41,15 +41,10 @@ void read_all(std::string_view text, std::initializer_list<fio::In> items) {
   if (fio::read_list_text(text, items) != fio::IO_OK) read_error();
 }
 
-i64 read_some(std::string_view text, std::span<const fio::In> items) {
-  // Each prefix of the items is read on its own: the longest one that reads counts.
-  i64 n = static_cast<i64>(items.size());
-  i64 good = 0;
-  for (i64 k = 1; k <= n; ++k) {
-    if (fio::read_list_text(text, items.subspan(0, static_cast<std::size_t>(k))) != fio::IO_OK) break;
-    good = k;
-  }
-  return good;
+void read_some(std::string_view text, std::span<const fio::In> items) {
+  // A free-form read sets each value as it converts it: at the end of the record or at a
+  // value that does not convert it stops, and the items before it are set.
+  (void)fio::read_list_text(text, items);
 }
 
 bool read_span_loose(std::initializer_list<fio::In> items) {

@@ -21,9 +21,8 @@ bool plain_record(Rec& rec);
 /// All items from the text; a missing or unconvertible value is a read error.
 void read_all(std::string_view text, std::initializer_list<fio::In> items);
 /// Items from the text as far as they go: reading ends at the first missing or unconvertible
-/// value (or a slash); the items before it are set, the others keep their values. Returns
-/// the number of items set or passed by a slash.
-i64 read_some(std::string_view text, std::span<const fio::In> items);
+/// value (or a slash); the items before it are set, the others keep their values.
+void read_some(std::string_view text, std::span<const fio::In> items);
 /// Free-form items from the records as they come, over as many records as needed, without
 /// error checking: returns false when the file ends or a value does not convert.
 bool read_span_loose(std::initializer_list<fio::In> items);

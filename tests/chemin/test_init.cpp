@@ -135,3 +135,54 @@ TEST_F(Init, TheEndOfTheFileInsideAListStops) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ReadErrorCase {
+  std::string ChemicalInp::*block;
+  const char* text;
+  const char* runlog;
+  const char* chemout;
+  bool last_record;
+};
+
+TEST_F(Init, EveryBlockReportsItsOwnReadError) {
+  const ReadErrorCase cases[] = {
+      {&ChemicalInp::primary, "'h2o' zero\n*\n", " error reading primary species in chemical.inp\n",
+       " error reading primary species\n", true},
+      {&ChemicalInp::primary, "'>soh' 2 'goethite' 2.3e-6 1 x\n*\n",
+       " error reading surface complexation model parameters in chemical.inp\n",
+       " error reading surface complexation model parameters\n", true},
+      {&ChemicalInp::aqkin, "two\n*\n", " error reading aqueous kinetics in chemical.inp\n",
+       " error reading aqueous kinetics\n", false},
+      {&ChemicalInp::complexes, "\n'oh-'\n\n*\n", " error reading secondary species in chemical.inp\n",
+       " error reading secondary species\n", true},
+      {&ChemicalInp::minerals, "'calcite' 0 0 0 0\n0 zero 0\n*\n", " error reading minerals in chemical.inp\n",
+       " error reading minerals\n", true},
+      {&ChemicalInp::gases, "'co2(g)' flag\n*\n", " error reading gases in chemical.inp\n", " error reading gases\n", true},
+      {&ChemicalInp::surface, "'>so-'\n\n*\n", " error reading surface in chemical.inp\n",
+       " error reading surface complexes\n", true},
+      {&ChemicalInp::kd, "'na+' 1e-9 0\n*\n", " error reading species with Kd and decay in chemical.inp\n",
+       " error reading species with Kd and decay\n", true},
+      {&ChemicalInp::exchange, "1 x\n*\n", " error reading exchange cations in chemical.inp\n",
+       " error reading exchange cations\n", true},
+      {&ChemicalInp::title, "", " error reading title in chemical.inp\n", " error reading title\n", true},
+  };
+  for (const ReadErrorCase& c : cases) {
+    inp = ChemicalInp{};
+    inp.*(c.block) = std::string("# the block\n") + c.text;
+    if (c.block == &ChemicalInp::title) {
+      // a file of comment records only: the title is never found
+      inp.title = inp.primary = inp.aqkin = inp.complexes = inp.minerals = inp.gases = inp.surface = inp.kd =
+          inp.exchange = "";
+      inp.rest = "# only comments\n";
+    }
+    run.put("runlog.out", "");
+    stops();
+    EXPECT_TRUE(rl(c.runlog)) << c.runlog;
+    EXPECT_TRUE(co(c.chemout)) << c.chemout;
+    EXPECT_EQ(co("last input record starts with: "), c.last_record) << c.chemout;
+  }
+}
+
+}  // namespace

@@ -133,8 +133,8 @@ TEST_F(Lists, ListsLongerThanTheirTablesStop) {
 }
 
 TEST_F(Lists, ZoneRecordsRepeatAndInherit) {
-  inp.defaults = "1 0 1 1 0 0 0 0 0 3\n";
-  inp.zones = "# zones\nB0002    2   10  2 1 3 1 0 0 0 0 0 4\nB0004    0    0  5 0 2\nEnd01\nB0006 1 1 7 0 0 0 0 0 0 0 0\nEND of the table\nB0008 0 0 9\n";
+  inp.defaults = "1 0 1 1 0 0 0 0 0 3 words after the values\n";
+  inp.zones = "# zones\nB0002    2   10  2 1 3 1 0 0 0 0 0 4\nB0004    0    0  5 0 2  ! text that is no number ends the values\nEnd01\nB0006 1 1 7 0 0 0 0 0 0 0 0\nEND of the table\nB0008 0 0 9\n";
   chemtest::set_grid({"B0001", "B0002", "B0003", "B0004", "B0005", "B0006", "B0007", "B0008", "B0009", "B0010",
                       "B0011", "B0012", "B0013", "B0014", "B0015", "B0016", "B0017", "B0018", "B0019", "B0020",
                       "B0021", "B0022", "B0023", "End01", "B0025"});
