@@ -27,6 +27,7 @@ inline constexpr std::string_view FMT_OSCILLATE =
 inline constexpr std::string_view MSG_START_READ = "   --> Start reading thermodynamic database: ";
 inline constexpr std::string_view MSG_FINISHED_READ = "   --> Finished reading thermodynamic database";
 inline constexpr std::string_view MSG_OPEN_FAILED = "Error in opening database file: ";
+inline constexpr std::string_view MSG_STOP_WORD = "stop";
 inline constexpr std::string_view MSG_NO_HEADER_END = " Cannot find end-of-header record in thermo database";
 inline constexpr std::string_view MSG_BAD_NFIT = "Error reading number of coefficients in database: stop";
 inline constexpr std::string_view MSG_NFIT_RANGE = "  Number of log(K) coefficients must lie between 0 and 5, found:";

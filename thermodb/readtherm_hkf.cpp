@@ -132,7 +132,7 @@ void readtherm_hkf() {
   clear_tables();
   const FStr<20>& dbname = soluctl.dbname(1);
   if (fio::open(UNIT_THERMO, dbname.trimmed(), fio::Status::Old, fio::Action::Read) != fio::IO_OK) {
-    fio::write_list(UNIT_RUNLOG, {MSG_OPEN_FAILED, dbname, "stop"});
+    fio::write_list(UNIT_RUNLOG, {MSG_OPEN_FAILED, dbname, MSG_STOP_WORD});
     stop_run(EXIT_FAILED);
   }
   for (i64 u : {UNIT_RUNLOG, UNIT_CHEM_OUT, fio::STDOUT}) fio::write_list(u, {MSG_START_READ, dbname});

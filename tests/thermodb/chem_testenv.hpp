@@ -63,7 +63,7 @@ inline void set_grid(const std::vector<std::string>& names) {
   }
 }
 
-/// Names "A1 01" .. of n blocks.
+/// Names "B0001" .. of n blocks.
 inline std::vector<std::string> block_names(int n) {
   std::vector<std::string> v;
   for (int k = 1; k <= n; ++k) {

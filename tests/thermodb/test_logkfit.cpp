@@ -162,7 +162,7 @@ TEST_F(Fit, MoreThanEightTemperaturesContinueOnTheNextLine) {
 
 TEST_F(Fit, CurvatureChangeWithASlopeChangeWarns) {
   // The curvature of this curve changes sign near 90 deg C and its slope then changes by
-  // more than 8 % of its mean slope (figures of tools-free arithmetic: a scan in 5 K steps).
+  // more than 8 % of its mean slope; the figures come from a separate scan of the same rule.
   const double osc[5] = {44.0876, -278.6689, -0.1125, -14068.9515, 2666889.1629};
   chkfit(osc, MTEMP, 8, T8, name);
   const double mono[5] = {0.0, 2.0, 0.0, -1000.0, 0.0};

@@ -104,7 +104,8 @@ struct ReadBack : ::testing::Test {
   RunDir run{"readback"};
   void SetUp() override {
     run.open_listings();
-    soluctl.dbname(1).set(shipped("thermok.dat").c_str());
+    soluctl.dbname(1).set("thermok.dat");
+    run.put("thermok.dat", testutil::slurp(shipped("thermok.dat")));
   }
 };
 
@@ -116,8 +117,6 @@ double logk(const T& table, i64 j, double t) {
 }
 
 TEST_F(ReadBack, LogKOfTheCheckTable) {
-  soluctl.dbname(1).set("thermok.dat");
-  run.put("thermok.dat", testutil::slurp(shipped("thermok.dat")));
   chemtest::set_primaries({"h2o", "h+", "ca+2", "hco3-", "na+", "cl-"});
   ChemSys& cs = chemsys;
   cs.iaqx_listed = 1;
@@ -161,8 +160,6 @@ TEST_F(ReadBack, LogKOfTheCheckTable) {
 }
 
 TEST_F(ReadBack, ThirteenSpeciesOfAGraniteWaterSelectTheirComplexes) {
-  soluctl.dbname(1).set("thermok.dat");
-  run.put("thermok.dat", testutil::slurp(shipped("thermok.dat")));
   chemtest::set_primaries({"h2o", "h+", "ca+2", "mg+2", "na+", "k+", "fe+2", "al+3", "sio2(aq)", "hco3-", "so4-2",
                            "cl-", "o2(aq)"});
   readtherm_hkf();
