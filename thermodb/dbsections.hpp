@@ -4,7 +4,7 @@
 
 /// Primary species: properties of every primary species of the run; all must be there.
 void db_primary_species();
-/// Secondary species: the listed ones, or every complex of the run's components (<= MAXQX).
+/// Secondary species: the listed ones, or every complex of the run's components (at most MAQX).
 void db_secondary_species();
 /// Minerals of the run; returns whether one of them has a zero molar volume.
 bool db_minerals();
