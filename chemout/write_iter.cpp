@@ -1,6 +1,6 @@
 /// The iteration file: the run's progress log, one line per reported time step.
 #include "chemout/chemout.hpp"
-#include "common/chemunits.hpp"
+#include "common/fileunits.hpp"
 #include "common/couplestate.hpp"
 #include "common/dims.hpp"
 #include "common/fortio.hpp"

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "chemin/pending_chem.hpp"
+#include "common/solucontrol.hpp"
 #include "common/conntab.hpp"
 #include "common/couplestate.hpp"
 #include "common/dims.hpp"
@@ -36,7 +37,7 @@ constexpr std::string_view CLASS_LABEL[6] = {"Chem_iter0_dtinc", "Chem_iter1_dti
 
 /// Class 1..6 of a chemistry iteration count: the first of ITCH < ITCHT(1..4), ITCH < MXITCH.
 i64 iteration_class(i64 itch) {
-  const SoluteOpts& S = SOLUOPT;
+  const SoluCtl& S = soluctl;
   for (i64 k = 1; k <= 4; ++k)
     if (itch < S.ITCHT(k)) return k;
   return itch < S.MXITCH ? 5 : 6;
@@ -85,7 +86,7 @@ void CONVER3(const i64& ITCH) {
     S.DTLIMIT = "Flow_dt";
     if (OPTIONS.MOPR(10) != 1) {
       const i64 k = iteration_class(ITCH);
-      cand = std::max(SOLUOPT.DTFAC(k) * dlast, P.DELTMN);
+      cand = std::max(soluctl.DTFAC(k) * dlast, P.DELTMN);
       S.DTLIMIT = CLASS_LABEL[k - 1];
     }
   }
@@ -102,8 +103,8 @@ void MAX_DELT() {
   const ParamsTab& P = PARAMS;
   const ConnTab& C = CONNTAB;
   const FlowChem& F = FLOWCHEM;
-  const double smin = SOLUOPT.SLMINC, rc = P.RCOUR;
-  const bool gas = rc > 0 && SOLUOPT.IGASTR > 0;
+  const double smin = soluctl.SLMINC, rc = P.RCOUR;
+  const bool gas = rc > 0 && soluctl.IGASTR > 0;
   const i64 nph = DIMS.NPH;
   double t = S.DELT;
   for (i64 c = 1; c <= DIMS.NCON; ++c) {
@@ -147,7 +148,7 @@ void CONVER1(const i64& ITCH) {
     else if (OPTIONS.MOPR(10) == 1)
       d = S.DELTEX;
     else
-      d = std::max(SOLUOPT.DTFAC(iteration_class(ITCH)) * S.DELTEX, P.DELTMN);
+      d = std::max(soluctl.DTFAC(iteration_class(ITCH)) * S.DELTEX, P.DELTMN);
   }
   S.DELT = bound_step(d);
 }

@@ -12,15 +12,16 @@
 #include <cmath>
 
 #include "chemin/pending_chem.hpp"
+#include "common/chemsys.hpp"
+#include "common/solucontrol.hpp"
 #include "chemistry/pending_chem.hpp"
 #include "chemout/chemout.hpp"
 #include "common/blockchem.hpp"
-#include "common/chemunits.hpp"
+#include "common/fileunits.hpp"
 #include "common/couplestate.hpp"
 #include "common/dims.hpp"
 #include "common/elemcopy.hpp"
 #include "common/elemtab.hpp"
-#include "common/fileunits.hpp"
 #include "common/flowchem.hpp"
 #include "common/fortio.hpp"
 #include "common/params.hpp"
@@ -136,11 +137,7 @@ void element_copies() {
 void chemistry_input() {
   CycitState& C = CYST;
   StepState& S = STEPSTATE;
-  READSOLU();
-  C.ITCH = C.ITCHMX = 0;
-  C.AVITCH = 0;
-  init(C.HETA, C.HETB, C.ITCH, C.ITCHMX, C.AVITCH, C.IWINIT);
-  prtindex();
+  FLOWCALLS.CHEMIN();
   if (OPTIONS.MOPR(16) == 1 && S.KCYC == 0) get_het_vol_frac(C.HETA, C.HETB);
   if (S.KCYC > 0) {
     // A restart needs the chemical state of the earlier run; a missing file is not created.
@@ -151,13 +148,13 @@ void chemistry_input() {
     fio::close(UNIT_CHEMRST);
     C.ICPL = 2;
   }
-  if (chem_nads() >= 1) {
-    for (i64 u : {UNIT_CHEMOUT, UNIT_RUNLOG}) fio::write(u, FMT_SURF_START_FILE);
+  if (chemsys.nads >= 1) {
+    for (i64 u : {UNIT_CHEM_OUT, UNIT_RUNLOG}) fio::write(u, FMT_SURF_START_FILE);
     fio::write(fio::STDOUT, FMT_SURF_START_SCREEN);
     surfequil(C.IWINIT);
-    for (i64 u : {UNIT_CHEMOUT, UNIT_RUNLOG}) fio::write(u, FMT_SURF_DONE_FILE);
+    for (i64 u : {UNIT_CHEM_OUT, UNIT_RUNLOG}) fio::write(u, FMT_SURF_DONE_FILE);
     fio::write(fio::STDOUT, FMT_SURF_DONE_SCREEN);
-    fio::close(UNIT_CHEMOUT);
+    fio::close(UNIT_CHEM_OUT);
   }
   S.ITFLO = S.ITER;
   if (S.KCYC == 0) WRITE_ITER(S.KCYC, S.SUMTIM, C.ITCHMX, C.AVITCH, FStr<5>::of("InWat"));
@@ -172,6 +169,16 @@ void chemistry_input() {
 void done_line(i64 unit) { fio::write(unit, FMT_DONE, {TEXT_DONE, TEXT_FINISHED}); }
 
 }  // namespace
+
+void read_chemistry_input() {
+  CycitState& C = CYST;
+  READSOLU();
+  C.ITCH = C.ITCHMX = 0;
+  C.AVITCH = 0;
+  init(C.HETA, C.HETB, C.ITCH, C.ITCHMX, C.AVITCH, C.IWINIT);
+  prtindex();
+}
+
 
 bool flow_only_mode() { return OPTIONS.MOPR(1) == 1 || OPTIONS.MOPR(1) == 2; }
 
@@ -205,7 +212,7 @@ void cycit_start() {
     FLOWCHEM.SGOLD(n) = FLOWCHEM.sg_chem(n);
     if (ELEMTAB.CWETE(n) == 0) ELEMTAB.CWETE(n) = ROCKTAB.CWET(ELEMTAB.EMAT(n));
   }
-  SOLUOPT.IPOROP = 0;
+  soluctl.IPOROP = 0;
   if (mode != 2) chemistry_input();
   fio::write_list(fio::STDOUT, {});
   fio::write_list(fio::STDOUT, {"   --> performing simulation"});

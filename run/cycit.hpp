@@ -14,7 +14,7 @@ struct CycitState {
   i64 ICPL;        ///< coupling status for COUPLE: 0 at the start, 2 after a chemical restart, 1 a new step
   i64 ITCH;        ///< chemistry iterations of the step (from COUPLE, for CONVER3 and CONVER1)
   i64 ITCHMX;      ///< largest chemistry iterations since the last iteration-file line
-  double AVITCH;   ///< average chemistry iterations (from init)
+  i64 AVITCH;      ///< average chemistry iterations (from init)
   i64 ITCHTOT;     ///< chemistry iterations of the run
   FStr<5> ELEMLB;  ///< element label of the iteration file ("InWat", "NoCon", blanks)
   i64 KSAVE;       ///< step of the last periodic save (0 at the start)
@@ -58,6 +58,8 @@ void prescribed_states();
 
 // Parts of CYCIT (run/cycit*.cpp).
 void cycit_start();
+/// The chemistry input of the modes with chemistry: READSOLU, init, prtindex (FLOWCALLS.CHEMIN).
+void read_chemistry_input();
 void cycit_end();
 /// Start of a step: counters, SAVACC, stop tests, per-block loop, rock thermal laws. Returns
 /// false when a stop test ends the run.

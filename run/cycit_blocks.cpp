@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "chemin/pending_chem.hpp"
+#include "common/chemsys.hpp"
 #include "common/dims.hpp"
 #include "common/elemtab.hpp"
 #include "common/flowchem.hpp"
@@ -46,7 +47,7 @@ void SAVACC() {
 
 void CYCIT_omp1(Arr1<double, MNEL>& rtgas) {
   const i64 nel = FLOWCHEM.nel;
-  const bool gases = chem_ngas() >= 1;
+  const bool gases = chemsys.ngas >= 1;
   ElemTab& E = ELEMTAB;
 #pragma omp parallel for schedule(static, 10) if (nel >= MIN_PARALLEL)
   for (i64 n = 1; n <= nel; ++n) {

@@ -7,11 +7,10 @@
 #include <algorithm>
 
 #include "chemout/chemout.hpp"
-#include "common/chemunits.hpp"
+#include "common/fileunits.hpp"
 #include "common/conntab.hpp"
 #include "common/couplestate.hpp"
 #include "common/dims.hpp"
-#include "common/fileunits.hpp"
 #include "common/flowchem.hpp"
 #include "common/flowres.hpp"
 #include "common/fortio.hpp"

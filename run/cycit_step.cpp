@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "chemin/pending_chem.hpp"
+#include "common/solucontrol.hpp"
 #include "chemout/chemout.hpp"
 #include "common/blockchem.hpp"
 #include "common/dims.hpp"
@@ -199,8 +200,8 @@ bool step_begin() {
   ++S.KCYC;
   SAVACC();
   if (flow_only_mode())
-    SOLUOPT.IDENRX = 0;
-  else if (SOLUOPT.IDENRX > 0 && (DIMS.IEOS == 7 || DIMS.IEOS == 12 || DIMS.IEOS == 14))
+    soluctl.IDENRX = 0;
+  else if (soluctl.IDENRX > 0 && (DIMS.IEOS == 7 || DIMS.IEOS == 12 || DIMS.IEOS == 14))
     tds_update();
   ++S.KC;
   if (PARAMS.MOP(2) != 0) fio::write(UNIT_OUT, FMT_STEP_TRACE, {S.KC, S.KCYC, S.DELT, S.SUMTIM});

@@ -4,7 +4,8 @@
 #include "flow/multi.hpp"
 #include "flow/solvers/lineq.hpp"
 #include "props/eos.hpp"
+#include "run/cycit.hpp"
 #include "run/out.hpp"
 #include "run/pending.hpp"
 
-FlowCalls FLOWCALLS = {EOS, MULTI, LINEQ, QLOSS, OUT, BALLA, COUPLE, false};
+FlowCalls FLOWCALLS = {EOS, MULTI, LINEQ, QLOSS, OUT, BALLA, COUPLE, read_chemistry_input, false};

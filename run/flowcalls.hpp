@@ -16,6 +16,9 @@ struct FlowCalls {
   void (*OUT)();    ///< flow print-out (run/out.hpp)
   void (*BALLA)();  ///< balances (run/out.hpp)
   CoupleFn COUPLE;  ///< the coupling step (coupling/couple.hpp)
+  /// The chemistry input: solute.inp (READSOLU), chemical.inp (init) and the output index
+  /// lists (prtindex), with the iteration counts of the water speciation left in CYST.
+  void (*CHEMIN)();
   /// The chemistry subsystems are part of the program. Until they are, a run whose mode
   /// needs them stops before its first step.
   bool chemistry;

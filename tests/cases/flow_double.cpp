@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "common/solucontrol.hpp"
 #include "common/couplestate.hpp"
 #include "common/dims.hpp"
 #include "common/elemtab.hpp"
@@ -217,6 +218,17 @@ void couple_double(i64& icpl, i64& itch, i64&, i64& itchtot, Arr2<double, MNEL, 
            hex(S.DELTEX) + " " + hex(FLOWCHEM.TIMETOT));
 }
 
+/// No chemistry input: the child opens the files it would (see run_case); the solute-input
+/// controls take the values solute.inp defaults to.
+void chemin_double() {
+  SoluCtl& S = soluctl;
+  S = SoluCtl{};
+  const i64 itcht[] = {30, 50, 75, 100};
+  const double dtfac[] = {2.0, 1.5, 1.0, 0.8, 0.6, 0.5};
+  for (i64 k = 1; k <= 4; ++k) S.ITCHT(k) = itcht[k - 1];
+  for (i64 k = 1; k <= 6; ++k) S.DTFAC(k) = dtfac[k - 1];
+}
+
 }  // namespace
 
 void use_doubles(Assembly a, bool chemistry) {
@@ -230,6 +242,7 @@ void use_doubles(Assembly a, bool chemistry) {
   F.OUT = out_double;
   F.BALLA = balla_double;
   F.COUPLE = couple_double;
+  F.CHEMIN = chemin_double;
   F.chemistry = chemistry;
 }
 

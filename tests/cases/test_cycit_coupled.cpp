@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "common/chemunits.hpp"
+#include "common/fileunits.hpp"
 #include "common/fortio.hpp"
 #include "cycit_case.hpp"
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "chemout/chemout.hpp"
-#include "common/chemunits.hpp"
+#include "common/fileunits.hpp"
 #include "common/couplestate.hpp"
 #include "common/dims.hpp"
 #include "common/fortio.hpp"

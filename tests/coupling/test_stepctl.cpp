@@ -7,6 +7,7 @@
 #include <string>
 
 #include "chemin/pending_chem.hpp"
+#include "common/solucontrol.hpp"
 #include "common/conntab.hpp"
 #include "common/couplestate.hpp"
 #include "common/dims.hpp"
@@ -45,8 +46,12 @@ class StepControl : public ::testing::Test {
     OPTIONS.MOPR(10) = 0;
     OPTIONS.NPRT = 0;
     OPTIONS.DTPRT = 0;
-    READSOLU();  // the default step-control thresholds and factors
-    SOLUOPT.MXITCH = 300;
+    // The step-control thresholds and factors that solute.inp defaults to.
+    const i64 itcht[] = {30, 50, 75, 100};
+    const double dtfac[] = {2.0, 1.5, 1.0, 0.8, 0.6, 0.5};
+    for (i64 k = 1; k <= 4; ++k) soluctl.ITCHT(k) = itcht[k - 1];
+    for (i64 k = 1; k <= 6; ++k) soluctl.DTFAC(k) = dtfac[k - 1];
+    soluctl.MXITCH = 300;
     COUPLESTATE.ISTEADY = 0;
     StepState& S = STEPSTATE;
     S.SUMTIM = 100;
@@ -165,8 +170,8 @@ TEST_F(StepControl, CourantBound) {
   for (const Case& c : cases) {
     SetUp();
     PARAMS.RCOUR = c.rcour;
-    SOLUOPT.IGASTR = c.igastr;
-    SOLUOPT.SLMINC = 0.1;
+    soluctl.IGASTR = c.igastr;
+    soluctl.SLMINC = 0.1;
     FLOWRES.VEL(IPLIQ) = -c.vl;
     FLOWRES.VEL(IPGAS) = c.vg;
     FLOWCHEM.sl_chem(1) = c.sl1;

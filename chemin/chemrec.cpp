@@ -1,0 +1,129 @@
+/// Record rules and stops of the chemistry input.
+#include "chemin/chemrec.hpp"
+
+#include <string>
+
+#include "chemin/listrecords.hpp"
+#include "common/fileunits.hpp"
+#include "common/stop.hpp"
+
+namespace chemrec {
+
+Rec LAST;
+
+namespace {
+
+constexpr std::string_view FMT_REC = "(A200)";
+constexpr std::string_view FMT_LAST_RECORD = "('last input record starts with: ',A40,/)";
+constexpr std::string_view MSG_CHECK_CHEMICAL_OUT = "Error in chemical.inp, check chemical.out";
+constexpr std::string_view MSG_EOF = "(the end of chemical.inp came where a record was expected)";
+
+/// Read-error texts of a block: runlog.out (one or two parts), chemical.out, last record shown.
+struct BlockMessage {
+  std::string_view runlog1, runlog2, chemout1, chemout2;
+  bool last_record;
+};
+constexpr BlockMessage MESSAGES[] = {
+    {"error reading title in chemical.inp", "", "error reading title", "", true},
+    {"error reading primary species in chemical.inp", "", "error reading primary species", "", true},
+    {"error reading surface complexation model", " parameters in chemical.inp",
+     "error reading surface complexation model", " parameters", true},
+    {"error reading aqueous kinetics in chemical.inp", "", "error reading aqueous kinetics", "", false},
+    {"error reading secondary species in chemical.inp", "", "error reading secondary species", "", true},
+    {"error reading minerals in chemical.inp", "", "error reading minerals", "", true},
+    {"error reading gases in chemical.inp", "", "error reading gases", "", true},
+    {"error reading surface in chemical.inp", "", "error reading surface complexes", "", true},
+    {"error reading species with Kd and decay", " in chemical.inp", "error reading species with Kd and decay", "",
+     true},
+    {"error reading exchange cations in chemical.inp", "", "error reading exchange cations", "", true},
+};
+
+void write_block_message(Block b) {
+  const BlockMessage& m = MESSAGES[static_cast<int>(b)];
+  if (m.runlog2.empty()) fio::write_list(UNIT_RUNLOG, {m.runlog1});
+  else fio::write_list(UNIT_RUNLOG, {m.runlog1, m.runlog2});
+  if (m.chemout2.empty()) fio::write_list(UNIT_CHEM_OUT, {m.chemout1});
+  else fio::write_list(UNIT_CHEM_OUT, {m.chemout1, m.chemout2});
+  if (m.last_record) fio::write(UNIT_CHEM_OUT, FMT_LAST_RECORD, {std::string_view(LAST.c, 40)});
+}
+
+[[noreturn]] void eof_error(Block b) {
+  write_block_message(b);
+  both_list({MSG_EOF});
+  stop_run(EXIT_FAILED);
+}
+
+bool next(Rec& rec) {
+  rec.set("");
+  if (fio::read(UNIT_CHEM_INP, FMT_REC, {&rec}) != fio::IO_OK) return false;
+  LAST = rec;
+  return true;
+}
+
+}  // namespace
+
+void block_start(Block b, Rec& rec) {
+  for (;;) {
+    if (!next(rec)) eof_error(b);
+    if (rec.at(0) != '#' && !rec.blank()) return;
+  }
+}
+
+void list_record(Block b, Rec& rec) {
+  if (!next(rec)) eof_error(b);
+}
+
+bool is_terminator(const Rec& rec) {
+  for (std::size_t k = 0; k < 20; ++k)
+    if (rec.at(k) == '*') return true;
+  return false;
+}
+
+void read_rec(Block b, const Rec& rec, std::span<const fio::In> items) {
+  if (fio::read_list_text(std::string_view(rec.c, 200), items) != fio::IO_OK) read_error(b);
+}
+
+void read_rec(Block b, const Rec& rec, std::initializer_list<fio::In> items) {
+  read_rec(b, rec, std::span<const fio::In>(items.begin(), items.size()));
+}
+
+void read_span(Block b, std::initializer_list<fio::In> items) {
+  int st = read_list_records(UNIT_CHEM_INP, LAST, std::span<const fio::In>(items.begin(), items.size()));
+  if (st == fio::IO_END) eof_error(b);
+  if (st == fio::IO_ERR) read_error(b);
+}
+
+void read_error(Block b) {
+  write_block_message(b);
+  stop_run(EXIT_FAILED);
+}
+
+void both_list(std::initializer_list<fio::Out> items) {
+  fio::write_list(UNIT_CHEM_OUT, items);
+  fio::write_list(UNIT_RUNLOG, items);
+}
+
+void both_fmt(std::string_view layout, std::initializer_list<fio::Out> items) {
+  fio::write(UNIT_CHEM_OUT, layout, items);
+  fio::write(UNIT_RUNLOG, layout, items);
+}
+
+void console_error() { fio::write_list(fio::STDOUT, {MSG_CHECK_CHEMICAL_OUT}); }
+
+void capacity_stop(std::string_view layout, std::initializer_list<fio::Out> items) {
+  both_fmt(layout, items);
+  console_error();
+  stop_run(EXIT_FAILED);
+}
+
+}  // namespace chemrec
+
+namespace chemrec {
+
+void capacity_stop_list(std::initializer_list<fio::Out> items) {
+  both_list(items);
+  console_error();
+  stop_run(EXIT_FAILED);
+}
+
+}  // namespace chemrec

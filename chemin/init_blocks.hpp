@@ -1,0 +1,23 @@
+#pragma once
+/// The blocks of the upper part of chemical.inp, read by init in file order, and the
+/// completion of the chemical system after the thermodynamic database. Each block fills its
+/// tables of chemsys and minkin_tab, echoes to chemical.out and stops the run on a fault.
+
+/// Primary species, the surface primary species with their sorption surfaces.
+void read_primary_block();
+/// Aqueous kinetic reactions (their records are read_aqkin's).
+void read_aqkin_block();
+/// Aqueous complexes (none: the database reader selects them).
+void read_complex_block();
+/// Minerals with their kinetic rate laws, then the equilibrium twins, salts, solid solutions.
+void read_mineral_block();
+/// Gases.
+void read_gas_block();
+/// Surface complexes.
+void read_surface_complex_block();
+/// Species and gases with Kd and decay.
+void read_kd_block();
+/// Exchangeable cations (read after the database).
+void read_exchange_block();
+/// After the database: name table, special species, side files, rate-law species, surfaces.
+void complete_chemical_system();

@@ -1,0 +1,42 @@
+#pragma once
+/// A chemical.inp made of its upper blocks, each replaceable by a test, and the database of
+/// tests/thermodb/dbfixture.hpp beside it.
+#include <string>
+
+#include "chemin/chemin.hpp"
+#include "chemin/init_blocks.hpp"
+#include "thermodb/chem_testenv.hpp"
+#include "thermodb/dbfixture.hpp"
+
+namespace chemfix {
+
+struct ChemicalInp {
+  std::string title = "# chemical.inp of a test\nCalcite and CO2 in a NaCl water\n";
+  std::string primary = "# primary species\n'h2o' 0\n'h+' 0\n'ca+2' 0\n'hco3-' 0\n'na+' 0\n'cl-' 0\n*\n";
+  std::string aqkin = "# aqueous kinetics\n*\n";
+  std::string complexes = "# aqueous complexes\n*\n";
+  std::string minerals = "# minerals\n'calcite' 0 0 0 0\n0.0 0.0 0.0\n*\n";
+  std::string gases = "# gases\n'co2(g)' 0\n*\n";
+  std::string surface = "# surface complexes\n*\n";
+  std::string kd = "# species with Kd and decay\n*\n";
+  std::string exchange = "# exchangeable cations\n*\n";
+  std::string rest = "# initial and injection waters\n1 0\n";
+
+  std::string text() const { return title + primary + aqkin + complexes + minerals + gases + surface + kd + exchange + rest; }
+};
+
+/// The test database with na+ among its primary species.
+inline dbfix::Db database() {
+  dbfix::Db db;
+  db.primary += "'na+'    1.91  1.0  22.99   0 0\n";
+  return db;
+}
+
+/// chemical.inp connected on unit 41 with the listings open, for the block readers alone.
+inline void open_blocks(const chemtest::RunDir& run, const std::string& text) {
+  run.put("chemical.inp", text);
+  run.open_listings();
+  fio::open(UNIT_CHEM_INP, run.dir + "/chemical.inp", fio::Status::Old, fio::Action::Read);
+}
+
+}  // namespace chemfix

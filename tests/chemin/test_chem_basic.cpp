@@ -1,0 +1,42 @@
+/// The example chemistry input examples/chem-basic with the shipped database: READSOLU,
+/// init and prtindex define the system of a granite water.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "chemin/chemical_fixture.hpp"
+
+namespace {
+
+TEST(ChemBasic, ReadsWithTheShippedDatabase) {
+  chemtest::RunDir run("chem-basic");
+  for (const char* f : {"solute.inp", "chemical.inp"})
+    run.put(f, testutil::slurp(testutil::source_path(std::string("examples/chem-basic/") + f)));
+  run.put("thermok.dat", testutil::slurp(testutil::source_path("examples/chem-data/thermok.dat")));
+  READSOLU();
+  static Arr1<double, mmin> area, par1;
+  static Arr1<i64, MPRI> icon;
+  i64 a = 0, b = 0, c = 0;
+  init(area, par1, a, b, c, icon);
+  prtindex();
+  const ChemSys& cs = chemsys;
+  EXPECT_EQ(cs.npri, 13);
+  EXPECT_EQ(cs.naqx, 96);
+  EXPECT_EQ(cs.nmin, 3);
+  EXPECT_EQ(cs.nmequ, 1);
+  EXPECT_EQ(cs.nmkin, 2);
+  EXPECT_EQ(cs.nexc, 3);
+  EXPECT_EQ(cs.iexc_master, 1);
+  EXPECT_EQ(cs.no2aq, 13);
+  EXPECT_EQ(cs.igas_co2, 1);
+  EXPECT_DOUBLE_EQ(chemprops.vmol_min(2), 0.02267) << "quartz, -Vm of phreeqc.dat";
+  EXPECT_DOUBLE_EQ(chemprops.vmol_min(3), 0.09935) << "kaolinite";
+  EXPECT_EQ(minkin_tab.rk25_p(2), 6.918e-14);
+  EXPECT_EQ(chemzones.iwpri(2), 10);
+  EXPECT_EQ(chemzones.iwmin(2), 3);
+  EXPECT_EQ(chemzones.IZEX(2), 1);
+  EXPECT_TRUE(run.has("runlog.out", "   --> Finished reading thermodynamic database"));
+  EXPECT_FALSE(run.has("runlog.out", "may oscillate")) << "the shipped fits are used as they stand";
+}
+
+}  // namespace

@@ -1,0 +1,16 @@
+#pragma once
+/// The sections of the native database, read in file order by readtherm_hkf. Each fills its
+/// tables of chemprops, rxtables and chemsys and stops the run on a fault of its section.
+
+/// Primary species: properties of every primary species of the run; all must be there.
+void db_primary_species();
+/// Secondary species: the listed ones, or every complex of the run's components (at most MAQX).
+void db_secondary_species();
+/// Minerals of the run; returns whether one of them has a zero molar volume.
+bool db_minerals();
+/// Gases of the run.
+void db_gases();
+/// Surface complexes: the listed ones, or every complex of the run's components.
+void db_surface_complexes();
+/// Set a0, z, mw and the derived ion tables of aqueous species i.
+void set_aqueous_species(i64 i, double a0, double z, double mw);
