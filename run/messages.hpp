@@ -36,3 +36,21 @@ constexpr std::string_view MSG_FIX_POINTS =
     "(/,' ***** INPUT ERROR: PRESCRIBED-STATE ELEMENT *',A5,'* OF FILE *FIXPT* HAS LFIX =',I6,'; IT NEEDS A',' TABLE OF AT LEAST TWO POINTS')";
 constexpr std::string_view MSG_INCON_NAMES =
     "(/,' WWWWW WARNING WWWWW: FILE *INCON* IS READ BY POSITION, BUT ITS ELEMENT',I7,' IS *',A5,'* WHERE THE',' MESH HAS *',A5,'*',/,'                      (FIRST MISMATCH; THE FILE MAY BELONG TO ANOTHER MESH)')";
+
+// Checks of the set-up that the flow equations need before the first step.
+constexpr std::string_view MSG_ZERO_VOLUME =
+    "(/,' ***** INPUT ERROR: ACTIVE ELEMENT *',A5,'* HAS VOLUME',ES12.4,'; THE BALANCES OF AN ACTIVE',' ELEMENT NEED A POSITIVE VOLUME')";
+constexpr std::string_view MSG_ZERO_DISTANCE =
+    "(/,' ***** INPUT ERROR: CONNECTION',I7,' (',A5,'-',A5,') HAS DEL1 + DEL2 =',ES12.4,'; THE FLOW TERMS NEED A',' POSITIVE DISTANCE')";
+constexpr std::string_view MSG_VOLUMETRIC =
+    "(/,' ***** INPUT ERROR: SOURCE *',A5,'* AT ELEMENT *',A5,'* IS OF TYPE *VOL.*, WHICH DEFINES NO',' SOURCE TERM IN THIS PROGRAM')";
+constexpr std::string_view MSG_WELL_LAYERS =
+    "(/,' WWWWW WARNING WWWWW: DELIVERABILITY SOURCE *',A5,'* AT ELEMENT *',A5,'* OPENS A WELL IN',I5,' LAYERS,',' BUT THE',I5,' SOURCES AFTER IT ARE NOT ALL',/,'                      LAYERS OF ONE WELL (DELV, LTAB 0, 1 OR',I5,')',' --- ITS BOTTOMHOLE PRESSURES GET NO GRAVITY CORRECTION')";
+constexpr std::string_view MSG_TABLE_ORDER =
+    "(/,' ***** INPUT ERROR: ',A,' OF SOURCE *',A5,'* AT ELEMENT *',A5,'*: POINT',I7,' DOES NOT',' INCREASE (',ES12.5,' AFTER ',ES12.5,')')";
+constexpr std::string_view MSG_WELL_TABLE_SIZE =
+    "(/,' ***** INPUT ERROR: WELLBORE-PRESSURE TABLE FILE *',A5,'* HAS',I5,' FLOW RATES AND',I5,' ENTHALPIES;',' IT NEEDS AT LEAST TWO OF EACH')";
+constexpr std::string_view MSG_WELL_TABLE_ORDER =
+    "(/,' ***** INPUT ERROR: WELLBORE-PRESSURE TABLE FILE *',A5,'*: ',A,' VALUE',I5,' DOES NOT INCREASE (',ES12.5,' AFTER ',ES12.5,')')";
+constexpr std::string_view MSG_BED_PROPERTIES =
+    "(/,' ***** INPUT ERROR: THE CONFINING BEDS OF THE HEAT EXCHANGE (MOP(15) > 0) TAKE THE ROCK OF THE',' LAST ELEMENT *',A5,'* (DOMAIN ',A5,'):',/,'       CONDUCTIVITY',ES12.4,', DENSITY',ES12.4,', SPECIFIC HEAT',ES12.4,' MUST BE POSITIVE')";

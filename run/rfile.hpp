@@ -10,3 +10,6 @@ void ZONEWT(double x, double y, double z, i64 k, i64 n);
 bool rfile_sources();
 bool rfile_fixed_states();
 bool rfile_initial_state();
+/// Checks the flow equations need before the first step (volumes, distances, source types,
+/// layered wells, tables, confining beds); false after input errors.
+bool rfile_flow_checks();
