@@ -375,11 +375,13 @@ std::vector<double> dense_jacobian() {
   return j;
 }
 
-double jacobian_mismatch(std::string* what, double rel) {
+double jacobian_mismatch(std::string* what, double rel, i64 cd_iter) {
   const i64 n = DIMS.NELA * DIMS.NEQ, neq = DIMS.NEQ;
   fake_eos();
   MULTI();
   std::vector<double> jac = dense_jacobian();
+  const i64 iter = STEPSTATE.ITER;
+  if (cd_iter > 0) STEPSTATE.ITER = cd_iter;
   std::vector<double> cd(static_cast<std::size_t>(n * n), 0.0), sc(static_cast<std::size_t>(n), 1.0);
   for (i64 e = 1; e <= DIMS.NELA; ++e) {
     for (i64 k = 1; k <= neq; ++k) {
@@ -398,6 +400,7 @@ double jacobian_mismatch(std::string* what, double rel) {
     }
   }
   residuals();  // leave the tables at the unperturbed state
+  STEPSTATE.ITER = iter;
   double worst = 0.0;
   for (i64 r = 1; r <= n; ++r) {
     double rowscale = 0.0;

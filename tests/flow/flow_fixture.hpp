@@ -70,7 +70,9 @@ std::vector<double> dense_jacobian();
 /// Worst mismatch of the assembled Jacobian against central differences of the residuals
 /// (entries of -dR/dx): the largest |J - CD| / (|CD| + floor), where floor is 1e-7 of the
 /// row's largest contribution per relative change of a variable. Fills what with the entry.
-double jacobian_mismatch(std::string* what = nullptr, double rel = 1e-6);
+/// With cd_iter the differences are taken at that Newton iteration (models that act only in
+/// the first iterations then hold what the assembly left).
+double jacobian_mismatch(std::string* what = nullptr, double rel = 1e-6, i64 cd_iter = 0);
 
 /// The primary variables of element n and their scale for the checks.
 double& x(i64 n, i64 k);
