@@ -72,7 +72,7 @@ std::vector<double> dense_jacobian();
 /// row's largest contribution per relative change of a variable. Fills what with the entry.
 /// With cd_iter the differences are taken at that Newton iteration (models that act only in
 /// the first iterations then hold what the assembly left).
-double jacobian_mismatch(std::string* what = nullptr, double rel = 1e-6, i64 cd_iter = 0);
+double jacobian_mismatch(std::string* what = nullptr, double rel = 1e-4, i64 cd_iter = 0);
 
 /// The primary variables of element n and their scale for the checks.
 double& x(i64 n, i64 k);

@@ -148,7 +148,7 @@ TEST_F(Fricfac, JacobianHoldsThePermeabilityOfTheFrictionModel) {
   ff::residuals();
   STEPSTATE.ITER = 1;
   std::string what;
-  EXPECT_LT(ff::jacobian_mismatch(&what, 1e-6, 5), 1e-4) << what;
+  EXPECT_LT(ff::jacobian_mismatch(&what, 1e-4, 5), 1e-4) << what;
 }
 
 }  // namespace
