@@ -280,6 +280,24 @@ TEST_F(Qu, LayerWithoutMobilePhaseTakesTheDensityAbove) {
   EXPECT_EQ(GENTAB.PWB(1), 1e7);  // no mobile phase anywhere: no head
 }
 
+TEST_F(Qu, LayeredWellTermsAndTheirJacobian) {
+  for (int l = 0; l < 3; ++l) {
+    ff::Prim x = TWO_PHASE;
+    x[0] += 1e5 * (2 - l);  // deepest layer first, at the highest pressure
+    ff::element(x, 10.0);
+  }
+  for (i64 l = 1; l <= 2; ++l) ff::connect(l, l + 1, 5.0, 5.0, 100.0, 1.0, 3);
+  for (i64 l = 1; l <= 3; ++l) ff::source(l, "DELV ", 1e-12, l == 3 ? 1.15e7 : 0.0, 10.0, 3);
+  STEPSTATE.ITER = 1;
+  ff::residuals();  // the gravity correction of the step
+  EXPECT_GT(GENTAB.PWB(1), GENTAB.PWB(2));
+  EXPECT_GT(GENTAB.PWB(2), GENTAB.PWB(3));
+  for (i64 l = 1; l <= 3; ++l) EXPECT_LT(GENTAB.GX(l), 0.0);
+  STEPSTATE.ITER = 2;
+  std::string what;
+  EXPECT_LT(ff::jacobian_mismatch(&what), 1e-4) << what;
+}
+
 TEST_F(Qu, WellClaimingMoreLayersThanFollowGetsNoCorrection) {
   STEPSTATE.ITER = 1;
   ff::element(AQUEOUS, 10.0);
