@@ -36,6 +36,14 @@ i64 GT_STORED = 0;  // time-table points stored so far
 
 inline i64 xp(i64 n, i64 k) { return DIMS.NK1 * (n - 1) + k; }
 
+/// Derivative increments of element n: relative for P and T, absolute for X2 and X3.
+void delx_of(i64 n, double rel) {
+  for (i64 k = 1; k <= DIMS.NK1; ++k) {
+    double v = PRIMVAR.X(xp(n, k)) + PRIMVAR.DX(xp(n, k));
+    PRIMVAR.DELX(xp(n, k)) = (k == 1 || k == 4) ? rel * std::abs(v) + 1e-10 : rel;
+  }
+}
+
 /// Scale of primary variable k of element n for the difference checks.
 double scale(i64 n, i64 k) {
   double v = std::abs(PRIMVAR.X(xp(n, k)) + PRIMVAR.DX(xp(n, k)));
@@ -149,6 +157,7 @@ void reset(i64 neq, i64 nb) {
   PARAMS.WUP = 1.0;
   PARAMS.GF = 9.80665;
   PARAMS.FOR = 1.0;
+  PARAMS.WNR = 1.0;
   PARAMS.BE = 0.0;
   PARAMS.TEXP = 0.0;
   PMODE = 0;
@@ -222,7 +231,7 @@ i64 element(const Prim& xv, double vol, double phi, i64 m) {
   }
   RXFEED.rsrc_gas(n) = RXFEED.rsrc_h2o(n) = RXFEED.rxheat(n) = 0.0;
   for (i64 k = 1; k <= DIMS.NEQ; ++k) JACOBIAN.ACCOLD(DIMS.NEQ * (n - 1) + k) = 0.0;
-  set_delx();
+  delx_of(n, 1e-7);
   return n;
 }
 
@@ -317,12 +326,7 @@ void well_table(i64 n, const std::vector<double>& g, const std::vector<double>& 
 }
 
 void set_delx(double rel) {
-  for (i64 n = 1; n <= DIMS.NEL; ++n) {
-    for (i64 k = 1; k <= DIMS.NK1; ++k) {
-      double v = PRIMVAR.X(xp(n, k)) + PRIMVAR.DX(xp(n, k));
-      PRIMVAR.DELX(xp(n, k)) = (k == 1 || k == 4) ? rel * std::abs(v) + 1e-10 : rel;
-    }
-  }
+  for (i64 n = 1; n <= DIMS.NEL; ++n) delx_of(n, rel);
 }
 
 void fake_eos() {

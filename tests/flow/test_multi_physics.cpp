@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "common/dims.hpp"
 #include "common/elemtab.hpp"
@@ -14,6 +17,7 @@
 #include "common/secpar.hpp"
 #include "common/stepstate.hpp"
 #include "flow/flow_fixture.hpp"
+#include "support/testutil.hpp"
 
 namespace {
 
@@ -85,10 +89,28 @@ TEST_F(MultiPhysics, SteadyDarcyFlowBetweenTwoFixedStateElements) {
   for (i64 c = 1; c <= n + 1; ++c) EXPECT_NEAR(FLOWRES.FLO(IPLIQ + (c - 1) * 3), -q, 1e-5 * q) << c;
 }
 
+/// Profile points (t, x, T - T0) of the conduction oracle (tools/oracles/erfc_conduction.py).
+struct ProfilePoint {
+  double t, x, rise;
+};
+std::vector<ProfilePoint> erfc_profile() {
+  std::ifstream f(testutil::source_path("tests/flow/data/erfc_conduction.txt"));
+  std::vector<ProfilePoint> v;
+  std::string line, tag;
+  while (std::getline(f, line)) {
+    std::istringstream in(line);
+    ProfilePoint p{};
+    if (in >> tag >> p.t >> p.x >> p.rise && tag == "profile") v.push_back(p);
+  }
+  return v;
+}
+
 TEST_F(MultiPhysics, ConductionFromAHeldBoundaryFollowsTheErfcProfile) {
   // Impermeable rock without pore space (the mass balances are empty): heat conduction only,
-  // kappa = CWET / (DROK SPHEAT). T = T0 + dT erfc(x / (2 sqrt(kappa t))) (Carslaw and Jaeger,
-  // section 2.4), with x from the held face.
+  // kappa = CWET / (DROK SPHEAT). The oracle's reference case: T = T0 + dT erfc(x / (2
+  // sqrt(kappa t))) with x from the held face (Carslaw and Jaeger, section 2.4).
+  const std::vector<ProfilePoint> oracle = erfc_profile();
+  ASSERT_EQ(oracle.size(), 82u);
   ff::reset(4);
   const i64 n = 200;
   const double dx = 0.1, t0 = 20.0, dt0 = 50.0, cond = 2.5, rho = 2600.0, cp = 920.0;
@@ -101,7 +123,7 @@ TEST_F(MultiPhysics, ConductionFromAHeldBoundaryFollowsTheErfcProfile) {
   const double dt = 2e4;
   STEPSTATE.DELTEX = STEPSTATE.FORD = dt;
   STEPSTATE.SUMTIM = 0.0;
-  const double kappa = cond / (rho * cp);
+  int checked = 0;
   for (int step = 1; step <= 500; ++step) {
     ff::accold_now();
     for (i64 e = 1; e <= n; ++e)
@@ -137,15 +159,17 @@ TEST_F(MultiPhysics, ConductionFromAHeldBoundaryFollowsTheErfcProfile) {
       PRIMVAR.DX(4 * e) = 0.0;
     }
     STEPSTATE.SUMTIM += dt;
-    if (step % 250 == 0) {
-      double t = STEPSTATE.SUMTIM;
-      for (i64 e = 1; e <= n; e += 5) {
-        double x = (e - 0.5) * dx;
-        double want = t0 + dt0 * std::erfc(x / (2.0 * std::sqrt(kappa * t)));
-        EXPECT_NEAR(ff::x(e, 4), want, 0.01 * dt0) << "element " << e << " at " << t << " s";
-      }
+    for (const ProfilePoint& p : oracle) {
+      if (p.t != STEPSTATE.SUMTIM || p.x < 0.5 * dx) continue;
+      double pos = p.x / dx + 0.5;  // element centres at (e - 0.5) dx
+      i64 e = static_cast<i64>(pos);
+      double w = pos - static_cast<double>(e);
+      double t = (1.0 - w) * ff::x(e, 4) + w * ff::x(e + 1, 4);
+      EXPECT_NEAR(t - t0, p.rise, 0.01 * dt0) << "x = " << p.x << " m at " << p.t << " s";
+      ++checked;
     }
   }
+  EXPECT_EQ(checked, 80);
   // The pressures did not move: no mass balance was disturbed.
   EXPECT_EQ(ff::x(1, 1), 1e7);
 }
