@@ -4,6 +4,7 @@
 #include "common/dims.hpp"
 #include "common/elemtab.hpp"
 #include "common/flowfeed.hpp"
+#include "common/rxfeed.hpp"
 #include "common/jacobian.hpp"
 
 namespace {
@@ -13,10 +14,10 @@ inline double& row(i64 n, i64 k) { return JACOBIAN.R((n - 1) * DIMS.NEQ + k); }
 }  // namespace
 
 void QLOSS_Rco2() {
-  if (RXFEED.IRXSRC <= 0 || RXFEED.ICO2MOD != 1 || DIMS.NK < 3) return;
+  if (FLOWFEED.IRXSRC <= 0 || FLOWFEED.ICO2MOD != 1 || DIMS.NK < 3) return;
   for (i64 n = 1; n <= DIMS.NEL; ++n) {
     row(n, 3) -= RXFEED.rsrc_gas(n);
-    if (RXFEED.IRXSRC > 1) row(n, 1) -= RXFEED.rsrc_h2o(n);
+    if (FLOWFEED.IRXSRC > 1) row(n, 1) -= RXFEED.rsrc_h2o(n);
   }
 }
 

@@ -80,7 +80,10 @@ void conn_heat(ConnWork& w) {
   if (sigx >= 0.0) {
     double lam1 = default_conductivity(w.N1, w.m1, w.off1);
     double lam2 = default_conductivity(w.N2, w.m2, w.off2);
-    THCOND(w.off1 + 1, w.off2 + 1, w.m1, w.m2, ELEMTAB.PHI(w.N1), ELEMTAB.PHI(w.N2), w.P1, w.P2, lam1, lam2);
+    // The fluid mixture models serve the energy balance, which isothermal runs do not solve
+    // (the property module sets them up for non-isothermal runs only).
+    if (DIMS.NEQ == DIMS.NK1)
+      THCOND(w.off1 + 1, w.off2 + 1, w.m1, w.m2, ELEMTAB.PHI(w.N1), ELEMTAB.PHI(w.N2), w.P1, w.P2, lam1, lam2);
     if (w.facs->n > 0) {
       apply_factors(*w.facs, w.N1, lam1);
       apply_factors(*w.facs, w.N2, lam2);

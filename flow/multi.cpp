@@ -248,9 +248,9 @@ void MULTI() {
   JACOBIAN.NZ = DIMS.NELA * DIMS.NEQ * DIMS.NEQ;
 
   if (DIMS.NOGN != 0) QU();
-  RXFEED.ICO2MOD = 1;
-  RXFEED.IALTMOD = 0;
-  if (OPTIONS.MOPR(1) == 0 && RXFEED.IRXSRC > 0) QLOSS_Rco2();
+  FLOWFEED.ICO2MOD = 1;
+  FLOWFEED.IALTMOD = 0;
+  if (OPTIONS.MOPR(1) == 0 && FLOWFEED.IRXSRC > 0) QLOSS_Rco2();
   if (OPTIONS.MOPR(25) == 1) QLOSS_Rh2o();
   if (OPTIONS.MOPR(1) == 0 && OPTIONS.MOPR(12) > 0) Qreaction();
   if (S.IERFLG == 3) return;

@@ -65,7 +65,7 @@ void fracture_matrix(const ConnWork& w, double dr0, PhaseVals& e1, PhaseVals& e2
   const bool up2 = dr0 > 0.0;
   const i64 mu = up2 ? m2 : m1;
   const PhaseVals& eu = up2 ? e2 : e1;
-  const double slminc = RXFEED.SLMINC;
+  const double slminc = FLOWFEED.SLMINC;
   if ((isox >= -9 && isox <= -7) || PARAMS.MOP(8) == 1) {
     FLOWRES.FACAREA(w.N2) = 1.0;
     f = ROCKTAB.RP(6, mu) != 0.0 ? ROCKTAB.RP(6, mu) : 1.0;

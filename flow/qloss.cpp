@@ -8,6 +8,7 @@
 #include "common/elemtab.hpp"
 #include "common/fileunits.hpp"
 #include "common/fortio.hpp"
+#include "common/heatexch.hpp"
 #include "common/jacobian.hpp"
 #include "common/params.hpp"
 #include "common/rocktab.hpp"
@@ -17,6 +18,7 @@
 #include "flow/formats.hpp"
 
 QlossTab QLOSSTAB;
+HeatExch HEATEXCH;
 
 namespace {
 
@@ -26,14 +28,14 @@ using namespace flow_fmt;
 /// the file or at a record that does not read, leaving the rest at 0.
 void load_histories() {
   i64 nela = DIMS.NELA;
-  for (i64 n = 1; n <= nela; ++n) QLOSSTAB.AI(n) = 0.0;
+  for (i64 n = 1; n <= nela; ++n) HEATEXCH.AI(n) = 0.0;
   if (!fio::is_open(UNIT_TABLE)) return;
   fio::rewind(UNIT_TABLE);
   for (i64 done = 0; done < nela; done += 4) {
     double v[4] = {};
     i64 cnt = nela - done < 4 ? nela - done : 4;
     if (fio::read(UNIT_TABLE, FMT_TABLE_READ, {fio::In::reals(v, cnt)}) != fio::IO_OK) break;
-    for (i64 j = 0; j < cnt; ++j) QLOSSTAB.AI(done + j + 1) = v[j];
+    for (i64 j = 0; j < cnt; ++j) HEATEXCH.AI(done + j + 1) = v[j];
   }
 }
 
@@ -76,13 +78,13 @@ void QLOSS() {
     if (!(aht > 0.0)) continue;
     double t = SECPAR.PAR(par_temp(par_set(n, 1)));
     double th = t - Q.T0, dth = t - ELEMTAB.TREF(n);
-    double hist = S.KCYC > 1 ? Q.AI(n) : 0.0;
+    double hist = S.KCYC > 1 ? HEATEXCH.AI(n) : 0.0;
     double p = (kdt * th / d - d * d * d * dth / kdt + hist) / den;
     double q = (dth / kdt - th / (d * d) + 2.0 * p / d) / 2.0;
     double e = cond * (th / d - p) * dt;  // heat lost through 1 m2 over the step [J/m2]
     double dqdt = 0.0;
     if (converged) {
-      Q.AI(n) = th * d + p * d * d + 2.0 * q * d * d * d;
+      HEATEXCH.AI(n) = th * d + p * d * d + 2.0 * q * d * d * d;
     } else {
       // The heat of the step weighted like the flow terms: FORD in place of DELTEX.
       double ev = ELEMTAB.EVOL(n);
@@ -91,7 +93,7 @@ void QLOSS() {
       JACOBIAN.CO(neq * neq * n) -= aht * cond * S.FORD * (1.0 / d - a) / ev;
     }
     if (mop > 1) {
-      fio::write(UNIT_OUT, FMT_QLOSS_ELEM, {ELEMTAB.ELEM(n), -aht * e / dt, e, Q.AI(n), t, dqdt});
+      fio::write(UNIT_OUT, FMT_QLOSS_ELEM, {ELEMTAB.ELEM(n), -aht * e / dt, e, HEATEXCH.AI(n), t, dqdt});
       if (mop > 2) fio::write(UNIT_OUT, FMT_QLOSS_PQ, {p, q, converged ? 0.0 : a});
     }
   }
@@ -100,6 +102,6 @@ void QLOSS() {
 void write_qloss_table() {
   if (PARAMS.MOP(15) <= 0 || QLOSSTAB.STARTED == 0 || !fio::is_open(UNIT_TABLE)) return;
   fio::rewind(UNIT_TABLE);
-  if (DIMS.NELA > 0) fio::write(UNIT_TABLE, FMT_TABLE_WRITE, {fio::Out::reals(QLOSSTAB.AI.data(), DIMS.NELA)});
+  if (DIMS.NELA > 0) fio::write(UNIT_TABLE, FMT_TABLE_WRITE, {fio::Out::reals(HEATEXCH.AI.data(), DIMS.NELA)});
   fio::endfile(UNIT_TABLE);
 }

@@ -6,10 +6,10 @@
 #include "common/arr.hpp"
 #include "common/capacities.hpp"
 
-/// QLOSSTAB: the bed parameters fixed at the first call and the history integrals.
+/// QLOSSTAB: the bed parameters fixed at the first call. The history integrals are
+/// HEATEXCH.AI (common/heatexch.hpp), which the time loop keeps for a repeated step.
 struct QlossTab {
   i64 STARTED;            ///< 0 until the first call of the run (histories loaded from TABLE)
-  Arr1<double, MNEL> AI;  ///< history integral of each active element [deg C m]
   double T0;              ///< initial bed temperature: TREF of the last element [deg C]
   double COND;            ///< bed conductivity: CWET of the last element's domain [W/m/C]
   double DROK;            ///< bed grain density [kg/m3]
@@ -21,9 +21,9 @@ extern QlossTab QLOSSTAB;
 /// With KON = 1 (Newton iteration): add to R of the energy equation of every active element
 /// with AHT > 0 the heat it loses to the beds over the step, times FORD/DELTEX, and its
 /// temperature derivative to the (energy, temperature) entry of its diagonal block. With
-/// KON = 2 (converged step): update AI only. The first call loads AI from TABLE (unit 8).
+/// KON = 2 (converged step): update HEATEXCH.AI only. The first call loads it from TABLE.
 /// Only for NEQ = NK1: otherwise a message, MOP(15) = 0 and nothing else.
 void QLOSS();
-/// Rewrite TABLE (unit 8) with AI(1..NELA) in (4ES20.13) when the heat exchange is engaged
+/// Rewrite TABLE (unit 8) with HEATEXCH.AI(1..NELA) in (4ES20.13) when the exchange is engaged
 /// and QLOSS has run in this run; the restart file SAVE is written together with it.
 void write_qloss_table();

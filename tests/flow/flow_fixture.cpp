@@ -13,6 +13,7 @@
 #include "common/elemtab.hpp"
 #include "common/fileunits.hpp"
 #include "common/flowfeed.hpp"
+#include "common/rxfeed.hpp"
 #include "common/flowres.hpp"
 #include "common/fortio.hpp"
 #include "common/gentab.hpp"
@@ -161,8 +162,8 @@ void reset(i64 neq, i64 nb) {
   PARAMS.BE = 0.0;
   PARAMS.TEXP = 0.0;
   PMODE = 0;
-  RXFEED.IRXSRC = 0;
-  RXFEED.SLMINC = 0.0;
+  FLOWFEED.IRXSRC = 0;
+  FLOWFEED.SLMINC = 0.0;
   StepState& S = STEPSTATE;
   S.KCYC = 3;
   S.KC = 3;
@@ -377,6 +378,29 @@ std::vector<double> dense_jacobian() {
   for (i64 z = 1; z <= JACOBIAN.NZ; ++z)
     j[static_cast<std::size_t>((JACOBIAN.IRN(z) - 1) * n + JACOBIAN.ICN(z) - 1)] += JACOBIAN.CO(z);
   return j;
+}
+
+std::vector<double> solve_dense(std::vector<double> a, std::vector<double> b) {
+  std::size_t n = b.size();
+  for (std::size_t c = 0; c < n; ++c) {
+    std::size_t p = c;
+    for (std::size_t r = c + 1; r < n; ++r)
+      if (std::abs(a[r * n + c]) > std::abs(a[p * n + c])) p = r;
+    for (std::size_t k = 0; k < n; ++k) std::swap(a[c * n + k], a[p * n + k]);
+    std::swap(b[c], b[p]);
+    for (std::size_t r = c + 1; r < n; ++r) {
+      double f = a[r * n + c] / a[c * n + c];
+      for (std::size_t k = c; k < n; ++k) a[r * n + k] -= f * a[c * n + k];
+      b[r] -= f * b[c];
+    }
+  }
+  std::vector<double> x(n);
+  for (std::size_t r = n; r-- > 0;) {
+    double s = b[r];
+    for (std::size_t k = r + 1; k < n; ++k) s -= a[r * n + k] * x[k];
+    x[r] = s / a[r * n + r];
+  }
+  return x;
 }
 
 double jacobian_mismatch(std::string* what, double rel, i64 cd_iter) {

@@ -66,6 +66,8 @@ void accold_now();
 std::vector<double> residuals();
 /// The assembled triplets summed into a dense matrix of NELA NEQ rows (row-major).
 std::vector<double> dense_jacobian();
+/// Solve a x = b (dense, row-major) by elimination with partial pivoting.
+std::vector<double> solve_dense(std::vector<double> a, std::vector<double> b);
 
 /// Worst mismatch of the assembled Jacobian against central differences of the residuals
 /// (entries of -dR/dx): the largest |J - CD| / (|CD| + floor), where floor is 1e-7 of the

@@ -10,6 +10,7 @@
 #include "common/dims.hpp"
 #include "common/elemtab.hpp"
 #include "common/flowfeed.hpp"
+#include "common/rxfeed.hpp"
 #include "common/flowres.hpp"
 #include "common/jacobian.hpp"
 #include "common/params.hpp"
@@ -241,7 +242,7 @@ TEST_F(Multi, ReactionFeedbackIsSubtractedFromTheRows) {
   std::vector<double> r0 = ff::residuals();
   OPTIONS.MOPR(1) = 0;
   OPTIONS.MOPR(12) = 1;
-  RXFEED.IRXSRC = 2;
+  FLOWFEED.IRXSRC = 2;
   RXFEED.rsrc_gas(2) = 0.5;
   RXFEED.rsrc_h2o(2) = 0.25;
   RXFEED.rxheat(2) = 1000.0;
@@ -250,8 +251,8 @@ TEST_F(Multi, ReactionFeedbackIsSubtractedFromTheRows) {
   EXPECT_DOUBLE_EQ(r1[4 + 0] - r0[4 + 0], -0.25);
   EXPECT_DOUBLE_EQ(r1[4 + 3] - r0[4 + 3], -1000.0 / 10.0);
   EXPECT_EQ(r1[0], r0[0]);
-  EXPECT_EQ(RXFEED.ICO2MOD, 1);
-  EXPECT_EQ(RXFEED.IALTMOD, 0);
+  EXPECT_EQ(FLOWFEED.ICO2MOD, 1);
+  EXPECT_EQ(FLOWFEED.IALTMOD, 0);
   // Isothermal: no energy row, so no reaction heat lands in the next element's rows.
   ff::reset(3);
   ff::element(AQUEOUS);
@@ -276,30 +277,6 @@ TEST_F(Multi, PrintOutOfTheResiduals) {
             "       AT ELEMENT *E1001*    -.150000E+01 0.000000E+00 0.000000E+00 0.000000E+00\n");
 }
 
-/// Solve a x = b (dense, row-major) by elimination with partial pivoting.
-std::vector<double> solve(std::vector<double> a, std::vector<double> b) {
-  std::size_t n = b.size();
-  for (std::size_t c = 0; c < n; ++c) {
-    std::size_t p = c;
-    for (std::size_t r = c + 1; r < n; ++r)
-      if (std::abs(a[r * n + c]) > std::abs(a[p * n + c])) p = r;
-    for (std::size_t k = 0; k < n; ++k) std::swap(a[c * n + k], a[p * n + k]);
-    std::swap(b[c], b[p]);
-    for (std::size_t r = c + 1; r < n; ++r) {
-      double f = a[r * n + c] / a[c * n + c];
-      for (std::size_t k = c; k < n; ++k) a[r * n + k] -= f * a[c * n + k];
-      b[r] -= f * b[c];
-    }
-  }
-  std::vector<double> x(n);
-  for (std::size_t r = n; r-- > 0;) {
-    double s = b[r];
-    for (std::size_t k = r + 1; k < n; ++k) s -= a[r * n + k] * x[k];
-    x[r] = s / a[r * n + r];
-  }
-  return x;
-}
-
 TEST_F(Multi, NewtonConvergesQuadraticallyOnASmoothProblem) {
   for (int k = 0; k < 4; ++k) ff::element(TWO_PHASE, 20.0, 0.2);
   ff::set_active(3);
@@ -314,7 +291,7 @@ TEST_F(Multi, NewtonConvergesQuadraticallyOnASmoothProblem) {
     std::vector<double> r = ff::residuals();
     norms.push_back(STEPSTATE.RESMAX);
     if (STEPSTATE.RESMAX < 1e-12) break;
-    std::vector<double> s = solve(ff::dense_jacobian(), r);
+    std::vector<double> s = ff::solve_dense(ff::dense_jacobian(), r);
     for (i64 n = 1; n <= 3; ++n)
       for (i64 k = 1; k <= 4; ++k) PRIMVAR.DX(4 * (n - 1) + k) += s[static_cast<std::size_t>(4 * (n - 1) + k - 1)];
   }

@@ -23,30 +23,6 @@ namespace {
 
 using ff::Prim;
 
-/// Solve a x = b (dense, row-major) by elimination with partial pivoting.
-std::vector<double> solve_dense(std::vector<double> a, std::vector<double> b) {
-  std::size_t n = b.size();
-  for (std::size_t c = 0; c < n; ++c) {
-    std::size_t p = c;
-    for (std::size_t r = c + 1; r < n; ++r)
-      if (std::abs(a[r * n + c]) > std::abs(a[p * n + c])) p = r;
-    for (std::size_t k = 0; k < n; ++k) std::swap(a[c * n + k], a[p * n + k]);
-    std::swap(b[c], b[p]);
-    for (std::size_t r = c + 1; r < n; ++r) {
-      double f = a[r * n + c] / a[c * n + c];
-      for (std::size_t k = c; k < n; ++k) a[r * n + k] -= f * a[c * n + k];
-      b[r] -= f * b[c];
-    }
-  }
-  std::vector<double> x(n);
-  for (std::size_t r = n; r-- > 0;) {
-    double s = b[r];
-    for (std::size_t k = r + 1; k < n; ++k) s -= a[r * n + k] * x[k];
-    x[r] = s / a[r * n + r];
-  }
-  return x;
-}
-
 class MultiPhysics : public ::testing::Test {
  protected:
   ff::Listing out{"multiphysics"};
@@ -72,7 +48,7 @@ TEST_F(MultiPhysics, SteadyDarcyFlowBetweenTwoFixedStateElements) {
     ff::set_delx();
     std::vector<double> r = ff::residuals();
     if (STEPSTATE.RESMAX < 1e-7) break;
-    std::vector<double> s = solve_dense(ff::dense_jacobian(), r);
+    std::vector<double> s = ff::solve_dense(ff::dense_jacobian(), r);
     for (i64 e = 1; e <= n; ++e)
       for (i64 v = 1; v <= 3; ++v) PRIMVAR.DX(4 * (e - 1) + v) += s[static_cast<std::size_t>(3 * (e - 1) + v - 1)];
   }

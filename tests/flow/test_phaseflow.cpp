@@ -246,7 +246,7 @@ TEST_F(PhaseFlow, FractureMatrixFactors) {
   // A fracture curve with no mobile range (Sr = 1) and a chemistry floor of 1: factor 0.
   CONNTAB.ISOX(1) = -11;
   ROCKTAB.CP(2, 1) = 1.0;
-  RXFEED.SLMINC = 1.0;
+  FLOWFEED.SLMINC = 1.0;
   ff::residuals();
   EXPECT_EQ(flo(1, IPLIQ), 0.0);
   EXPECT_EQ(FLOWRES.FACAREA(2), 0.0);

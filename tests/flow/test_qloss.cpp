@@ -14,6 +14,7 @@
 #include "common/params.hpp"
 #include "common/stepstate.hpp"
 #include "flow/flow_fixture.hpp"
+#include "common/heatexch.hpp"
 #include "flow/qloss.hpp"
 #include "run/wrifi.hpp"
 
@@ -22,15 +23,17 @@ namespace {
 class Qloss : public ::testing::Test {
  protected:
   ff::Listing out{"qloss"};
-  /// Element 1 (active, AHT) at t1, element 2 (the bed rock, inactive) at t0.
-  void SetUp() override {
+  void SetUp() override { bed_problem(60.0, 2.0, 3.0); }
+  /// Element 1 (active, volume vol, exchange area aht) at t1, element 2 (the bed rock,
+  /// inactive, the last element) at 40 deg C.
+  void bed_problem(double t1, double vol, double aht) {
     ff::reset();
     PARAMS.MOP(15) = 1;
     ff::rock(2, 2650.0, 0.01, 1e-20, 2.1, 1000.0);
-    ff::element({1e7, 0.1, 0.0, 60.0}, 2.0);
+    ff::element({1e7, 0.1, 0.0, t1}, vol);
     ff::element({1e7, 0.1, 0.0, 40.0}, 1.0, 0.01, 2);
     ff::set_active(1);
-    ELEMTAB.AHT(1) = 3.0;
+    ELEMTAB.AHT(1) = aht;
   }
   /// Energy residual of element 1 with and without the heat exchange.
   double heat_term() {
@@ -46,14 +49,7 @@ TEST_F(Qloss, ConductionIntoASemiInfiniteBedFollowsTheExactSolution) {
   // (Carslaw and Jaeger, Conduction of Heat in Solids, 2nd ed., section 2.5). The cubic-times-
   // exponential profile of the method gives 3.3 % less, whatever the step (the approximation's
   // own error for a temperature step, converged in the step size): within 4 %, and below.
-  ff::reset();
-  PARAMS.MOP(15) = 1;
-  ff::rock(2, 2650.0, 0.01, 1e-20, 2.1, 1000.0);
-  ff::element({1e7, 0.1, 0.0, 50.0}, 1.0);
-  ff::element({1e7, 0.1, 0.0, 40.0}, 1.0, 0.01, 2);
-  ff::set_active(1);
-  ELEMTAB.AHT(1) = 1.0;
-  ELEMTAB.TREF(1) = 50.0;
+  bed_problem(50.0, 1.0, 1.0);
   ff::fake_eos();
   double kappa = 2.1 / (2650.0 * 1000.0), total = 0.0;
   STEPSTATE.SUMTIM = 0.0;
@@ -100,7 +96,7 @@ TEST_F(Qloss, NoExchangeAtTheBedTemperatureInTheFirstStep) {
 TEST_F(Qloss, HistoryFromTableIsUsedAfterTheFirstStep) {
   out.open_table(" 5.0000000000000E+01\n");
   double loaded = heat_term();
-  EXPECT_EQ(QLOSSTAB.AI(1), 50.0);
+  EXPECT_EQ(HEATEXCH.AI(1), 50.0);
   QLOSSTAB.STARTED = 0;
   STEPSTATE.KCYC = 1;
   double first = heat_term();
@@ -118,11 +114,11 @@ TEST_F(Qloss, ConvergedStepUpdatesTheHistoryOnly) {
   JACOBIAN.R(4) = 7.0;
   QLOSS();
   EXPECT_EQ(JACOBIAN.R(4), 7.0);
-  EXPECT_NE(QLOSSTAB.AI(1), 0.0);
-  double ai = QLOSSTAB.AI(1);
+  EXPECT_NE(HEATEXCH.AI(1), 0.0);
+  double ai = HEATEXCH.AI(1);
   STEPSTATE.KON = 1;
   QLOSS();
-  EXPECT_EQ(QLOSSTAB.AI(1), ai);
+  EXPECT_EQ(HEATEXCH.AI(1), ai);
 }
 
 TEST_F(Qloss, ElementWithoutAreaGetsNothingAndKeepsItsHistory) {
@@ -131,7 +127,7 @@ TEST_F(Qloss, ElementWithoutAreaGetsNothingAndKeepsItsHistory) {
   EXPECT_EQ(heat_term(), 0.0);
   STEPSTATE.KON = 2;
   QLOSS();
-  EXPECT_EQ(QLOSSTAB.AI(1), 25.0);
+  EXPECT_EQ(HEATEXCH.AI(1), 25.0);
 }
 
 TEST_F(Qloss, TableIsReadShortAndWrittenInFullWithTheRestartFile) {
@@ -143,8 +139,8 @@ TEST_F(Qloss, TableIsReadShortAndWrittenInFullWithTheRestartFile) {
   ff::fake_eos();
   QLOSS();
   double want[] = {1.25, -300, 4e-3, 5, 6, 0};
-  for (i64 n = 1; n <= 6; ++n) EXPECT_EQ(QLOSSTAB.AI(n), want[n - 1]) << n;
-  QLOSSTAB.AI(6) = 1.0 / 3.0;
+  for (i64 n = 1; n <= 6; ++n) EXPECT_EQ(HEATEXCH.AI(n), want[n - 1]) << n;
+  HEATEXCH.AI(6) = 1.0 / 3.0;
   fio::open(UNIT_SAVE, out.dir + "/SAVE", fio::Status::Replace);
   WRIFI();
   fio::close(UNIT_SAVE);
@@ -152,10 +148,10 @@ TEST_F(Qloss, TableIsReadShortAndWrittenInFullWithTheRestartFile) {
             " 1.2500000000000E+00-3.0000000000000E+02 4.0000000000000E-03 5.0000000000000E+00\n"
             " 6.0000000000000E+00 3.3333333333333E-01\n");
   QLOSSTAB.STARTED = 0;
-  QLOSSTAB.AI(6) = 0.0;
+  HEATEXCH.AI(6) = 0.0;
   ff::fake_eos();
   QLOSS();
-  EXPECT_NEAR(QLOSSTAB.AI(6), 1.0 / 3.0, 1e-14);
+  EXPECT_NEAR(HEATEXCH.AI(6), 1.0 / 3.0, 1e-14);
 }
 
 TEST_F(Qloss, TableIsLeftAloneWhenTheExchangeHasNotRun) {

@@ -32,16 +32,6 @@ std::string source(const std::string& el, const std::string& type, int ltab, dou
          E(gx) + E(ex) + E(0.) + (ntabf ? I(ntabf, 2) : "") + "\n";
 }
 
-std::string list4(std::initializer_list<double> v) {
-  std::string s;
-  int k = 0;
-  for (double x : v) {
-    s += E(x, 14);
-    if (++k % 4 == 0) s += "\n";
-  }
-  return k % 4 ? s + "\n" : s;
-}
-
 struct Case {
   const char* name;
   std::string input, meshfile, gener;
@@ -69,11 +59,13 @@ TEST(FlowChecks, BadItemsAreInputErrorsBeforeTheFirstStep) {
        " ***** INPUT ERROR: SOURCE *S11 1* AT ELEMENT *A11 1* IS OF TYPE *VOL.*, WHICH DEFINES NO SOURCE TERM IN"
        " THIS PROGRAM"},
       {"time table going back", start + "ENDCY\n", good,
-       gener(source("A11 1", "COM1", 3, 0.0) + list4({0, 100, 50}) + list4({1, 2, 3})), 1,
+       gener(source("A11 1", "COM1", 3, 0.0) + E(0, 14) + E(100, 14) + E(50, 14) + "\n" + E(1, 14) + E(2, 14) +
+               E(3, 14) + "\n"),
+       1,
        " ***** INPUT ERROR: TIME TABLE OF SOURCE *S11 1* AT ELEMENT *A11 1*: POINT      3 DOES NOT INCREASE"
        " ( 5.00000E+01 AFTER  1.00000E+02)"},
       {"factor table going back", start + "ENDCY\n", good,
-       gener(source("A11 1", "HEAT", 0, 1.0, 0, 2) + list4({10, 10}) + list4({1, 2})), 1,
+       gener(source("A11 1", "HEAT", 0, 1.0, 0, 2) + E(10, 14) + E(10, 14) + "\n" + E(1, 14) + E(2, 14) + "\n"), 1,
        "CONDUCTIVITY-FACTOR TABLE OF SOURCE *S11 1* AT ELEMENT *A11 1*: POINT      2 DOES NOT INCREASE"},
       {"deliverability well without its layers", start + "ENDCY\n", good,
        gener(source("A11 1", "DELV", 3, 1e-12, 1e7) + source("A11 2", "DELV", 3, 1e-12, 1e7)), 0,
