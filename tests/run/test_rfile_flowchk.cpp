@@ -37,6 +37,7 @@ struct Case {
   std::string input, meshfile, gener;
   i64 errors;
   const char* message;
+  std::string welltable = "";  ///< the file "fwell" when given
 };
 
 TEST(FlowChecks, BadItemsAreInputErrorsBeforeTheFirstStep) {
@@ -72,6 +73,14 @@ TEST(FlowChecks, BadItemsAreInputErrorsBeforeTheFirstStep) {
        " WWWWW WARNING WWWWW: DELIVERABILITY SOURCE *S11 1* AT ELEMENT *A11 1* OPENS A WELL IN    3 LAYERS, BUT"
        " THE    2 SOURCES AFTER IT ARE NOT ALL\n                      LAYERS OF ONE WELL (DELV, LTAB 0, 1 OR    3)"
        " --- ITS BOTTOMHOLE PRESSURES GET NO GRAVITY CORRECTION"},
+      {"wellbore table of one rate", start + "ENDCY\n", good, gener(source("A11 1", "fwell", 0, 1e-12)), 1,
+       " ***** INPUT ERROR: WELLBORE-PRESSURE TABLE FILE *fwell* HAS    1 FLOW RATES AND    2 ENTHALPIES; IT NEEDS AT"
+       " LEAST TWO OF EACH",
+       "title\n    1    2\n" + E(1.0) + "\n" + E(1e5) + E(2e5) + "\n" + E(1e6) + E(1e6) + "\n"},
+      {"wellbore table with falling enthalpies", start + "ENDCY\n", good, gener(source("A11 1", "fwell", 0, 1e-12)), 1,
+       " ***** INPUT ERROR: WELLBORE-PRESSURE TABLE FILE *fwell*: ENTHALPY VALUE    2 DOES NOT INCREASE",
+       "title\n    2    2\n" + E(1.0) + E(2.0) + "\n" + E(2e5) + E(1e5) + "\n" + E(1e6) + E(1e6) + "\n" + E(1e6) +
+           E(1e6) + "\n"},
       {"deliverability well of two layers", start + "ENDCY\n", good,
        gener(source("A11 1", "DELV", 2, 1e-12) + source("A11 2", "DELV", 2, 1e-12, 1e7)), 0, ""},
   };
@@ -79,6 +88,7 @@ TEST(FlowChecks, BadItemsAreInputErrorsBeforeTheFirstStep) {
     SCOPED_TRACE(c.name);
     std::vector<std::pair<std::string, std::string>> files = {{"MESH", c.meshfile}};
     if (!c.gener.empty()) files.push_back({"GENER", c.gener});
+    if (!c.welltable.empty()) files.push_back({"fwell", c.welltable});
     run_setup(c.input, files);
     std::string out = file("flow.out");
     EXPECT_EQ(ERRCNT, c.errors) << out;
