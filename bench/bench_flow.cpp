@@ -71,9 +71,10 @@ void run(i64 nx, i64 ny, i64 nz, const std::string& dir) {
   fio::open(UNIT_LINEQ, dir + "/LINEQ", fio::Status::Replace);
   SIN();
   const i64 nel = DIMS.NEL;
-  std::printf("\n%lld x %lld x %lld = %lld blocks, %lld connections, %lld equations\n", static_cast<long long>(nx),
-              static_cast<long long>(ny), static_cast<long long>(nz), static_cast<long long>(nel),
-              static_cast<long long>(DIMS.NCON), static_cast<long long>(nel * DIMS.NEQ));
+  std::printf("\n%lld x %lld x %lld = %lld blocks, %lld connections, %lld equations\n",
+              static_cast<long long>(nx), static_cast<long long>(ny), static_cast<long long>(nz),
+              static_cast<long long>(nel), static_cast<long long>(DIMS.NCON),
+              static_cast<long long>(nel * DIMS.NEQ));
   std::printf("  iter   props [s]   MULTI [s]   LINEQ [s]  solver its  props+MULTI [us/block]      RESMAX\n");
   for (i64 it = 1; it <= 4; ++it) {
     STEPSTATE.ITER = it;
@@ -86,8 +87,9 @@ void run(i64 nx, i64 ny, i64 nz, const std::string& dir) {
     double resmax = STEPSTATE.RESMAX;
     LINEQ();
     double t3 = omp_get_wtime();
-    std::printf("  %4lld %11.4f %11.4f %11.4f %11lld %23.3f %11.3e%s\n", static_cast<long long>(it), t1 - t0, t2 - t1,
-                t3 - t2, static_cast<long long>(LINEQST.IT), 1e6 * (t2 - t0) / static_cast<double>(nel), resmax,
+    std::printf("  %4lld %11.4f %11.4f %11.4f %11lld %23.3f %11.3e%s\n", static_cast<long long>(it), t1 - t0,
+                t2 - t1, t3 - t2, static_cast<long long>(LINEQST.IT),
+                1e6 * (t2 - t0) / static_cast<double>(nel), resmax,
                 STEPSTATE.IERFLG != 0 ? "  (solve failed)" : "");
     STEPSTATE.IERFLG = 0;
   }

@@ -4,8 +4,8 @@
 #include "common/dims.hpp"
 #include "common/elemtab.hpp"
 #include "common/flowfeed.hpp"
-#include "common/rxfeed.hpp"
 #include "common/jacobian.hpp"
+#include "common/rxfeed.hpp"
 
 namespace {
 /// Residual row of equation k of element n (rows of elements beyond NELA are written but

@@ -9,11 +9,11 @@
 
 /// Sources with a conductivity-factor table, gathered once per assembly.
 struct CondFactors {
-  i64 n;                      ///< sources with a table
-  Arr1<i64, MFTAB> src;       ///< source number
-  Arr1<i64, MFTAB> elem;      ///< its element
-  Arr1<i64, MFTAB> off;       ///< factor points stored before its own
-  double t;                   ///< time of the factors: end of the step [s]
+  i64 n;                  ///< sources with a table
+  Arr1<i64, MFTAB> src;   ///< source number
+  Arr1<i64, MFTAB> elem;  ///< its element
+  Arr1<i64, MFTAB> off;   ///< factor points stored before its own
+  double t;               ///< time of the factors: end of the step [s]
 };
 
 /// One connection and the flux set being evaluated.
@@ -23,15 +23,15 @@ struct ConnWork {
   double D1, D2, D, WT, AREA, G;  ///< distances [m], weight D2/D, area [m2], GF*BETA [m/s2]
   const CondFactors* facs;
   // flux set
-  i64 L;                 ///< flux set 1..NFLX
-  i64 off1, off2;        ///< PAR offsets of the two elements' sets of this flux set
-  double P1, P2, DPX;    ///< pressures [Pa] and (P2-P1)/D
+  i64 L;               ///< flux set 1..NFLX
+  i64 off1, off2;      ///< PAR offsets of the two elements' sets of this flux set
+  double P1, P2, DPX;  ///< pressures [Pa] and (P2-P1)/D
   /// F(k, L): component flows [kg/s] and heat flow [W], positive from element 2 into 1.
   Arr2<double, MNK1, 2 * MNEQ + 1> F;
   // kept from flux set 1 for the later flux sets of the connection
-  Arr1<double, MNPH> DR0;     ///< driving force of each phase in the current state
-  bool fric;                  ///< the friction model set the aqueous permeabilities
-  double K1f, K2f;            ///< those permeabilities [m2]
+  Arr1<double, MNPH> DR0;  ///< driving force of each phase in the current state
+  bool fric;               ///< the friction model set the aqueous permeabilities
+  double K1f, K2f;         ///< those permeabilities [m2]
 };
 
 /// Conduction and radiation between the two elements: sets F(NK1, L).

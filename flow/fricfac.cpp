@@ -49,7 +49,8 @@ void FRICFAC(const i64& I, const i64& N1, const i64& N2, const i64& b1, const i6
   double ret = 3500.0 / (dhi * e);
   double fi = (friction(re, ret, e, dh1) * D1 + friction(re, ret, e, dh2) * D2) / D;
   FLOWRES.FRICT(I) = fi;
-  double gm = std::sqrt(std::abs((G * rhoi - dpx) / ((1.0 / rho2 - 1.0 / rho1) / D + fi / (2.0 * dhi * rhoi))));
+  double gm =
+      std::sqrt(std::abs((G * rhoi - dpx) / ((1.0 / rho2 - 1.0 / rho1) / D + fi / (2.0 * dhi * rhoi))));
   double c = 2.0 / (fi * gm);
   if (!(gm > 0.0) || !std::isfinite(c)) return;  // no mass flux: keep the permeabilities
   double k1 = dh1 * mu1 * c, k2 = dh2 * mu2 * c;
@@ -62,7 +63,8 @@ void FRICFAC(const i64& I, const i64& N1, const i64& N2, const i64& b1, const i6
       K1 = std::min(std::sqrt(k1 * E.KVERT(N1)), kmax1);
       K2 = std::min(std::sqrt(k2 * E.KVERT(N2)), kmax2);
       break;
-    default: return;  // K1, K2 as passed in; KVERT is not overwritten by them
+    default:
+      return;  // K1, K2 as passed in; KVERT is not overwritten by them
   }
   E.KVERT(N1) = K1;
   E.KVERT(N2) = K2;

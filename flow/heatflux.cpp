@@ -30,8 +30,10 @@ constexpr double TKELVIN = 273.15;
 double default_conductivity(i64 n, i64 m, i64 off) {
   double sl = 1.0 - SECPAR.PAR(par_phase(off, IPGAS) + PW_SAT);
   double w;
-  if (PARAMS.MOP(10) == 0) w = std::sqrt(sl < 0.0 ? 0.0 : sl);
-  else w = sl;
+  if (PARAMS.MOP(10) == 0)
+    w = std::sqrt(sl < 0.0 ? 0.0 : sl);
+  else
+    w = sl;
   if ((ROCKTAB.KTHOPT(m) >= 1 && PARAMS.MOP(14) >= 2) || OPTIONS.MOPR(9) >= 2) {
     double phi = ELEMTAB.PHI(n), ls = ELEMTAB.CWETE(n);
     double ld = ROCKTAB.CDRY(m) * phi + (1.0 - phi) * ls;
@@ -83,13 +85,16 @@ void conn_heat(ConnWork& w) {
     // The fluid mixture models serve the energy balance, which isothermal runs do not solve
     // (the property module sets them up for non-isothermal runs only).
     if (DIMS.NEQ == DIMS.NK1)
-      THCOND(w.off1 + 1, w.off2 + 1, w.m1, w.m2, ELEMTAB.PHI(w.N1), ELEMTAB.PHI(w.N2), w.P1, w.P2, lam1, lam2);
+      THCOND(w.off1 + 1, w.off2 + 1, w.m1, w.m2, ELEMTAB.PHI(w.N1), ELEMTAB.PHI(w.N2), w.P1, w.P2, lam1,
+             lam2);
     if (w.facs->n > 0) {
       apply_factors(*w.facs, w.N1, lam1);
       apply_factors(*w.facs, w.N2, lam2);
     }
-    if (w.D2 == 0.0) coni = lam1;
-    else if (w.D1 == 0.0) coni = lam2;
+    if (w.D2 == 0.0)
+      coni = lam1;
+    else if (w.D1 == 0.0)
+      coni = lam2;
     else {
       double den = w.WT * lam1 + (1.0 - w.WT) * lam2;
       coni = den != 0.0 ? lam1 * lam2 / den : 0.0;
@@ -149,8 +154,10 @@ void conn_diffusion(ConnWork& w, i64 np, i64 k) {
   if (be && k == 1 && (mop24 == 0 || np == IPGAS)) {
     double sg1 = par(par_phase(w.off1, IPGAS) + PW_SAT), sg2 = par(par_phase(w.off2, IPGAS) + PW_SAT);
     double h = 0.0;
-    if (fd > 0.0 && sg2 != 0.0) h = vapour_enthalpy(par(par_temp(w.off2))) * fd;
-    else if (fd < 0.0 && sg1 != 0.0) h = vapour_enthalpy(par(par_temp(w.off1))) * fd;
+    if (fd > 0.0 && sg2 != 0.0)
+      h = vapour_enthalpy(par(par_temp(w.off2))) * fd;
+    else if (fd < 0.0 && sg1 != 0.0)
+      h = vapour_enthalpy(par(par_temp(w.off1))) * fd;
     w.F(DIMS.NK1, L) += h;
   }
 }

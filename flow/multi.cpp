@@ -153,7 +153,8 @@ void connection(i64 i, i64 n1, i64 n2) {
   w.facs = &WORK.facs;
   w.fric = false;
   const double v1 = STEPSTATE.FORD / ELEMTAB.EVOL(n1), v2 = STEPSTATE.FORD / ELEMTAB.EVOL(n2);
-  if (PARAMS.MOP(3) >= 4) fio::write(UNIT_OUT, FMT_CONN_HEAD, {i, ELEMTAB.ELEM(n1), ELEMTAB.ELEM(n2), v1, v2});
+  if (PARAMS.MOP(3) >= 4)
+    fio::write(UNIT_OUT, FMT_CONN_HEAD, {i, ELEMTAB.ELEM(n1), ELEMTAB.ELEM(n2), v1, v2});
   if (DIMS.NB == 8)
     for (i64 j = 1; j <= DIMS.NK * DIMS.NPH; ++j) FLOWRES.FLOD(j + (i - 1) * DIMS.NK * DIMS.NPH) = 0.0;
   const double p1 = V.X(xpos(n1, 1)) + V.DX(xpos(n1, 1)), p2 = V.X(xpos(n2, 1)) + V.DX(xpos(n2, 1));
@@ -178,11 +179,13 @@ void connection(i64 i, i64 n1, i64 n2) {
   for (i64 k = 1; k <= neq; ++k) {
     if (a1) {
       J.R(eqn(n1, k)) -= v1 * F(k, 1);
-      for (i64 l = 1; l <= neq; ++l) J.CO(dpos(n1, k, l)) += v1 * (F(k, 1 + l) - F(k, 1)) / V.DELX(xpos(n1, l));
+      for (i64 l = 1; l <= neq; ++l)
+        J.CO(dpos(n1, k, l)) += v1 * (F(k, 1 + l) - F(k, 1)) / V.DELX(xpos(n1, l));
     }
     if (a2) {
       J.R(eqn(n2, k)) += v2 * F(k, 1);
-      for (i64 l = 1; l <= neq; ++l) J.CO(dpos(n2, k, l)) -= v2 * (F(k, neq1 + l) - F(k, 1)) / V.DELX(xpos(n2, l));
+      for (i64 l = 1; l <= neq; ++l)
+        J.CO(dpos(n2, k, l)) -= v2 * (F(k, neq1 + l) - F(k, 1)) / V.DELX(xpos(n2, l));
     }
     if (a1 && a2) {
       for (i64 l = 1; l <= neq; ++l) {
@@ -210,7 +213,8 @@ void residual_max() {
   S.RESMAX = 0.0;
   if (print) fio::write(UNIT_OUT, FMT_RESID_HEAD);
   for (i64 n = 1; n <= DIMS.NELA; ++n) {
-    if (print) fio::write(UNIT_OUT, FMT_RESID_ELEM, {ELEMTAB.ELEM(n), fio::Out::reals(J.R.at(eqn(n, 1)), neq)});
+    if (print)
+      fio::write(UNIT_OUT, FMT_RESID_ELEM, {ELEMTAB.ELEM(n), fio::Out::reals(J.R.at(eqn(n, 1)), neq)});
     for (i64 k = 1; k <= neq; ++k) {
       double r = J.R(eqn(n, k)), acc = J.ACCOLD(eqn(n, k));
       double rel = std::abs(acc) >= re2 ? std::abs(r / acc) : std::abs(r) / re2;

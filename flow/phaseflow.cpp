@@ -34,7 +34,13 @@ struct PhaseVals {
 PhaseVals phase_vals(i64 off, i64 np) {
   const auto& par = SECPAR.PAR;
   i64 b = par_phase(off, np);
-  return {par(b + PW_SAT), par(b + PW_KREL), par(b + PW_VIS), par(b + PW_DEN), par(b + PW_ENTH), par(b + PW_PCAP), b};
+  return {par(b + PW_SAT),
+          par(b + PW_KREL),
+          par(b + PW_VIS),
+          par(b + PW_DEN),
+          par(b + PW_ENTH),
+          par(b + PW_PCAP),
+          b};
 }
 
 /// Relative mobility kr/mu (0 without relative permeability).
@@ -59,8 +65,8 @@ inline bool fracture_curve(i64 m) {
 
 /// The liquid-flow factor f and diffusion-area factor g of a fracture-matrix connection
 /// (ISOX < 0); may change the permeabilities and relative permeabilities (ISOX -15..-13).
-void fracture_matrix(const ConnWork& w, double dr0, PhaseVals& e1, PhaseVals& e2, double& k1, double& k2, double& f,
-                     double& g) {
+void fracture_matrix(const ConnWork& w, double dr0, PhaseVals& e1, PhaseVals& e2, double& k1, double& k2,
+                     double& f, double& g) {
   const i64 isox = w.isox, m1 = w.m1, m2 = w.m2;
   const bool up2 = dr0 > 0.0;
   const i64 mu = up2 ? m2 : m1;
@@ -75,8 +81,10 @@ void fracture_matrix(const ConnWork& w, double dr0, PhaseVals& e1, PhaseVals& e2
     double se1 = scaled(e1.S, residual_sat(m1)), se2 = scaled(e2.S, residual_sat(m2));
     double x1 = 1.0 + ROCKTAB.CP(6, m1), x2 = 1.0 + ROCKTAB.CP(6, m2);
     bool fr1 = fracture_curve(m1), fr2 = fracture_curve(m2);
-    if (dr0 >= 0.0 && w.D1 >= w.D2 && fr2) f = power_pos(se2, x2);
-    else if (dr0 <= 0.0 && w.D1 <= w.D2 && fr1) f = power_pos(se1, x1);
+    if (dr0 >= 0.0 && w.D1 >= w.D2 && fr2)
+      f = power_pos(se2, x2);
+    else if (dr0 <= 0.0 && w.D1 <= w.D2 && fr1)
+      f = power_pos(se1, x1);
     if (w.D1 >= w.D2 && fr2) {
       g = power_pos(se2, x2);
       FLOWRES.FACAREA(w.N2) = power_pos(scaled(e2.S, slminc), x2);
@@ -100,8 +108,10 @@ void fracture_matrix(const ConnWork& w, double dr0, PhaseVals& e1, PhaseVals& e2
     }
     return;
   }
-  if (isox >= -3) f = eu.S;
-  else if (isox >= -6) f = eu.R;
+  if (isox >= -3)
+    f = eu.S;
+  else if (isox >= -6)
+    f = eu.R;
   if (PARAMS.MOP(8) == 2) f *= ROCKTAB.RP(7, mu);
 }
 
@@ -183,14 +193,18 @@ void conn_phase(ConnWork& w, i64 np) {
   };
   double ki = 0.0;
   if (flows) {
-    if (MULTISTATE.MOP11PAR == 0) w1 = dr0 <= 0.0 ? PARAMS.WUP : 1.0 - PARAMS.WUP;
-    else w1 = wg;
+    if (MULTISTATE.MOP11PAR == 0)
+      w1 = dr0 <= 0.0 ? PARAMS.WUP : 1.0 - PARAMS.WUP;
+    else
+      w1 = wg;
     if (e1.rho == 0.0) w1 = 0.0;
     if (e2.rho == 0.0) w1 = 1.0;
     w2 = 1.0 - w1;
     FLOWRES.FACAREA(w.N1) = 1.0;
-    if (np != IPLIQ || w.isox >= 0) FLOWRES.FACAREA(w.N2) = 1.0;
-    else fracture_matrix(w, dr0, e1, e2, k1, k2, f, g);
+    if (np != IPLIQ || w.isox >= 0)
+      FLOWRES.FACAREA(w.N2) = 1.0;
+    else
+      fracture_matrix(w, dr0, e1, e2, k1, k2, f, g);
     ki = interface_perm();
     double mb1 = mobility(e1.R, e1.mu), mb2 = mobility(e2.R, e2.mu);
     if (PARAMS.MOP(11) != 4) {

@@ -21,16 +21,18 @@ namespace {
 
 using namespace flow_fmt;
 
-constexpr i64 MAXIT_PWB = 20;       ///< Newton updates of the rate before giving up
-constexpr double TOL_PWB = 1.0e-10; ///< relative mismatch of well and reservoir rate
+constexpr i64 MAXIT_PWB = 20;        ///< Newton updates of the rate before giving up
+constexpr double TOL_PWB = 1.0e-10;  ///< relative mismatch of well and reservoir rate
 
 /// Interval i of the ascending values v(1..n) with v(i) < x <= v(i+1) (i = 1 for x = v(1)).
 i64 bracket(const double* v, i64 n, double x) {
   i64 lo = 1, hi = n;
   while (hi - lo > 1) {
     i64 mid = (lo + hi) / 2;
-    if (x <= v[mid - 1]) hi = mid;
-    else lo = mid;
+    if (x <= v[mid - 1])
+      hi = mid;
+    else
+      lo = mid;
   }
   return lo;
 }

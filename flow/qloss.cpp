@@ -102,6 +102,7 @@ void QLOSS() {
 void write_qloss_table() {
   if (PARAMS.MOP(15) <= 0 || QLOSSTAB.STARTED == 0 || !fio::is_open(UNIT_TABLE)) return;
   fio::rewind(UNIT_TABLE);
-  if (DIMS.NELA > 0) fio::write(UNIT_TABLE, FMT_TABLE_WRITE, {fio::Out::reals(HEATEXCH.AI.data(), DIMS.NELA)});
+  if (DIMS.NELA > 0)
+    fio::write(UNIT_TABLE, FMT_TABLE_WRITE, {fio::Out::reals(HEATEXCH.AI.data(), DIMS.NELA)});
   fio::endfile(UNIT_TABLE);
 }

@@ -9,12 +9,12 @@
 /// QLOSSTAB: the bed parameters fixed at the first call. The history integrals are
 /// HEATEXCH.AI (common/heatexch.hpp), which the time loop keeps for a repeated step.
 struct QlossTab {
-  i64 STARTED;            ///< 0 until the first call of the run (histories loaded from TABLE)
-  double T0;              ///< initial bed temperature: TREF of the last element [deg C]
-  double COND;            ///< bed conductivity: CWET of the last element's domain [W/m/C]
-  double DROK;            ///< bed grain density [kg/m3]
-  double SPHEAT;          ///< bed specific heat [J/kg/C]
-  double KAPPA;           ///< bed thermal diffusivity COND/(DROK SPHEAT) [m2/s]
+  i64 STARTED;    ///< 0 until the first call of the run (histories loaded from TABLE)
+  double T0;      ///< initial bed temperature: TREF of the last element [deg C]
+  double COND;    ///< bed conductivity: CWET of the last element's domain [W/m/C]
+  double DROK;    ///< bed grain density [kg/m3]
+  double SPHEAT;  ///< bed specific heat [J/kg/C]
+  double KAPPA;   ///< bed thermal diffusivity COND/(DROK SPHEAT) [m2/s]
 };
 extern QlossTab QLOSSTAB;
 

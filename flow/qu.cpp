@@ -106,8 +106,10 @@ void gcor(i64 n, i64 L) {
   }
   double above = 0.0;
   for (i64 l = n + L - 1; l >= n; --l) {
-    if (known[l - n]) above = rg[l - n];
-    else rg[l - n] = above;
+    if (known[l - n])
+      above = rg[l - n];
+    else
+      rg[l - n] = above;
   }
   for (i64 l = n + L - 2; l >= n; --l)
     G.PWB(l) = G.PWB(l + 1) + 0.5 * (G.HX(l + 1) * rg[l + 1 - n] + G.HX(l) * rg[l - n]);
@@ -146,8 +148,10 @@ double source_weight(i64 b) {
       double mu = par(b + PW_VIS);
       return mu != 0.0 ? par(b + PW_KREL) * par(b + PW_DEN) / mu : 0.0;
     }
-    case 1: return par(b + PW_SAT) * par(b + PW_DEN);
-    default: return 0.0;
+    case 1:
+      return par(b + PW_SAT) * par(b + PW_DEN);
+    default:
+      return 0.0;
   }
 }
 
@@ -164,7 +168,8 @@ void PHAS(const i64& n, const i64& poff, const double& rate, const double& fac) 
       w[p - 1] = source_weight(b);
       wsum += w[p - 1];
       if (PARAMS.MOP(4) >= 5)
-        fio::write(UNIT_OUT, FMT_PHAS_PHASE, {s, p, par(b + PW_KREL), par(b + PW_VIS), par(b + PW_DEN), w[p - 1], wsum});
+        fio::write(UNIT_OUT, FMT_PHAS_PHASE,
+                   {s, p, par(b + PW_KREL), par(b + PW_VIS), par(b + PW_DEN), w[p - 1], wsum});
     }
     for (i64 p = 1; p <= DIMS.NPH; ++p) GENTAB.FF(p, n) = wsum != 0.0 ? w[p - 1] / wsum : w[p - 1];
     GENTAB.EX(n) = withdraw(n, off, s, rate, fac);
@@ -178,7 +183,8 @@ void PHASD(const i64& n, const i64& xoff, const i64& poff, const double& fac) {
   for (i64 s = 1; s <= DIMS.NEQ1; ++s) {
     clear_set(s);
     i64 off = par_set_from(poff, s);
-    double drive = PRIMVAR.X(xoff + 1) + PRIMVAR.DX(xoff + 1) + (s == 2 ? PRIMVAR.DELX(xoff + 1) : 0.0) - G.PWB(n);
+    double drive =
+        PRIMVAR.X(xoff + 1) + PRIMVAR.DX(xoff + 1) + (s == 2 ? PRIMVAR.DELX(xoff + 1) : 0.0) - G.PWB(n);
     std::array<double, MNPH> q{};
     double qsum = 0.0;
     for (i64 p = 1; p <= DIMS.NPH; ++p) {

@@ -20,8 +20,10 @@ i64 findl(const double* T, i64 L, double t) {
   while (hi - lo > 1) {
     i64 mid = (lo + hi) / 2;
     if (t == T[mid - 1]) return mid == L ? L - 1 : mid;
-    if (t < T[mid - 1]) hi = mid;
-    else lo = mid;
+    if (t < T[mid - 1])
+      hi = mid;
+    else
+      lo = mid;
   }
   return lo;
 }

@@ -56,14 +56,17 @@ void check_sources() {
         bool ok = n + L - 1 <= DIMS.NOGN;
         for (i64 j = n + 1; ok && j <= n + L - 1; ++j)
           ok = G.ITYPG(j) == delv && (std::llabs(G.LTAB(j)) <= 1 || std::llabs(G.LTAB(j)) == L);
-        if (ok) layers_left = L - 1;
-        else fio::write(UNIT_OUT, MSG_WELL_LAYERS, {G.SOURCE(n), G.ELEG(n), L, L - 1, L});
+        if (ok)
+          layers_left = L - 1;
+        else
+          fio::write(UNIT_OUT, MSG_WELL_LAYERS, {G.SOURCE(n), G.ELEG(n), L, L - 1, L});
       }
     } else if (L > 1) {
       check_increasing("TIME TABLE", n, G.TIMTAB.data() + G.GTOFF(n), L);
     }
     if (G.NTABF(n) > 0) {
-      if (foff + G.NTABF(n) <= MFTAB) check_increasing("CONDUCTIVITY-FACTOR TABLE", n, G.FTIM.data() + foff, G.NTABF(n));
+      if (foff + G.NTABF(n) <= MFTAB)
+        check_increasing("CONDUCTIVITY-FACTOR TABLE", n, G.FTIM.data() + foff, G.NTABF(n));
       foff += G.NTABF(n);
     }
   }

@@ -13,7 +13,6 @@
 #include "common/elemtab.hpp"
 #include "common/fileunits.hpp"
 #include "common/flowfeed.hpp"
-#include "common/rxfeed.hpp"
 #include "common/flowres.hpp"
 #include "common/fortio.hpp"
 #include "common/gentab.hpp"
@@ -21,6 +20,7 @@
 #include "common/params.hpp"
 #include "common/primvar.hpp"
 #include "common/rocktab.hpp"
+#include "common/rxfeed.hpp"
 #include "common/secpar.hpp"
 #include "common/stepstate.hpp"
 #include "flow/multi.hpp"
@@ -65,7 +65,8 @@ void fill_set(i64 n, i64 s, const double* x) {
   double xc = two ? xl : x[2];
   double sl = 1.0 - sg - ss, open = 1.0 - ss, sgr = sg / open;
   double phi = ELEMTAB.PHI(n);
-  double rhol = 1000.0 * (1.0 + 4.5e-10 * (p - 1e5)) * (1.0 - 3e-4 * (t - 20.0)) * (1.0 + 0.7 * xs) * (1.0 + 0.25 * xc);
+  double rhol =
+      1000.0 * (1.0 + 4.5e-10 * (p - 1e5)) * (1.0 - 3e-4 * (t - 20.0)) * (1.0 + 0.7 * xs) * (1.0 + 0.25 * xc);
   double mul = 1e-3 * (1.0 + 0.8 * xs) / (1.0 + 0.025 * (t - 20.0));
   double hl = 4180.0 * t * (1.0 - 0.3 * xs) + 2e5 * xc + (p - 1e5) / 1000.0;
   double rhog = p * 0.044 / (8.314 * (t + 273.15)) * (1.0 + 2e-8 * (p - 1e5));
@@ -266,13 +267,20 @@ i64 source(i64 n, const std::string& type, double gx, double ex, double hx, i64 
   G.GTYPE(s) = type;
   std::string w = type.substr(0, 4);
   i64 code = 0;
-  if (w == "COM1") code = 1;
-  else if (w == "COM2") code = 2;
-  else if (w == "COM3") code = 3;
-  else if (w == "HEAT") code = DIMS.NK1;
-  else if (w == "DELV") code = DIMS.NK1 + 1;
-  else if (w[0] == 'F') code = DIMS.NK1 + 2;
-  else if (w == "VOL.") code = DIMS.NK1 + 3;
+  if (w == "COM1")
+    code = 1;
+  else if (w == "COM2")
+    code = 2;
+  else if (w == "COM3")
+    code = 3;
+  else if (w == "HEAT")
+    code = DIMS.NK1;
+  else if (w == "DELV")
+    code = DIMS.NK1 + 1;
+  else if (w[0] == 'F')
+    code = DIMS.NK1 + 2;
+  else if (w == "VOL.")
+    code = DIMS.NK1 + 3;
   G.ITYPG(s) = code;
   G.GX(s) = gx;
   G.EX(s) = G.EXREAD(s) = ex;
@@ -287,7 +295,8 @@ i64 source(i64 n, const std::string& type, double gx, double ex, double hx, i64 
   return s;
 }
 
-void time_table(i64 n, const std::vector<double>& t, const std::vector<double>& q, const std::vector<double>& h) {
+void time_table(i64 n, const std::vector<double>& t, const std::vector<double>& q,
+                const std::vector<double>& h) {
   GenTab& G = GENTAB;
   G.GTOFF(n) = GT_STORED;
   G.LTAB(n) = static_cast<i64>(t.size());
@@ -441,8 +450,8 @@ double jacobian_mismatch(std::string* what, double rel, i64 cd_iter) {
       if (m > worst) {
         worst = m;
         if (what)
-          *what = "row " + std::to_string(r) + " column " + std::to_string(c) + ": assembled " + std::to_string(jac[ix]) +
-                  ", central difference " + std::to_string(cd[ix]);
+          *what = "row " + std::to_string(r) + " column " + std::to_string(c) + ": assembled " +
+                  std::to_string(jac[ix]) + ", central difference " + std::to_string(cd[ix]);
       }
     }
   }

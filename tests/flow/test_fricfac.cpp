@@ -61,7 +61,8 @@ TEST_F(Fricfac, EquivalentPermeabilityFromPipeFriction) {
   double f = 0.25 / (l * l);
   EXPECT_NEAR(FLOWRES.REYNUM(1), re, 1e-12 * re);
   EXPECT_NEAR(FLOWRES.FRICT(1), f, 1e-12 * f);
-  double gm = std::sqrt(std::abs((9.80665 * rhoi - dpx) / ((1 / rho2 - 1 / rho1) / 2.0 + f / (2 * dh * rhoi))));
+  double gm =
+      std::sqrt(std::abs((9.80665 * rhoi - dpx) / ((1 / rho2 - 1 / rho1) / 2.0 + f / (2 * dh * rhoi))));
   double c = 2 / (f * gm);
   ASSERT_LT(dh * mu1 * c, PERM3);  // below the cap: the blend itself is seen
   EXPECT_NEAR(k1, (2e-11 + dh * mu1 * c) / 2, 1e-12 * k1);

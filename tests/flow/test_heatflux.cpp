@@ -23,7 +23,9 @@ constexpr Prim TWO_PHASE{1.2e7, 0.12, 10.35, 45.0};
 constexpr Prim AQUEOUS{1.2e7, 0.12, 0.01, 45.0};
 
 double w(i64 n, i64 ip, i64 word) { return par_word(n, 1, ip, word); }
-double flod(i64 c, i64 p, i64 k) { return FLOWRES.FLOD(k + (p - 1) * DIMS.NK + (c - 1) * DIMS.NK * DIMS.NPH); }
+double flod(i64 c, i64 p, i64 k) {
+  return FLOWRES.FLOD(k + (p - 1) * DIMS.NK + (c - 1) * DIMS.NK * DIMS.NPH);
+}
 
 class HeatFlux : public ::testing::Test {
  protected:

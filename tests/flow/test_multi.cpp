@@ -10,12 +10,12 @@
 #include "common/dims.hpp"
 #include "common/elemtab.hpp"
 #include "common/flowfeed.hpp"
-#include "common/rxfeed.hpp"
 #include "common/flowres.hpp"
 #include "common/jacobian.hpp"
 #include "common/params.hpp"
 #include "common/primvar.hpp"
 #include "common/rocktab.hpp"
+#include "common/rxfeed.hpp"
 #include "common/secpar.hpp"
 #include "common/stepstate.hpp"
 #include "flow/flow_fixture.hpp"
@@ -204,8 +204,10 @@ TEST_F(Multi, FailedPropertyEvaluationInsideTheAssemblyReturnsWithTheFlag) {
     ff::element(AQUEOUS);
     ff::x(2, 1) = 1.3e7;
     ff::connect(1, 2, 1, 1, 2);
-    if (mode == 0) PMODE = 2;
-    else OPTIONS.MOPR(6) = 1;
+    if (mode == 0)
+      PMODE = 2;
+    else
+      OPTIONS.MOPR(6) = 1;
     STEPSTATE.ITER = 1;
     STEPSTATE.RESMAX = 0.25;
     ff::fake_eos();
@@ -293,7 +295,8 @@ TEST_F(Multi, NewtonConvergesQuadraticallyOnASmoothProblem) {
     if (STEPSTATE.RESMAX < 1e-12) break;
     std::vector<double> s = ff::solve_dense(ff::dense_jacobian(), r);
     for (i64 n = 1; n <= 3; ++n)
-      for (i64 k = 1; k <= 4; ++k) PRIMVAR.DX(4 * (n - 1) + k) += s[static_cast<std::size_t>(4 * (n - 1) + k - 1)];
+      for (i64 k = 1; k <= 4; ++k)
+        PRIMVAR.DX(4 * (n - 1) + k) += s[static_cast<std::size_t>(4 * (n - 1) + k - 1)];
   }
   ASSERT_GE(norms.size(), 3u);
   EXPECT_LT(norms.back(), 1e-11);

@@ -50,7 +50,8 @@ TEST_F(MultiPhysics, SteadyDarcyFlowBetweenTwoFixedStateElements) {
     if (STEPSTATE.RESMAX < 1e-7) break;
     std::vector<double> s = ff::solve_dense(ff::dense_jacobian(), r);
     for (i64 e = 1; e <= n; ++e)
-      for (i64 v = 1; v <= 3; ++v) PRIMVAR.DX(4 * (e - 1) + v) += s[static_cast<std::size_t>(3 * (e - 1) + v - 1)];
+      for (i64 v = 1; v <= 3; ++v)
+        PRIMVAR.DX(4 * (e - 1) + v) += s[static_cast<std::size_t>(3 * (e - 1) + v - 1)];
   }
   ASSERT_LT(STEPSTATE.RESMAX, 1e-7);
   // Linear pressure between the faces at 0 and 20 m (the fixed elements' own pressures), up
@@ -115,9 +116,12 @@ TEST_F(MultiPhysics, ConductionFromAHeldBoundaryFollowsTheErfcProfile) {
         i64 r = JACOBIAN.IRN(z), c = JACOBIAN.ICN(z);
         if (r % 4 != 0 || c % 4 != 0) continue;
         i64 er = r / 4, ec = c / 4;
-        if (ec == er) di[er] += JACOBIAN.CO(z);
-        else if (ec == er - 1) lo[er] += JACOBIAN.CO(z);
-        else if (ec == er + 1) up[er] += JACOBIAN.CO(z);
+        if (ec == er)
+          di[er] += JACOBIAN.CO(z);
+        else if (ec == er - 1)
+          lo[er] += JACOBIAN.CO(z);
+        else if (ec == er + 1)
+          up[er] += JACOBIAN.CO(z);
       }
       for (i64 e = 1; e <= n; ++e) rhs[e] = JACOBIAN.R(4 * e);
       for (i64 e = 2; e <= n; ++e) {

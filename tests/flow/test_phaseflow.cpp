@@ -161,7 +161,8 @@ TEST_F(PhaseFlow, InterfacePermeabilityChoices) {
   PARAMS.MOP(11) = 4;
   MULTISTATE.NCALL = 0;
   ff::residuals();
-  double a1 = k1 * w(1, IPLIQ, PW_KREL) / w(1, IPLIQ, PW_VIS), a2 = k2 * w(2, IPLIQ, PW_KREL) / w(2, IPLIQ, PW_VIS);
+  double a1 = k1 * w(1, IPLIQ, PW_KREL) / w(1, IPLIQ, PW_VIS),
+         a2 = k2 * w(2, IPLIQ, PW_KREL) / w(2, IPLIQ, PW_VIS);
   double q = 3.0 * 2e5 / 4.0 * a1 * a2 / (wt * a1 + (1 - wt) * a2) * w(2, IPLIQ, PW_DEN);
   EXPECT_NEAR(flo(1, IPLIQ), q, 1e-12 * q);
   // A zero distance on one side takes the other element's permeability.

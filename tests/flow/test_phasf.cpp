@@ -111,9 +111,11 @@ TEST_F(Phasf, RateOutsideTheTableFailsAndLaterWellsOnlyReport) {
             std::string::npos)
       << con;
   std::string t = out.text();
-  std::string line = " at KCYC =    3 exceed *WFLO* table data at element E1001 (source S1001) -- will reduce DELTEX\n";
+  std::string line =
+      " at KCYC =    3 exceed *WFLO* table data at element E1001 (source S1001) -- will reduce DELTEX\n";
   EXPECT_NE(t.find(line), std::string::npos) << t;
-  std::string line2 = " at KCYC =    3 exceed *WFLO* table data at element E1001 (source S1002) -- will reduce DELTEX\n";
+  std::string line2 =
+      " at KCYC =    3 exceed *WFLO* table data at element E1001 (source S1002) -- will reduce DELTEX\n";
   EXPECT_NE(t.find(line2), std::string::npos) << t;
 }
 
@@ -128,7 +130,8 @@ TEST_F(Phasf, NoConvergenceAfterTwentyOneEvaluations) {
   ff::residuals();
   EXPECT_EQ(STEPSTATE.IERFLG, 3);
   std::string t = out.text();
-  EXPECT_NE(t.find(" at KCYC =       3, element E1001 (source S1001) no convergence for Pwb = "), std::string::npos)
+  EXPECT_NE(t.find(" at KCYC =       3, element E1001 (source S1001) no convergence for Pwb = "),
+            std::string::npos)
       << t;
 }
 

@@ -10,11 +10,11 @@
 #include "common/elemtab.hpp"
 #include "common/fileunits.hpp"
 #include "common/fortio.hpp"
+#include "common/heatexch.hpp"
 #include "common/jacobian.hpp"
 #include "common/params.hpp"
 #include "common/stepstate.hpp"
 #include "flow/flow_fixture.hpp"
-#include "common/heatexch.hpp"
 #include "flow/qloss.hpp"
 #include "run/wrifi.hpp"
 
@@ -135,7 +135,8 @@ TEST_F(Qloss, TableIsReadShortAndWrittenInFullWithTheRestartFile) {
   PARAMS.MOP(15) = 1;
   for (int k = 0; k < 6; ++k) ff::element({1e7, 0.1, 0.0, 50.0}, 1.0);
   auto field = [](const std::string& v) { return std::string(20 - v.size(), ' ') + v; };
-  out.open_table(field("1.25E+00") + field("-300.0") + field("4.0E-03") + field("5.") + "\n" + field("6.0E+00") + "\n");
+  out.open_table(field("1.25E+00") + field("-300.0") + field("4.0E-03") + field("5.") + "\n" +
+                 field("6.0E+00") + "\n");
   ff::fake_eos();
   QLOSS();
   double want[] = {1.25, -300, 4e-3, 5, 6, 0};
@@ -178,9 +179,10 @@ TEST_F(Qloss, PrintOutOfTheParametersAndOfEachElement) {
   ff::fake_eos();
   QLOSS();
   std::string t = out.text();
-  EXPECT_NE(t.find("      TEMPERATURE =  0.40000E+02   HEAT CONDUCTIVITY =  0.21000E+01   DENSITY =  0.26500E+04"
-                   "   SPECIFIC HEAT =  0.10000E+04\n      DIFFUSIVITY =  0.79245E-06\n"),
-            std::string::npos)
+  EXPECT_NE(
+      t.find("      TEMPERATURE =  0.40000E+02   HEAT CONDUCTIVITY =  0.21000E+01   DENSITY =  0.26500E+04"
+             "   SPECIFIC HEAT =  0.10000E+04\n      DIFFUSIVITY =  0.79245E-06\n"),
+      std::string::npos)
       << t;
   EXPECT_NE(t.find(" SUBROUTINE QLOSS   -----   (KCYC,ITER) = (   3,  5)\n ELEMENT *E1001*   ---   FLOH= "),
             std::string::npos)

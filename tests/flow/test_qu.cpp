@@ -51,8 +51,11 @@ TEST_F(Qu, InjectionOfEachComponentWithAndWithoutEnthalpy) {
     const char* type;
     i64 neq, k;
     double enth;
-  } cases[] = {{"COM1 ", 4, 1, 1e5}, {"COM2 ", 4, 2, 1e5}, {"COM3 ", 4, 3, 0.0},
-               {"COM2 ", 3, 2, 1e5}, {"COM3 ", 3, 3, 2e5}};
+  } cases[] = {{"COM1 ", 4, 1, 1e5},
+               {"COM2 ", 4, 2, 1e5},
+               {"COM3 ", 4, 3, 0.0},
+               {"COM2 ", 3, 2, 1e5},
+               {"COM3 ", 3, 3, 2e5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.type) + " NEQ " + std::to_string(c.neq));
     ff::reset(c.neq);
@@ -142,8 +145,11 @@ TEST_F(Qu, InactiveOrUnknownElementAddsNothingButIsListed) {
   Delta d = source_effect();
   for (double v : d.dr) EXPECT_EQ(v, 0.0);
   std::string t = out.text();
-  EXPECT_NE(t.find(" QQQQQQQQQQ SUBROUTINE QU QQQQQQQQQQQQQQQQQQQQ --- [KCYC,ITER] = [   3,  5]\n"), std::string::npos) << t;
-  EXPECT_NE(t.find(" ELEMENT E1002   SOURCE S1001   ---  FLOW RATE = , 1.00000E+00   SPECIFIC ENTHALPY =  1.00000E+05\n"
+  EXPECT_NE(t.find(" QQQQQQQQQQ SUBROUTINE QU QQQQQQQQQQQQQQQQQQQQ --- [KCYC,ITER] = [   3,  5]\n"),
+            std::string::npos)
+      << t;
+  EXPECT_NE(t.find(" ELEMENT E1002   SOURCE S1001   ---  FLOW RATE = , 1.00000E+00   SPECIFIC ENTHALPY =  "
+                   "1.00000E+05\n"
                    " FNP1 =  0.00000E+00   FNP2 =  0.00000E+00   FNP3 =  0.00000E+00   FNP4 = \n"),
             std::string::npos)
       << t;
@@ -178,7 +184,8 @@ TEST_F(Qu, TimeTableFailureEndsTheSourcesAtOnce) {
   QU();
   EXPECT_EQ(STEPSTATE.IERFLG, 3);
   for (i64 i = 1; i <= 4; ++i) EXPECT_EQ(JACOBIAN.R(i), 0.0);
-  EXPECT_NE(out.text().find("EXCEED GENERATION TIME TABLE AT ELEMENT E1001 (SOURCE S1001)"), std::string::npos);
+  EXPECT_NE(out.text().find("EXCEED GENERATION TIME TABLE AT ELEMENT E1001 (SOURCE S1001)"),
+            std::string::npos);
 }
 
 TEST_F(Qu, DeliverabilityDriveIsClippedAndGivesTheRate) {
@@ -249,9 +256,7 @@ TEST_F(Qu, GravityCorrectionWeighsPhasesByMobilityFromTheBottomUp) {
   ff::source(1, "DELV ", 2e-12, 0.0, 10.0, 2);
   ff::source(2, "DELV ", 1e-12, 1e7, 10.0, 2);
   ff::fake_eos();
-  auto c = [&](i64 e, i64 p) {
-    return ff::x(e, 1) * par_word(e, 1, p, PW_KREL) / par_word(e, 1, p, PW_VIS);
-  };
+  auto c = [&](i64 e, i64 p) { return ff::x(e, 1) * par_word(e, 1, p, PW_KREL) / par_word(e, 1, p, PW_VIS); };
   double cg1 = 2e-12 * c(1, 1), cl1 = 2e-12 * c(1, 2);
   double cg2 = cg1 + 1e-12 * c(2, 1), cl2 = cl1 + 1e-12 * c(2, 2);
   auto rho = [&](i64 e, i64 p) { return par_word(e, 1, p, PW_DEN); };

@@ -38,14 +38,36 @@ TEST_F(Ttab, RateAndEnthalpyOverTheStep) {
       {"linear, one interval", 0, {0, 100}, {1, 3}, {1e5, 3e5}, 25, 75, 2.0, 2e5},
       {"step function takes the start point of each end", 1, {0, 100}, {1, 3}, {1e5, 3e5}, 25, 75, 1.0, 1e5},
       {"rigorous step function, one interval", 2, {0, 100}, {1, 3}, {1e5, 3e5}, 25, 75, 1.0, 1e5},
-      {"rigorous step function over two intervals", 2, {0, 50, 100}, {1, 3, 5}, {1e5, 2e5, 4e5}, 25, 75, 2.0,
+      {"rigorous step function over two intervals",
+       2,
+       {0, 50, 100},
+       {1, 3, 5},
+       {1e5, 2e5, 4e5},
+       25,
+       75,
+       2.0,
        (1 * 1e5 * 25 + 3 * 2e5 * 25) / 100.0},
-      {"rigorous step function over three intervals", 2, {0, 10, 20, 30}, {1, 2, 4, 8}, {1, 1, 1, 1}, 5, 25,
-       (1 * 5 + 2 * 10 + 4 * 5) / 20.0, 1.0},
+      {"rigorous step function over three intervals",
+       2,
+       {0, 10, 20, 30},
+       {1, 2, 4, 8},
+       {1, 1, 1, 1},
+       5,
+       25,
+       (1 * 5 + 2 * 10 + 4 * 5) / 20.0,
+       1.0},
       {"linear across a point", 0, {0, 10, 20}, {0, 10, 0}, {0, 0, 0}, 5, 15, 5.0, 0.0},
       {"step ending exactly on the last time", 0, {0, 100}, {1, 3}, {0, 0}, 50, 100, 2.5, 0.0},
       {"step starting exactly on the first time", 1, {0, 100, 200}, {4, 6, 8}, {0, 0, 0}, 0, 150, 5.0, 0.0},
-      {"step function at the last time takes the last interval", 1, {0, 100}, {1, 3}, {0, 0}, 50, 100, 1.0, 0.0},
+      {"step function at the last time takes the last interval",
+       1,
+       {0, 100},
+       {1, 3},
+       {0, 0},
+       50,
+       100,
+       1.0,
+       0.0},
   };
   for (const TtabCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -81,9 +103,10 @@ TEST_F(Ttab, StepBeyondTheTableFailsWithBothLines) {
   EXPECT_EQ(STEPSTATE.IERFLG, 3);
   EXPECT_EQ(rate, -5);
   EXPECT_EQ(enth, -6);
-  EXPECT_EQ(out.text(),
-            " 0.101000E+03 IS OUTSIDE THE RANGE  ( 0.0000E+00, 0.1000E+03)\n"
-            " AT KCYC =    3 EXCEED GENERATION TIME TABLE AT ELEMENT E1001 (SOURCE S1001) -- WILL REDUCE DELTE\n");
+  EXPECT_EQ(
+      out.text(),
+      " 0.101000E+03 IS OUTSIDE THE RANGE  ( 0.0000E+00, 0.1000E+03)\n"
+      " AT KCYC =    3 EXCEED GENERATION TIME TABLE AT ELEMENT E1001 (SOURCE S1001) -- WILL REDUCE DELTE\n");
 }
 
 TEST_F(Ttab, StepStartingBeforeTheTableFailsOnItsStart) {
@@ -97,7 +120,9 @@ TEST_F(Ttab, StepStartingBeforeTheTableFailsOnItsStart) {
 
 TEST_F(Ttab, FactorTableScalesInsideItsTimesOnly) {
   ff::factor_table(src, {0, 100}, {1, 3});
-  struct { double t, v; } cases[] = {{50, 2}, {100, 3}, {101, 1}, {0, 1}, {-1, 1}};
+  struct {
+    double t, v;
+  } cases[] = {{50, 2}, {100, 3}, {101, 1}, {0, 1}, {-1, 1}};
   for (auto c : cases) {
     double v = 1.0;
     GTFACT(src, 0, c.t, v);
