@@ -15,5 +15,11 @@ struct FlowRes {
   Arr1<double, MNCON> REYNUM;      ///< Reynolds number of wellbore connections (ISOX 5)
   Arr1<double, MNCON> FRICT;       ///< friction factor of wellbore connections
   Arr1<double, MNEL> PERMWB;       ///< permeability used for the element's wellbore connections [m2]
+  Arr1<double, MNPH * MNCON> VELD; ///< Darcy velocity of the phase [m/s], entry p + (c-1)*NPH
+  Arr1<double, MNCON> FACFLO;      ///< liquid-flow factor of the last phase evaluated (fracture-matrix)
+  Arr1<double, MNCON> FACDIF;      ///< diffusion-area factor of the last phase evaluated
+  /// Fracture-matrix area factor of the element (1 from the first assembly on), read by the
+  /// chemistry's surface-area scaling.
+  Arr1<double, MNEL> FACAREA;
 };
 extern FlowRes FLOWRES;

@@ -20,7 +20,7 @@ struct RockTab {
   Arr2<double, 7, MNROCK> RP;      ///< its parameters
   Arr1<i64, MNROCK> ICP;           ///< capillary-pressure function
   Arr2<double, 7, MNROCK> CP;      ///< its parameters
-  Arr1<double, MNROCK> RKGK;       ///< read, without further effect
+  Arr1<double, MNROCK> RKGK;       ///< Klinkenberg parameter [Pa] of the gas permeability
   Arr1<double, MNROCK> RKC3;       ///< coefficient of mass component 3 in the flow assembly
   Arr1<double, MNROCK> RKC4;       ///< coefficient of mass component 4 in the flow assembly
   Arr1<double, MNROCK> TORTN;      ///< exponent of the porosity ratio in the tortuosity law

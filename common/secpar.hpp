@@ -32,6 +32,8 @@ constexpr i64 PW_DIFF = 8;  ///< (NB = 8) diffusivity factor
 
 /// Offset of set m (1 = current state) of element n: word w of the set is PAR(off + w).
 inline i64 par_set(i64 n, i64 m) { return ((n - 1) * DIMS.NEQ1 + (m - 1)) * DIMS.NSEC; }
+/// Offset of set m of the element whose set 1 is at offset off1.
+inline i64 par_set_from(i64 off1, i64 m) { return off1 + (m - 1) * DIMS.NSEC; }
 /// Offset of phase block ip (IPGAS, IPLIQ, IPSOL) of the set at offset off: word w of the
 /// block is PAR(off + w).
 inline i64 par_phase(i64 off, i64 ip) { return off + (ip - 1) * DIMS.NBK; }

@@ -50,7 +50,6 @@ constexpr std::string_view FMT_REDUCE =
     "('+++++++++ REDUCE TIME STEP AT ',I7,I3,' ++++++++++++++++',' NEW DELT = ',ES13.6)";
 constexpr std::string_view FMT_NO_CONVERGENCE =
     "(/,/,' NO CONVERGENCE AFTER 25 REDUCTIONS OF TIME STEP SIZE',/,' LAST TIME STEP WAS ',ES13.6,' SECONDS ',/,/,' !!!!!!!!!! STOP EXECUTION !!!!!!!!!!')";
-constexpr std::string_view FMT_TABLE = "(4ES20.13)";
 constexpr std::string_view MSG_STOPPING = "Stopping in main due to flow nonconvergence";
 constexpr i64 ITERC_CAP = 9999999;
 constexpr i64 ITER1_LIMIT = 10000000;
@@ -100,8 +99,8 @@ void iterating_lines() {
                {ELEMTAB.ELEM(n), dx_of(n, 1), dx_of(n, 2), set_temp(n), x_of(n, 1), set_first(n)});
 }
 
-/// Step 26 fails: the print-out, SAVE, savechem (coupled modes), the iteration-file line,
-/// TABLE (heat exchange), and the stop.
+/// Step 26 fails: the print-out, SAVE (with TABLE of the heat exchange), savechem (coupled
+/// modes), the iteration-file line, and the stop.
 [[noreturn]] void fatal_nonconvergence() {
   StepState& S = STEPSTATE;
   CycitState& C = CYST;
@@ -116,11 +115,6 @@ void iterating_lines() {
     write_savechem();
   }
   WRITE_ITER(S.KCYC, S.SUMTIM, C.ITCHMX, C.AVITCH, C.ELEMLB);
-  if (PARAMS.MOP(15) > 0) {
-    fio::rewind(UNIT_TABLE);
-    fio::write(UNIT_TABLE, FMT_TABLE, {fio::Out::reals(HEATEXCH.AI.data(), DIMS.NELA)});
-    fio::endfile(UNIT_TABLE);
-  }
   fio::write_list(fio::STDOUT, {MSG_STOPPING});
   stop_run(EXIT_FAILED);
 }

@@ -2,6 +2,7 @@
 #include "run/flowcalls.hpp"
 
 #include "flow/multi.hpp"
+#include "flow/qloss.hpp"
 #include "flow/solvers/lineq.hpp"
 #include "props/eos.hpp"
 #include "run/cycit.hpp"

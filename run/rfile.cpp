@@ -285,4 +285,5 @@ void RFILE() {
   if (!rfile_sources()) return;
   if (!rfile_fixed_states()) return;
   rfile_initial_state();
+  rfile_flow_checks();
 }

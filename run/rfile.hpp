@@ -34,3 +34,6 @@ bool rfile_index_list(i64 u, std::string_view file, std::string_view item, i64 p
 /// by store and written as the index list under layout; the file ends there.
 void rfile_write_index_list(i64 u, i64 count, i64 per_item, std::string_view layout,
                             IndexListName name, IndexListStore store, std::string_view unknown);
+/// Checks the flow equations need before the first step (volumes, distances, source types,
+/// layered wells, tables, confining beds); false after input errors.
+bool rfile_flow_checks();

@@ -9,6 +9,7 @@
 #include "common/primvar.hpp"
 #include "common/rocktab.hpp"
 #include "common/stepstate.hpp"
+#include "flow/qloss.hpp"
 #include "run/restartrec.hpp"
 
 namespace {
@@ -37,4 +38,5 @@ void WRIFI() {
   }
   write_restart_record(UNIT_SAVE, {S.KCYC, S.ITERC, ROCKTAB.NM, PARAMS.TSTART, S.SUMTIM}, false);
   fio::endfile(UNIT_SAVE);
+  write_qloss_table();
 }

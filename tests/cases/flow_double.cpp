@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "flow/qloss.hpp"
 #include "common/solucontrol.hpp"
 #include "common/couplestate.hpp"
 #include "common/dims.hpp"
@@ -158,8 +159,15 @@ void log_multi() {
            hex(S.DELTEX) + " " + hex(S.RESMAX) + " " + hex(JACOBIAN.ACCOLD(1)));
 }
 
+/// The assembly evaluates the confining-bed heat exchange at every iteration when it is
+/// engaged; its history (HEATEXCH.AI) is then the one TABLE keeps.
+void heat_exchange_started() {
+  if (PARAMS.MOP(15) > 0) QLOSSTAB.STARTED = 1;
+}
+
 void multi_scripted() {
   StepState& S = STEPSTATE;
+  heat_exchange_started();
   S.RESMAX = SCRIPT.resmax(S.KCYC, S.ITER);
   S.NER = 1;
   S.KER = 1;
@@ -170,6 +178,7 @@ void multi_scripted() {
 }
 
 void multi_with_physics() {
+  heat_exchange_started();
   multi_physical();
   log_multi();
   SCRIPT.at_multi(STEPSTATE.KCYC, STEPSTATE.ITER);

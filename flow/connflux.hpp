@@ -1,0 +1,52 @@
+#pragma once
+/// The flux terms of one connection of the assembly, evaluated flux set by flux set: heat
+/// conduction and radiation (heatflux.cpp), then the advective flow of each phase with the
+/// diffusion of its components (phaseflow.cpp), and the wellbore friction permeability
+/// (fricfac.cpp). Work of the main thread only.
+#include "common/arr.hpp"
+#include "common/capacities.hpp"
+#include "common/gentab.hpp"
+
+/// Sources with a conductivity-factor table, gathered once per assembly.
+struct CondFactors {
+  i64 n;                  ///< sources with a table
+  Arr1<i64, MFTAB> src;   ///< source number
+  Arr1<i64, MFTAB> elem;  ///< its element
+  Arr1<i64, MFTAB> off;   ///< factor points stored before its own
+  double t;               ///< time of the factors: end of the step [s]
+};
+
+/// One connection and the flux set being evaluated.
+struct ConnWork {
+  // connection (fixed for all flux sets)
+  i64 I, N1, N2, m1, m2, isox;
+  double D1, D2, D, WT, AREA, G;  ///< distances [m], weight D2/D, area [m2], GF*BETA [m/s2]
+  const CondFactors* facs;
+  // flux set
+  i64 L;               ///< flux set 1..NFLX
+  i64 off1, off2;      ///< PAR offsets of the two elements' sets of this flux set
+  double P1, P2, DPX;  ///< pressures [Pa] and (P2-P1)/D
+  /// F(k, L): component flows [kg/s] and heat flow [W], positive from element 2 into 1.
+  Arr2<double, MNK1, 2 * MNEQ + 1> F;
+  // kept from flux set 1 for the later flux sets of the connection
+  Arr1<double, MNPH> DR0;  ///< driving force of each phase in the current state
+  bool fric;               ///< the friction model set the aqueous permeabilities
+  double K1f, K2f;         ///< those permeabilities [m2]
+};
+
+/// Conduction and radiation between the two elements: sets F(NK1, L).
+void conn_heat(ConnWork& w);
+/// Advective flow of phase np with its components, heat and (NB = 8) diffusion: adds to
+/// F(., L); at flux set 1 writes FLO, VEL, VELD, FLOD and, for wellbore connections, PERMWB.
+void conn_phase(ConnWork& w, i64 np);
+/// Wellbore friction permeability of connection I (aqueous phase, ISOX 5, MOP(17) > 0):
+/// replaces K1, K2 and updates KVERT, REYNUM, FRICT. b1, b2 are the PAR offsets of the
+/// aqueous blocks of the two elements' sets; v the Darcy speed, dpx the pressure gradient.
+/// Without a usable hydraulic diameter or mass flux K1, K2 and KVERT stay as they are.
+void FRICFAC(const i64& I, const i64& N1, const i64& N2, const i64& b1, const i64& b2, const i64& m1,
+             const i64& m2, const double& D1, const double& D2, const double& D, double& K1, double& K2,
+             const double& AREA, const double& G, const double& v, const double& dpx);
+/// Diffusive flow of component k in phase np (MOP(24) 0: all phases together at the
+/// aqueous phase; 1: each phase) with the heat of diffusing vapour: adds to F(k, L) and
+/// F(NK1, L); at flux set 1 writes FLOD.
+void conn_diffusion(ConnWork& w, i64 np, i64 k);

@@ -1,0 +1,252 @@
+/// Advective flow of one phase over a connection by Darcy's law: interface permeability and
+/// mobility (MOP(11)), pressure, gravity and capillary driving force, upstream weighting
+/// fixed by the current state, the fracture-matrix factors of negative ISOX, and the
+/// component and heat flows the phase carries.
+#include <cmath>
+
+#include "common/conntab.hpp"
+#include "common/dims.hpp"
+#include "common/elemtab.hpp"
+#include "common/fileunits.hpp"
+#include "common/flowfeed.hpp"
+#include "common/solucontrol.hpp"
+#include "common/flowres.hpp"
+#include "common/fortio.hpp"
+#include "common/params.hpp"
+#include "common/rocktab.hpp"
+#include "common/secpar.hpp"
+#include "common/stepstate.hpp"
+#include "flow/connflux.hpp"
+#include "flow/formats.hpp"
+#include "flow/multi.hpp"
+
+namespace {
+
+using namespace flow_fmt;
+
+constexpr double VELD_FRICTION = 1.4e-5;  ///< Darcy speed from which friction acts [m/s]
+
+/// Phase values of one element's set.
+struct PhaseVals {
+  double S, R, mu, rho, h, pc;
+  i64 b;  ///< PAR offset of the phase block
+};
+
+PhaseVals phase_vals(i64 off, i64 np) {
+  const auto& par = SECPAR.PAR;
+  i64 b = par_phase(off, np);
+  return {par(b + PW_SAT),
+          par(b + PW_KREL),
+          par(b + PW_VIS),
+          par(b + PW_DEN),
+          par(b + PW_ENTH),
+          par(b + PW_PCAP),
+          b};
+}
+
+/// Relative mobility kr/mu (0 without relative permeability).
+inline double mobility(double kr, double mu) { return kr != 0.0 ? kr / mu : 0.0; }
+
+/// a^b for a > 0, else 0.
+inline double power_pos(double a, double b) { return a > 0.0 ? std::pow(a, b) : 0.0; }
+
+/// (s - r)/(1 - r), 0 when r is 1 (no mobile range).
+inline double scaled(double s, double r) { return r != 1.0 ? (s - r) / (1.0 - r) : 0.0; }
+
+double residual_sat(i64 m) {
+  i64 icp = ROCKTAB.ICP(m);
+  if (icp == 11) return std::abs(ROCKTAB.RP(1, m));
+  if (icp == 7 || icp == 10) return ROCKTAB.CP(2, m);
+  return 0.0;
+}
+inline bool fracture_curve(i64 m) {
+  i64 icp = ROCKTAB.ICP(m);
+  return icp == 7 || icp == 10 || icp == 11;
+}
+
+/// The liquid-flow factor f and diffusion-area factor g of a fracture-matrix connection
+/// (ISOX < 0); may change the permeabilities and relative permeabilities (ISOX -15..-13).
+void fracture_matrix(const ConnWork& w, double dr0, PhaseVals& e1, PhaseVals& e2, double& k1, double& k2,
+                     double& f, double& g) {
+  const i64 isox = w.isox, m1 = w.m1, m2 = w.m2;
+  const bool up2 = dr0 > 0.0;
+  const i64 mu = up2 ? m2 : m1;
+  const PhaseVals& eu = up2 ? e2 : e1;
+  const double slminc = soluctl.SLMINC;
+  if ((isox >= -9 && isox <= -7) || PARAMS.MOP(8) == 1) {
+    FLOWRES.FACAREA(w.N2) = 1.0;
+    f = ROCKTAB.RP(6, mu) != 0.0 ? ROCKTAB.RP(6, mu) : 1.0;
+    return;
+  }
+  if (isox >= -12 && isox <= -10) {
+    double se1 = scaled(e1.S, residual_sat(m1)), se2 = scaled(e2.S, residual_sat(m2));
+    double x1 = 1.0 + ROCKTAB.CP(6, m1), x2 = 1.0 + ROCKTAB.CP(6, m2);
+    bool fr1 = fracture_curve(m1), fr2 = fracture_curve(m2);
+    if (dr0 >= 0.0 && w.D1 >= w.D2 && fr2)
+      f = power_pos(se2, x2);
+    else if (dr0 <= 0.0 && w.D1 <= w.D2 && fr1)
+      f = power_pos(se1, x1);
+    if (w.D1 >= w.D2 && fr2) {
+      g = power_pos(se2, x2);
+      FLOWRES.FACAREA(w.N2) = power_pos(scaled(e2.S, slminc), x2);
+    } else {
+      FLOWRES.FACAREA(w.N2) = 1.0;
+      if (w.D1 <= w.D2 && fr1) {
+        g = power_pos(se1, x1);
+        FLOWRES.FACAREA(w.N1) = power_pos(scaled(e1.S, slminc), x1);
+      }
+    }
+    return;
+  }
+  FLOWRES.FACAREA(w.N2) = 1.0;
+  if (isox >= -15 && isox <= -13) {
+    if (k1 <= k2) {
+      k2 = k1 * e1.R / (e2.R + 1e-100);
+      if (w.D2 == 0.0 && e2.R == 0.0) e2.R = e1.R;
+    } else {
+      k1 = k2 * e2.R / (e1.R + 1e-100);
+      if (w.D1 == 0.0 && e1.R == 0.0) e1.R = e2.R;
+    }
+    return;
+  }
+  if (isox >= -3)
+    f = eu.S;
+  else if (isox >= -6)
+    f = eu.R;
+  if (PARAMS.MOP(8) == 2) f *= ROCKTAB.RP(7, mu);
+}
+
+}  // namespace
+
+void conn_phase(ConnWork& w, i64 np) {
+  ElemTab& E = ELEMTAB;
+  FlowRes& FR = FLOWRES;
+  const i64 L = w.L, I = w.I, nk = DIMS.NK;
+  const bool first = L == 1;
+  PhaseVals e1 = phase_vals(w.off1, np), e2 = phase_vals(w.off2, np);
+
+  // Absolute permeabilities of the two elements.
+  double k1, k2;
+  const bool wellbore = w.isox == 5 && PARAMS.MOP(17) > 0;
+  if (w.isox == 10) {
+    k1 = k2 = 0.0;
+  } else if (wellbore) {
+    k1 = E.KVERT(w.N1);
+    k2 = E.KVERT(w.N2);
+  } else {
+    i64 dir = w.isox >= 1 && w.isox <= 3 ? w.isox : 3;
+    k1 = E.PERM(dir, w.N1);
+    k2 = E.PERM(dir, w.N2);
+  }
+  if (PMODE != 0) {
+    k1 *= E.PMX(w.N1);
+    k2 *= E.PMX(w.N2);
+  }
+  if (np == IPGAS) {
+    k1 *= 1.0 + ROCKTAB.RKGK(w.m1) / w.P1;
+    k2 *= 1.0 + ROCKTAB.RKGK(w.m2) / w.P2;
+  }
+  k1 *= SECPAR.PAR(par_phase(w.off1, IPSOL) + PW_VIS);
+  k2 *= SECPAR.PAR(par_phase(w.off2, IPSOL) + PW_VIS);
+  const i64 ix = np + (I - 1) * DIMS.NPH;
+  if (wellbore && np == IPLIQ) {
+    // Friction acts once per connection and assembly, on the current state; the other flux
+    // sets keep the permeabilities it gave, so no derivative holds a change of them.
+    if (first) {
+      w.fric = false;
+      if (STEPSTATE.ITER <= 3 && std::abs(FR.VELD(ix)) > VELD_FRICTION) {
+        double v = std::abs(FR.VELD(ix));
+        FRICFAC(I, w.N1, w.N2, e1.b, e2.b, w.m1, w.m2, w.D1, w.D2, w.D, k1, k2, w.AREA, w.G, v, w.DPX);
+        w.fric = true;
+        w.K1f = k1;
+        w.K2f = k2;
+      }
+      FR.PERMWB(w.N1) = k1;
+      FR.PERMWB(w.N2) = k2;
+    } else if (w.fric) {
+      k1 = w.K1f;
+      k2 = w.K2f;
+    }
+  }
+  double kden = w.WT * k1 + (1.0 - w.WT) * k2;
+  const double kh = kden != 0.0 ? k1 * k2 / kden : 0.0;
+  if (first) {
+    FR.VEL(ix) = 0.0;
+    FR.VELD(ix) = 0.0;
+  }
+
+  // Driving force; the direction is that of the current state for every flux set.
+  double wg = e1.rho != 0.0 ? 0.5 : 0.0;
+  if (e2.rho == 0.0) wg = 1.0;
+  const double rhox = wg * e1.rho + (1.0 - wg) * e2.rho;
+  const double dr = w.DPX - w.G * rhox + (e2.pc - e1.pc) / w.D;
+  if (first) w.DR0(np) = dr;
+  const double dr0 = w.DR0(np);
+
+  bool flows = !(e1.R == 0.0 && e2.R == 0.0) && k1 != 0.0 && k2 != 0.0;
+  if (flows && ((dr0 > 0.0 && e2.S == 0.0) || (dr0 < 0.0 && e1.S == 0.0))) flows = false;
+  double w1 = 0.0, w2 = 0.0, q = 0.0, mob = 0.0, rhof = 0.0, f = 1.0, g = 1.0;
+  auto interface_perm = [&] {
+    double ki = PARAMS.MOP(11) < 2 ? (dr0 > 0.0 ? k2 : k1) : kh;
+    if (w.D1 == 0.0) ki = k2;
+    if (w.D2 == 0.0) ki = k1;
+    return ki;
+  };
+  double ki = 0.0;
+  if (flows) {
+    if (MULTISTATE.MOP11PAR == 0)
+      w1 = dr0 <= 0.0 ? PARAMS.WUP : 1.0 - PARAMS.WUP;
+    else
+      w1 = wg;
+    if (e1.rho == 0.0) w1 = 0.0;
+    if (e2.rho == 0.0) w1 = 1.0;
+    w2 = 1.0 - w1;
+    FLOWRES.FACAREA(w.N1) = 1.0;
+    if (np != IPLIQ || w.isox >= 0)
+      FLOWRES.FACAREA(w.N2) = 1.0;
+    else
+      fracture_matrix(w, dr0, e1, e2, k1, k2, f, g);
+    ki = interface_perm();
+    double mb1 = mobility(e1.R, e1.mu), mb2 = mobility(e2.R, e2.mu);
+    if (PARAMS.MOP(11) != 4) {
+      mob = (w1 * mb1 + w2 * mb2) * ki;
+    } else {
+      double a1 = k1 * mb1, a2 = k2 * mb2;
+      double den = w.WT * a1 + (1.0 - w.WT) * a2;
+      mob = den != 0.0 ? a1 * a2 / den : 0.0;
+    }
+    if (first) {
+      double pore = w1 * e1.S * E.PHI(w.N1) + w2 * e2.S * E.PHI(w.N2);
+      if (pore != 0.0) {
+        FR.VELD(ix) = mob * dr;
+        FR.VEL(ix) = mob * dr / pore;
+      }
+    }
+    rhof = (PARAMS.MOP(18) == 0 || e1.S == 0.0 || e2.S == 0.0) ? w1 * e1.rho + w2 * e2.rho : rhox;
+    q = w.AREA * dr * f * mob * rhof;
+  } else {
+    ki = interface_perm();
+  }
+  FR.FACFLO(I) = f;
+  FR.FACDIF(I) = g;
+
+  // Components (each followed by its diffusion) and heat carried by the phase.
+  const auto& par = SECPAR.PAR;
+  const bool diffusion = nk != 1 && DIMS.NB == 8;
+  for (i64 k = 1; k <= nk; ++k) {
+    w.F(k, L) += (w1 * par(e1.b + pw_mass(k)) + w2 * par(e2.b + pw_mass(k))) * q;
+    if (diffusion) conn_diffusion(w, np, k);
+  }
+  const double hf = w1 * e1.h + w2 * e2.h;
+  w.F(DIMS.NK1, L) += q * hf;
+  if (first) FR.FLO(ix) = q;
+
+  i64 mop3 = PARAMS.MOP(3);
+  if (mop3 >= 7 && (mop3 >= 9 || first)) {
+    fio::write(UNIT_OUT, FMT_PHASE_IDX, {np, e1.b, e2.b, k1, k2, ki});
+    fio::write(UNIT_OUT, FMT_PHASE_EL1, {e1.S, e1.R, e1.mu, e1.rho, e1.h, e1.pc});
+    fio::write(UNIT_OUT, FMT_PHASE_EL2, {e2.S, e2.R, e2.mu, e2.rho, e2.h, e2.pc});
+    fio::write(UNIT_OUT, FMT_PHASE_MOB, {mob, rhof, dr, q, hf});
+    fio::write(UNIT_OUT, FMT_FLOW_TERMS, {fio::Out::reals(w.F.col(L), DIMS.NK1)});
+  }
+}

@@ -1,4 +1,0 @@
-/// Placeholders of routines that are not part of the program yet.
-#include "run/pending.hpp"
-
-void QLOSS() {}
