@@ -12,7 +12,6 @@ inline constexpr i64 NCONDN = 181500;        ///< lower neighbour pairs of all a
 inline constexpr i64 MNBRL = MNEL + 2 * MNCON;  ///< room of the neighbour lists
 inline constexpr i64 NULLPOS = MNZ + 1;      ///< the null position of CO (value 0)
 inline constexpr i64 MBLK = MNEQ * MNEQ;     ///< entries of one NEQ by NEQ block
-static_assert(MBLK == 16, "REASSN (reassn.cpp) clears the block tables 16 entries at a time");
 
 struct PreprocTab {
   i64 BUILT;   ///< 1 once ELINDX and REASSN have run for the flow Jacobian

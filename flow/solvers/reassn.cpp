@@ -118,9 +118,9 @@ void REASSN() {
     fio::write(IUFLOW, FMT_RA_MM_FULL, {ndn});
     stop_run(EXIT_FAILED);
   }
-  for (i64 q = 1; q <= 16 * nela; ++q) PREPROC.dd(q) = NULLPOS;
-  for (i64 q = 1; q <= 16 * nup; ++q) PREPROC.pp(q) = NULLPOS;
-  for (i64 q = 1; q <= 16 * ndn; ++q) PREPROC.mm(q) = NULLPOS;
+  for (i64 q = 1; q <= MBLK * nela; ++q) PREPROC.dd(q) = NULLPOS;
+  for (i64 q = 1; q <= MBLK * nup; ++q) PREPROC.pp(q) = NULLPOS;
+  for (i64 q = 1; q <= MBLK * ndn; ++q) PREPROC.mm(q) = NULLPOS;
 
   i64 unplaced = 0;
   for (i64 k = 1; k <= JACOBIAN.NZ; ++k) {

@@ -4,13 +4,13 @@
 /// interpolation errors against the equation of state are printed on the console.
 #include <string_view>
 
+#include "common/fileunits.hpp"
 #include "common/fortio.hpp"
 #include "props/props.hpp"
 #include "tools/co2tab/co2table.hpp"
 
 namespace {
 
-constexpr i64 UNIT_TAB = 2;
 constexpr std::string_view FMT_MSG = "(A)";
 constexpr std::string_view FMT_GRID =
     "(' GRID: NPK =',I4,'  (',ES12.5,' TO ',ES12.5,' PA)   NTK =',I4,'  (',F8.4,' TO ',F8.3,"
@@ -39,12 +39,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   co2tab_check(TAB);  // the reader's own checks: a table it would reject is not written
-  if (fio::open(UNIT_TAB, file, fio::Status::Replace, fio::Action::Write) != fio::IO_OK) {
+  if (fio::open(UNIT_CO2TAB, file, fio::Status::Replace, fio::Action::Write) != fio::IO_OK) {
     fio::write(fio::STDOUT, FMT_MSG, {"co2tab_gen: cannot write " + std::string(file)});
     return 1;
   }
-  co2tab::co2tab_write(UNIT_TAB, TAB);
-  fio::close(UNIT_TAB);
+  co2tab::co2tab_write(UNIT_CO2TAB, TAB);
+  fio::close(UNIT_CO2TAB);
   if (report) {
     fio::write(fio::STDOUT, FMT_GRID,
                {TAB.NPK, TAB.PKV(1), TAB.PKV(TAB.NPK), TAB.NTK, TAB.TKV(1), TAB.TKV(TAB.NTK),
