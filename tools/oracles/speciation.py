@@ -381,7 +381,7 @@ def main():
     with open(os.path.join(out, "oracle.txt"), "w") as f:
         f.write("# written by tools/oracles/speciation.py (see its header for the sources)\n")
         for k, x in v:
-            f.write("%s %.10e\n" % (k, x))
+            f.write("%s %.17e\n" % (k, x))
     for k, x in v:
         print("%-24s %.6g" % (k, x))
     return 0

@@ -1,0 +1,240 @@
+#pragma once
+/// Test environment of the geochemical kernel: the fixture database and oracle values of
+/// tools/oracles/speciation.py (tests/chemistry/data), a chemical.inp made of its blocks, the
+/// flow state of a few grid blocks, the chemistry input run on them (which speciates the
+/// waters), and the arguments of one block solve of newtoneq.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "chemin/chemin.hpp"
+#include "chemistry/kernel.hpp"
+#include "common/blockchem.hpp"
+#include "common/chemzones.hpp"
+#include "common/elemcopy.hpp"
+#include "common/flowchem.hpp"
+#include "common/rocktab.hpp"
+#include "common/secpar.hpp"
+#include "common/stepstate.hpp"
+#include "thermodb/chem_testenv.hpp"
+
+namespace kfix {
+
+/// A value of tests/chemistry/data/oracle.txt.
+inline double oracle(const std::string& key) {
+  static std::map<std::string, double> table = [] {
+    std::map<std::string, double> t;
+    std::ifstream f(testutil::source_path("tests/chemistry/data/oracle.txt"));
+    std::string line;
+    while (std::getline(f, line)) {
+      if (line.empty() || line[0] == '#') continue;
+      std::istringstream s(line);
+      std::string k;
+      double v;
+      s >> k >> v;
+      t[k] = v;
+    }
+    return t;
+  }();
+  auto it = table.find(key);
+  EXPECT_NE(it, table.end()) << "no oracle value " << key;
+  return it == table.end() ? NAN : it->second;
+}
+
+inline std::string fixture_db() { return testutil::slurp(testutil::source_path("tests/chemistry/data/fixture.dat")); }
+inline std::string shipped_db() { return testutil::slurp(testutil::source_path("examples/chem-data/thermok.dat")); }
+
+/// The controls of solute.inp the kernel reads.
+inline void controls(i64 mxitch = 300, double tolch = 1e-10, double tolmb = 1e-12) {
+  SoluCtl& c = soluctl;
+  c.MXITCH = mxitch;
+  c.TOLCH = tolch;
+  c.TOLMB = tolmb;
+  c.NDHIT = 1;
+  c.stimax = 6.0;
+  c.logstimax = std::log10(c.stimax);
+  c.SLMINC = 1e-3;
+}
+
+/// The flow state of n grid blocks at T [deg C]: liquid of 1000 kg/m3 without NaCl or CO2,
+/// full liquid saturation, porosity 0.3, rock "ROCK1" (blocks 1..nrock1, then "ROCK2"),
+/// solid density 2.65 kg/dm3; every block in initial water 1 and mineral zone 1.
+inline void set_flow_state(int n, double T = 25.0, int nrock1 = -1) {
+  std::vector<std::string> names;
+  for (int k = 1; k <= n; ++k) {
+    std::string d = std::to_string(k);
+    names.push_back("K" + std::string(4 - std::min<std::size_t>(4, d.size()), '0') + d);
+  }
+  chemtest::set_grid(names);
+  DIMS.NK = 3, DIMS.NEQ = 4, DIMS.NPH = 3, DIMS.NB = 6;
+  derive_dims();
+  ROCKTAB.MAT(1).set("ROCK1");
+  ROCKTAB.MAT(2).set("ROCK2");
+  FLOWCHEM.nel = n;
+  for (i64 b = 1; b <= n; ++b) {
+    for (i64 w = 1; w <= DIMS.NSEC; ++w) SECPAR.PAR(par_set(b, 1) + w) = 0.0;
+    par_word(b, 1, IPLIQ, PW_DEN) = 1000.0;
+    par_word(b, 1, IPLIQ, PW_SAT) = 1.0;
+    FLOWCHEM.sl_chem(b) = 1.0, FLOWCHEM.sg_chem(b) = 0.0;
+    FLOWCHEM.tc_chem(b) = T, FLOWCHEM.tk_chem(b) = T + 273.15;
+    ELEMTAB.TREF(b) = T;
+    ELEMTAB.PHI(b) = 0.3;
+    ELEMTAB.EMAT(b) = (nrock1 < 0 || b <= nrock1) ? 1 : 2;
+    ELEMCOPY.rho_solid(b) = 2.65;
+    BLOCKCHEM.phit0(b) = 0.3;
+    chemzones.IZIW(b) = 1;
+    chemzones.IZMI(b) = 1;
+  }
+}
+
+/// One composition record of a water.
+inline std::string row(const std::string& name, int icon, double guess, double ctot, const std::string& fix = "",
+                       double logqk = 0.0) {
+  std::ostringstream s;
+  s.precision(10);
+  s << "'" << name << "' " << icon << " " << guess << " " << ctot << " '" << fix << "' " << logqk << "\n";
+  return s.str();
+}
+/// A water: head record and composition records (terminated).
+inline std::string water(int number, double T, double P, const std::vector<std::string>& rows) {
+  std::ostringstream s;
+  s << number << " " << T << " " << P << "\n";
+  for (const std::string& r : rows) s << r;
+  s << "*\n";
+  return s.str();
+}
+
+/// chemical.inp of the fixture system: the blocks (each replaceable) and the lower part.
+struct Inp {
+  std::string primary = "'h2o' 0\n'h+' 0\n'ca+2' 0\n'hco3-' 0\n'na+' 0\n'cl-' 0\n*\n";
+  std::string complexes = "*\n";
+  std::string minerals = "'calcite' 0 0 0 0\n0.0 0.0 0.0\n*\n";
+  std::string gases = "'co2(g)' 0\n*\n";
+  int niwat = 1, nbwat = 0;
+  std::vector<std::string> waters;
+  std::string minzones = "*\n";
+  std::string text() const {
+    std::ostringstream s;
+    s << "# kernel test\nA water of the kernel tests\n# primary species\n" << primary << "# aqueous kinetics\n*\n"
+      << "# complexes\n" << complexes << "# minerals\n" << minerals << "# gases\n" << gases
+      << "# surface complexes\n*\n# Kd and decay\n*\n# exchange\n*\n# waters\n";
+    if (waters.empty()) {
+      s << "*\n";
+    } else {
+      s << niwat << " " << nbwat << "\n";
+      for (const std::string& w : waters) s << "# a water\n" << w;
+    }
+    s << "# mineral zones\n" << minzones;
+    return s.str();
+  }
+};
+
+/// The rows of a water of the fixture system with the given h+ and hco3- rows and tiny
+/// totals of the other species.
+inline std::vector<std::string> fixture_rows(const std::string& h, const std::string& ca, const std::string& hco3,
+                                             double na = 1e-10, double cl = 1e-10) {
+  return {row("h2o", 1, 1.0, 1.0), h, ca, hco3, row("na+", 1, na, na), row("cl-", 1, cl, cl)};
+}
+
+struct InitCounts {
+  i64 itch_max = 0, itch_last = 0, avitch = 0;
+};
+
+/// init on inp with the database text db, in run's directory (thermok.dat).
+inline InitCounts run_init(const chemtest::RunDir& run, const Inp& inp, const std::string& db) {
+  run.put("chemical.inp", inp.text());
+  run.put("thermok.dat", db);
+  run.put("runlog.out", "");
+  soluctl.dbname(1).set("thermok.dat");
+  static Arr1<double, mmin> area, par1;
+  static Arr1<i64, MPRI> icon;
+  InitCounts c;
+  init(area, par1, c.itch_max, c.itch_last, c.avitch, icon);
+  return c;
+}
+
+/// The fixture system loaded through the speciation of a near-pure water (n blocks).
+inline void load_fixture_system(const chemtest::RunDir& run, int n = 1) {
+  controls();
+  set_flow_state(n);
+  Inp inp;
+  inp.waters = {water(1, 25.0, 1.0,
+                      fixture_rows(row("h+", 4, 1e-7, 1e-7), row("ca+2", 1, 1e-12, 1e-12),
+                                   row("hco3-", 1, 1e-12, 1e-12)))};
+  run_init(run, inp, fixture_db());
+}
+
+/// Index of a primary species, secondary species, mineral or gas by name (0 none).
+inline i64 pri(const char* n) {
+  for (i64 i = 1; i <= chemsys.npri; ++i)
+    if (chemsys.name_pri(i) == n) return i;
+  return 0;
+}
+inline i64 aqx(const char* n) {
+  for (i64 j = 1; j <= chemsys.naqx; ++j)
+    if (chemsys.name_aqx(j) == n) return j;
+  return 0;
+}
+inline i64 mineral(const char* n) {
+  for (i64 m = 1; m <= chemsys.nmin; ++m)
+    if (chemsys.name_min(m) == n) return m;
+  return 0;
+}
+
+/// The arguments of one block solve, as the coupling step prepares them.
+struct BlockSolve {
+  i64 iterch = 0, nonconv = 0;
+  double tc = 25.0, tk = 298.15, P = 1.0, dliq = 1.0;
+  double agamma = 0, bgamma = 0, binacl = 0, bil = 0, ionstr = 0;
+  KMin si_min{}, omega_kin{}, omega_dir{}, rate_kin{}, dmin{}, area_kin{};
+  KMin logk_mineq_t{}, logk_minkin_t{}, sswin_t{}, sswink_t{}, hrx_mineq{}, hrx_minkin{};
+  KGam gamp{}, lgamp{};
+  KAqx gams{}, lgams{}, cs{}, logk_aqx_t{}, hrx_aqx{};
+  KGas fugc{}, CG{}, si_gas{}, cmg{}, logk_gas_t{}, hrx_gas{};
+  KAds cd{}, logk_ads_t{};
+  KPri rxaq{}, U2{}, tt{}, cp{};
+  KXexc xexc{};
+  KSites cec{};
+  KExc kex{};
+  KSurf area_ads{}, ypot{};
+  double Xh2o = 1.0, pH = 0.0, phi = 0.3, phisl = 0.3, sl = 1.0, sg2 = 0.0;
+  i64 nsa = 0;
+  KSurfIdx isa{};
+  KAdsIdx ksa{};
+  double gasfac = 1.0, rsf_f1 = 1.0, rsf_f2 = 0.7, cecfac = 0.0, tfac = 0.0, FACAREA = 1.0, h2o_kgl = 1.0;
+  KGasPri dgas{};
+  double summ = 0.0, sqrti = 0.0;
+  KAq caq{};
+
+  /// Log K at T, P (Pref 1 bar up to 100 deg C) and the block's stored state as the start:
+  /// its free molalities (water: Xh2o 1), its totals as the target.
+  void from_block(i64 n, double T = 25.0, double Pbar = 1.0) {
+    const ChemSys& s = chemsys;
+    tc = T, tk = T + 273.15, P = Pbar;
+    tfac = (1.0 / tk - 1.0 / 298.15) / 0.0083144;
+    assign(tc, tk, P, 1.0, agamma, bgamma, binacl, bil, logk_aqx_t, logk_mineq_t, logk_gas_t, logk_ads_t,
+           logk_minkin_t, sswin_t, sswink_t, hrx_aqx, hrx_mineq, hrx_minkin, hrx_gas);
+    for (i64 g = 1; g <= s.ngas; ++g) fugc(g) = 1.0;
+    const BlockChem& b = BLOCKCHEM;
+    for (i64 i = 1; i <= s.npri; ++i) cp(i) = b.c(n, i), tt(i) = b.ut(n, i), U2(i) = b.ut(n, i);
+    cp(s.nw) = 1.0;
+    for (i64 j = 1; j <= s.naqx; ++j) cs(j) = b.c(n, s.npri + j);
+    for (i64 m = 1; m <= s.nmequ; ++m) si_min(m) = b.si_min(n, m), dmin(m) = 0.0;
+  }
+  void solve(i64 n) {
+    nonconv = 0;
+    newtoneq(iterch, n, nonconv, tc, tk, dliq, agamma, bgamma, binacl, bil, ionstr, si_min, omega_kin, omega_dir,
+             rate_kin, gamp, gams, fugc, CG, cs, dmin, cd, si_gas, rxaq, U2, BLOCKCHEM.sat_flips, BLOCKCHEM.sat_prev,
+             xexc, cec, kex, cmg, logk_mineq_t, logk_aqx_t, logk_gas_t, logk_ads_t, logk_minkin_t, sswin_t,
+             sswink_t, tt, area_ads, ypot, cp, Xh2o, pH, phi, phisl, sl, sg2, nsa, isa, ksa, gasfac, area_kin,
+             rsf_f1, rsf_f2, cecfac, tfac, FACAREA, lgamp, lgams, h2o_kgl, dgas, summ, sqrti, caq);
+  }
+};
+
+}  // namespace kfix
