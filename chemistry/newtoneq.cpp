@@ -60,13 +60,17 @@ void start_solve(NewtonBlock& b) {
 }
 
 /// Oscillation control: a mineral whose saturation index keeps changing sign or staying
-/// inside its window is excluded at its sixth such iteration.
+/// inside its window is excluded at its sixth such iteration. A mineral in the system that
+/// the solve holds where it belongs (at saturation from below, or precipitated to the edge
+/// of its window) meets its own mass-action test there, and that is not counted.
 void oscillation_control(NewtonBlock& b) {
   NewtonWork& w = b.w;
   for (i64 m = 1; m <= chemsys.nmequ; ++m) {
     const double win = b.sswin_t(m), si = b.si_min(m), tm = w.tolmin(m);
     if (!(win > 0.0)) continue;
-    if (w.si_prev(m) * si < 0.0 || (si > -tm && si < win + tm)) ++w.nflip(m);
+    const bool held = si <= 0.0 ? si >= -tm : (std::fabs(si - win) <= tm && b.dmin(m) > 0.0);
+    const bool at_target = w.mstat(m) == 0 && held;
+    if (!at_target && (w.si_prev(m) * si < 0.0 || (si > -tm && si < win + tm))) ++w.nflip(m);
     if (w.nflip(m) > 5) {
       w.mstat(m) = 2;
       b.dmin(m) = 0.0;
