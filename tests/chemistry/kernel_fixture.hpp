@@ -62,6 +62,20 @@ inline void controls(i64 mxitch = 300, double tolch = 1e-10, double tolmb = 1e-1
   c.SLMINC = 1e-3;
 }
 
+/// The chemical state of block n cleared (the tables live for the whole test program).
+inline void clear_block(i64 n) {
+  BlockChem& b = BLOCKCHEM;
+  for (i64 k = 1; k <= MAQ; ++k) b.c(n, k) = b.cprev(n, k) = 0.0;
+  for (i64 i = 1; i <= MPRI; ++i) b.ut(n, i) = b.utold(n, i) = b.ut_kgw(n, i) = b.ctot_blk(n, i) = 0.0, b.icon_blk(n, i) = 0;
+  for (i64 m = 1; m <= mmin; ++m) {
+    b.pre(n, m) = b.pre0(n, m) = b.pre_beg(n, m) = b.si_min(n, m) = b.vmol_blk(n, m) = 0.0;
+    b.grain_r(n, m) = b.grain_r3(n, m) = b.area_blk(n, m) = b.ngrain(n, m) = 0.0;
+    b.min_off(n, m) = b.imflg_blk(n, m) = 0;
+  }
+  b.pre0(n, mmin + 1) = 0.0;
+  b.pH(n) = b.aw(n) = b.ionstr_b(n) = 0.0;
+}
+
 /// The flow state of n grid blocks at T [deg C]: liquid of 1000 kg/m3 without NaCl or CO2,
 /// full liquid saturation, porosity 0.3, rock "ROCK1" (blocks 1..nrock1, then "ROCK2"),
 /// solid density 2.65 kg/dm3; every block in initial water 1 and mineral zone 1.
@@ -90,6 +104,7 @@ inline void set_flow_state(int n, double T = 25.0, int nrock1 = -1) {
     BLOCKCHEM.phit0(b) = 0.3;
     chemzones.IZIW(b) = 1;
     chemzones.IZMI(b) = 1;
+    clear_block(b);
   }
 }
 
@@ -101,10 +116,11 @@ inline std::string row(const std::string& name, int icon, double guess, double c
   s << "'" << name << "' " << icon << " " << guess << " " << ctot << " '" << fix << "' " << logqk << "\n";
   return s.str();
 }
-/// A water: head record and composition records (terminated).
-inline std::string water(int number, double T, double P, const std::vector<std::string>& rows) {
+/// A water: head record (with a rock name when given) and composition records (terminated).
+inline std::string water(int number, double T, double P, const std::vector<std::string>& rows,
+                         const std::string& rock = "") {
   std::ostringstream s;
-  s << number << " " << T << " " << P << "\n";
+  s << number << " " << T << " " << P << (rock.empty() ? "" : " " + rock) << "\n";
   for (const std::string& r : rows) s << r;
   s << "*\n";
   return s.str();

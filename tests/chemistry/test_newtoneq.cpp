@@ -120,6 +120,17 @@ TEST_F(Block, AMineralThatIsUsedUpLeavesTheSystem) {
   EXPECT_LT(b.si_min(cal), -0.1) << "and the water stays undersaturated";
 }
 
+TEST_F(Block, WithoutLiquidNothingCanDissolveFromNothing) {
+  b.from_block(1);
+  BLOCKCHEM.pre_beg(1, cal) = 0.0;  // present now, none at the start of the step
+  b.phisl = 0.0;                    // and no liquid to refer an amount to
+  b.tt(ca) *= 0.1;
+  b.tt(hc) *= 0.1;
+  b.solve(1);
+  EXPECT_EQ(b.dmin(cal), 0.0) << "used up at once: no amount to dissolve";
+  for (i64 i = 1; i <= chemsys.npri; ++i) EXPECT_TRUE(std::isfinite(b.cp(i))) << i;
+}
+
 TEST_F(Block, AMineralInsideItsWindowIsExcludedAtItsSixthOscillation) {
   chemsys.sswin(cal) = 1.0;
   b.from_block(1);
