@@ -70,4 +70,17 @@ TEST_F(Gases, ACoefficientNotAboveZeroStops) {
   EXPECT_STOPS(Gas_fuga_coe(NAN, 298.15, 2, phi));
 }
 
+TEST_F(Gases, TheStopFromChemistryThreadsIsOneMessageAndOneExit) {
+  run.put("runlog.out", "");
+  auto all_threads_fail = [] {
+#pragma omp parallel num_threads(6)
+    {
+      double phi = 0.0;
+      Gas_fuga_coe(1.0, 1.0, 1, phi);
+    }
+  };
+  EXPECT_STOPS(all_threads_fail());
+  EXPECT_EQ(run.text("runlog.out"), " There is a problem with fugacity coefficient\n");
+}
+
 }  // namespace

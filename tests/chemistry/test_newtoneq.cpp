@@ -4,9 +4,12 @@
 /// many blocks on one and on several threads.
 #include <gtest/gtest.h>
 #include <omp.h>
+#include <pthread.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
+#include <sstream>
 #include <vector>
 
 #include "chemistry/kernel_fixture.hpp"
@@ -258,6 +261,66 @@ TEST_F(Block, ManyBlocksOnOneAndOnSeveralThreadsGiveTheSameResults) {
     EXPECT_EQ(one[n].pH, many[n].pH) << n;
     EXPECT_EQ(si1[n], BLOCKCHEM.si_min(n + 1, 1)) << n;
   }
+}
+
+TEST_F(Block, WarningsFromManyThreadsAreWrittenWhole) {
+  soluctl.MXITCH = 1;  // every block fails
+  std::vector<BlockSolve> v(NBLK);
+  for (int n = 1; n <= NBLK; ++n) {
+    v[n - 1].from_block(n);
+    perturb(v[n - 1], n, ca, hc, pri("na+"));
+  }
+#pragma omp parallel for schedule(dynamic) num_threads(8)
+  for (int n = 1; n <= NBLK; ++n) v[n - 1].solve(n);
+  std::istringstream log(runlog());
+  std::string line;
+  int warnings = 0;
+  std::getline(log, line);  // the first warning's blank line
+  while (std::getline(log, line)) {
+    ASSERT_EQ(line.rfind("  Warning: chemistry did not converge at node K", 0), 0u) << line;
+    ASSERT_TRUE(std::getline(log, line));
+    EXPECT_EQ(line.rfind("  Species: ", 0), 0u) << line;
+    EXPECT_NE(line.find("  Program execution was not aborted.  Check results!"), std::string::npos);
+    ++warnings;
+    if (!std::getline(log, line)) break;
+    ASSERT_EQ(line, "") << "each warning opens with its blank line";
+  }
+  EXPECT_EQ(warnings, NBLK);
+}
+
+/// Bytes of stack a call uses on a thread of its own: the thread runs on a stack filled with
+/// a pattern, and the lowest byte that changed tells how deep it went (thread-local storage
+/// at the top of that stack included).
+template <class F>
+std::size_t stack_depth(F f) {
+  constexpr std::size_t size = 8u << 20;
+  static std::vector<unsigned char> stack(size);
+  std::fill(stack.begin(), stack.end(), 0xA5);
+  pthread_attr_t a;
+  pthread_attr_init(&a);
+  pthread_attr_setstack(&a, stack.data(), size);
+  pthread_t t;
+  auto body = [](void* p) -> void* {
+    (*static_cast<F*>(p))();
+    return nullptr;
+  };
+  EXPECT_EQ(pthread_create(&t, &a, body, &f), 0);
+  pthread_join(t, nullptr);
+  pthread_attr_destroy(&a);
+  std::size_t k = 0;
+  while (k < size && stack[k] == 0xA5) ++k;
+  return size - k;
+}
+
+TEST_F(Block, TheWorkOfASolveIsNotOnTheThreadsStack) {
+  b.from_block(1);
+  b.tt(ca) += 2e-4;
+  b.tt(hc) += 4e-4;
+  const std::size_t idle = stack_depth([] {});
+  const std::size_t solving = stack_depth([this] { b.solve(1); });
+  EXPECT_EQ(b.nonconv, 0);
+  // a few KB (about 5 KB; 20 KB with the sanitizers): the Newton matrix alone would be 119 KB
+  EXPECT_LT(solving - idle, std::size_t{64} << 10);
 }
 
 }  // namespace
