@@ -21,6 +21,7 @@
 #include <string>
 
 #include "chemin/chemin.hpp"
+#include "chemistry/block_solve.hpp"
 #include "chemistry/kernel.hpp"
 #include "common/blockchem.hpp"
 #include "common/chemsys.hpp"
@@ -94,49 +95,13 @@ void flow_state(i64 n) {
   }
 }
 
-/// The per-block arguments of a solve, as the coupling step keeps them per thread.
-struct Solve {
-  i64 iterch = 0, nonconv = 0;
-  double tc = 25, tk = 298.15, dliq = 1, A = 0, B = 0, C = 0, D = 0, ionstr = 0;
-  KMin si{}, ok{}, od{}, rate{}, dmin{}, akin{}, lkmin{}, lkkin{}, sw{}, swk{}, hmin{}, hkin{};
-  KGam gamp{}, lgamp{};
-  KAqx gams{}, lgams{}, cs{}, lkaqx{}, haqx{};
-  KGas fugc{}, CG{}, sigas{}, cmg{}, lkgas{}, hgas{};
-  KAds cd{}, lkads{};
-  KPri rxaq{}, U2{}, tt{}, cp{};
-  KXexc xexc{};
-  KSites cec{};
-  KExc kex{};
-  KSurf aads{}, ypot{};
-  double Xh2o = 1, pH = 0, phi = 0.3, phisl = 0.3, sl = 1, sg2 = 0;
-  i64 nsa = 0;
-  KSurfIdx isa{};
-  KAdsIdx ksa{};
-  double gasfac = 1, f1 = 1, f2 = 0.7, cecfac = 0, tfac = 0, facarea = 1, kgl = 1, summ = 0, sqrti = 0;
-  KGasPri dgas{};
-  KAq caq{};
-
-  /// One speciation of block n: its state, totals moved by a transport step, log K, solve.
-  void run(i64 n) {
-    const ChemSys& s = chemsys;
-    const BlockChem& b = BLOCKCHEM;
-    for (i64 i = 1; i <= s.npri; ++i) {
-      cp(i) = b.c(n, i);
-      U2(i) = b.ut(n, i);
-      tt(i) = i == s.nw ? b.ut(n, i) : b.ut(n, i) * (1.0 + 0.05 * std::sin(0.7 * n + i));
-    }
-    cp(s.nw) = 1.0;
-    for (i64 j = 1; j <= s.naqx; ++j) cs(j) = b.c(n, s.npri + j);
-    for (i64 m = 1; m <= s.nmequ; ++m) si(m) = b.si_min(n, m), dmin(m) = 0.0;
-    for (i64 g = 1; g <= s.ngas; ++g) fugc(g) = 1.0;
-    assign(tc, tk, 1.0, 1.0, A, B, C, D, lkaqx, lkmin, lkgas, lkads, lkkin, sw, swk, haqx, hmin, hkin, hgas);
-    nonconv = 0;
-    newtoneq(iterch, n, nonconv, tc, tk, dliq, A, B, C, D, ionstr, si, ok, od, rate, gamp, gams, fugc, CG, cs, dmin,
-             cd, sigas, rxaq, U2, BLOCKCHEM.sat_flips, BLOCKCHEM.sat_prev, xexc, cec, kex, cmg, lkmin, lkaqx, lkgas,
-             lkads, lkkin, sw, swk, tt, aads, ypot, cp, Xh2o, pH, phi, phisl, sl, sg2, nsa, isa, ksa, gasfac, akin,
-             f1, f2, cecfac, tfac, facarea, lgamp, lgams, kgl, dgas, summ, sqrti, caq);
-  }
-};
+/// One speciation of block n: its state, totals moved by a transport step, log K, the solve.
+void speciate(kfix::BlockSolve& s, i64 n) {
+  s.from_block(n);
+  for (i64 i = 1; i <= chemsys.npri; ++i)
+    if (i != chemsys.nw) s.tt(i) *= 1.0 + 0.05 * std::sin(0.7 * n + i);
+  s.solve(n);
+}
 
 struct Figures {
   double per_s = 0, iters = 0;
@@ -150,10 +115,10 @@ Figures measure(i64 nblocks, int threads, int reps) {
   for (int r = 0; r < reps; ++r) {
 #pragma omp parallel num_threads(threads) reduction(+ : its, failed)
     {
-      Solve s;
+      kfix::BlockSolve s;
 #pragma omp for schedule(guided)
       for (i64 n = 1; n <= nblocks; ++n) {
-        s.run(n);
+        speciate(s, n);
         its += s.iterch;
         failed += s.nonconv != 0;
       }

@@ -108,26 +108,30 @@ bool contains(const Icomp& icomp, i64 r, i64 ncomp, i64 i) {
   return false;
 }
 
-/// icon 2: the mineral or gas that fixes species i.
+/// The phase (mineral or gas) named fix among count phases, 0 when none; one whose reaction
+/// lacks species i stops the run.
+template <class Names, class Icomp, class Ncomp>
+i64 fixing_phase(const Names& names, i64 count, const Icomp& icomp, const Ncomp& ncomp, i64 i, const Name20& name,
+                 const Name20& fix) {
+  for (i64 r = 1; r <= count; ++r) {
+    if (!(names(r) == fix)) continue;
+    if (!contains(icomp, r, ncomp(r), i))
+      composition_stop({MSG_WATER_COMPOSITION, name, MSG_FIXED_BY, fix, MSG_FIX_LACKS, name});
+    return r;
+  }
+  return 0;
+}
+
+/// icon 2: the mineral, else the gas, that fixes species i.
 void set_fixing(i64 i, const Name20& name, const Name20& fix, double logqk) {
   const ChemSys& s = chemsys;
   const RxTables& t = rxtables;
   WaterCons& wc = watercons;
-  for (i64 m = 1; m <= s.nmin; ++m)
-    if (s.name_min(m) == fix) {
-      if (!contains(t.icomp_min, m, t.ncomp_min(m), i))
-        composition_stop({MSG_WATER_COMPOSITION, name, MSG_FIXED_BY, fix, MSG_FIX_LACKS, name});
-      wc.imin_fix(i) = m, wc.logqk_fix(i) = logqk;
-      return;
-    }
-  for (i64 g = 1; g <= s.ngas; ++g)
-    if (s.name_gas(g) == fix) {
-      if (!contains(t.icomp_gas, g, t.ncomp_gas(g), i))
-        composition_stop({MSG_WATER_COMPOSITION, name, MSG_FIXED_BY, fix, MSG_FIX_LACKS, name});
-      wc.igas_fix(i) = g, wc.logqk_fix(i) = logqk;
-      return;
-    }
-  composition_stop({MSG_WATER_COMPOSITION, name, MSG_ICON2, MSG_NO_FIX});
+  wc.imin_fix(i) = fixing_phase(s.name_min, s.nmin, t.icomp_min, t.ncomp_min, i, name, fix);
+  if (wc.imin_fix(i) == 0) wc.igas_fix(i) = fixing_phase(s.name_gas, s.ngas, t.icomp_gas, t.ncomp_gas, i, name, fix);
+  if (wc.imin_fix(i) == 0 && wc.igas_fix(i) == 0)
+    composition_stop({MSG_WATER_COMPOSITION, name, MSG_ICON2, MSG_NO_FIX});
+  wc.logqk_fix(i) = logqk;
 }
 
 /// The composition records up to the terminator, each at its primary index; the count and
@@ -206,14 +210,10 @@ void speciate() {
   for (i64 m = 1; m <= s.nmin; ++m) W.zero_min(m) = W.si_min(m) = W.qk_kin(m) = 0.0;
   W.TK = W.T + 273.15;
   if (s.ngas > 0) fugacomp(0, W.TK, W.P, W.fugc, BLOCKCHEM.fugc_blk, ELEMTAB.FUGCO2);
-  if (OPTIONS.MOPR(17) == 1)
-    assign_high_PT(W.T, W.TK, W.P, W.Psat, W.agamma, W.bgamma, W.binacl, W.bil, W.logk_aqx_t, W.logk_mineq_t,
-                   W.logk_gas_t, W.logk_ads_t, W.logk_minkin_t, W.sswin_t, W.sswink_t, W.hrx_aqx, W.hrx_mineq,
-                   W.hrx_minkin, W.hrx_gas);
-  else
-    assign(W.T, W.TK, W.P, W.Psat, W.agamma, W.bgamma, W.binacl, W.bil, W.logk_aqx_t, W.logk_mineq_t,
-           W.logk_gas_t, W.logk_ads_t, W.logk_minkin_t, W.sswin_t, W.sswink_t, W.hrx_aqx, W.hrx_mineq,
-           W.hrx_minkin, W.hrx_gas);
+  // log K from the temperature fits, or from the pressure-temperature grid database
+  auto* logk = OPTIONS.MOPR(17) == 1 ? &assign_high_PT : &assign;
+  logk(W.T, W.TK, W.P, W.Psat, W.agamma, W.bgamma, W.binacl, W.bil, W.logk_aqx_t, W.logk_mineq_t, W.logk_gas_t,
+       W.logk_ads_t, W.logk_minkin_t, W.sswin_t, W.sswink_t, W.hrx_aqx, W.hrx_mineq, W.hrx_minkin, W.hrx_gas);
   const i64 mode = 0, nsa = 0;
   nrinit(mode, W.iterch, W.converged, W.TK, W.agamma, W.bgamma, W.binacl, W.bil, W.ionstr, W.si_min, W.qk_kin,
          W.si_prev, W.qk_prev, W.si_gas, W.gamp, W.gams, W.fugc, W.cs, W.caq, W.CG, W.U2, W.dtdc, W.logk_aqx_t,
