@@ -61,7 +61,8 @@ const char* UPPER_6 =
     "'calcite' 0 0 0 0\n0.0 0.0 0.0\n*\n'co2(g)' 0\n*\n*\n*\n*\n";
 const char* WATER_6 =
     "1 0\n1 25.0 1.0\n'h2o' 1 1.0 1.0 ' ' 0\n'h+' 4 1e-7 1e-7 ' ' 0\n'ca+2' 2 1e-3 1e-3 'calcite' 0\n"
-    "'hco3-' 2 2e-3 2e-3 'co2(g)' -2.0\n'na+' 1 0.1 0.1 ' ' 0\n'cl-' 1 0.1 0.1 ' ' 0\n*\n1\n1\n'calcite' 0.05 0\n*\n";
+    "'hco3-' 2 2e-3 2e-3 'co2(g)' -2.0\n'na+' 1 0.1 0.1 ' ' 0\n'cl-' 1 0.1 0.1 ' ' 0\n*\n1\n1\n'calcite' "
+    "0.05 0\n*\n";
 const char* UPPER_13 =
     "# benchmark\ngranite water\n'h2o' 0\n'h+' 0\n'ca+2' 0\n'mg+2' 0\n'na+' 0\n'k+' 0\n'fe+2' 0\n'al+3' 0\n"
     "'sio2(aq)' 0\n'hco3-' 0\n'so4-2' 0\n'cl-' 0\n'o2(aq)' 0\n*\n*\n*\n'calcite' 0 0 0 0\n0.0 0.0 0.0\n*\n"
@@ -70,7 +71,8 @@ const char* WATER_13 =
     "1 0\n1 25.0 1.0\n'h2o' 1 1.0 1.0 ' ' 0\n'h+' 0 7.8 7.8 ' ' 0\n'ca+2' 2 5e-4 5e-4 'calcite' 0\n"
     "'mg+2' 1 1e-4 1e-4 ' ' 0\n'na+' 4 1e-3 1e-3 ' ' 0\n'k+' 1 5e-5 5e-5 ' ' 0\n'fe+2' 1 1e-17 1e-7 ' ' 0\n"
     "'al+3' 1 1e-17 1e-9 ' ' 0\n'sio2(aq)' 1 2e-4 2e-4 ' ' 0\n'hco3-' 1 2.5e-3 2.5e-3 ' ' 0\n"
-    "'so4-2' 1 1e-4 1e-4 ' ' 0\n'cl-' 1 5e-4 5e-4 ' ' 0\n'o2(aq)' 1 1e-5 1e-5 ' ' 0\n*\n1\n1\n'calcite' 0.05 0\n*\n";
+    "'so4-2' 1 1e-4 1e-4 ' ' 0\n'cl-' 1 5e-4 5e-4 ' ' 0\n'o2(aq)' 1 1e-5 1e-5 ' ' 0\n*\n1\n1\n'calcite' 0.05 "
+    "0\n*\n";
 
 /// The flow state of n blocks at 25 deg C (liquid 1000 kg/m3, porosity 0.3, one rock).
 void flow_state(i64 n) {
@@ -132,7 +134,8 @@ Figures measure(i64 nblocks, int threads, int reps) {
   return f;
 }
 
-void bench_system(const char* title, const std::string& dir, const char* upper, const char* waters, i64 nblocks) {
+void bench_system(const char* title, const std::string& dir, const char* upper, const char* waters,
+                  i64 nblocks) {
   spit(dir + "/chemical.inp", std::string(upper) + waters);
   if (::chdir(dir.c_str()) != 0) std::exit(1);
   flow_state(nblocks);
@@ -146,8 +149,8 @@ void bench_system(const char* title, const std::string& dir, const char* upper, 
   const Figures many = measure(nblocks, all, 3);
   std::printf("%-18s %4lld %5lld %4lld %12.0f %9.2f %4d %12.0f %8.2f %7lld\n", title,
               static_cast<long long>(chemsys.npri), static_cast<long long>(chemsys.naqx),
-              static_cast<long long>(chemsys.nmin), one.per_s, one.iters, all, many.per_s, many.per_s / one.per_s,
-              static_cast<long long>(one.failed + many.failed));
+              static_cast<long long>(chemsys.nmin), one.per_s, one.iters, all, many.per_s,
+              many.per_s / one.per_s, static_cast<long long>(one.failed + many.failed));
 }
 
 }  // namespace

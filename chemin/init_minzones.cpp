@@ -78,9 +78,11 @@ void read_minerals(Arr1<double, mmin>& mz_area, Arr1<double, mmin>& mz_par1, Arr
   }
 }
 
-void echo_zone(const Arr1<double, mmin>& mz_area, const Arr1<double, mmin>& mz_par1, const Arr1<i64, mmin>& imflg) {
+void echo_zone(const Arr1<double, mmin>& mz_area, const Arr1<double, mmin>& mz_par1,
+               const Arr1<i64, mmin>& imflg) {
   const ChemSys& s = chemsys;
-  for (i64 m = 1; m <= s.nmequ; ++m) fio::write(UNIT_CHEM_OUT, FMT_MINZONE_EQ, {s.name_min(m), std::fabs(Z.v(m))});
+  for (i64 m = 1; m <= s.nmequ; ++m)
+    fio::write(UNIT_CHEM_OUT, FMT_MINZONE_EQ, {s.name_min(m), std::fabs(Z.v(m))});
   for (i64 k = 1; k <= s.nmkin; ++k) {
     fio::write(UNIT_CHEM_OUT, FMT_MINZONE_KIN, {s.name_min(s.nmequ + k), std::fabs(Z.v(s.nmequ + k))});
     fio::write(UNIT_CHEM_OUT, FMT_MINZONE_KIN2, {mz_par1(k), mz_area(k), imflg(k)});
@@ -130,12 +132,23 @@ void fill_block(i64 n, const Arr1<double, mmin>& mz_area, const Arr1<double, mmi
       b.ngrain(n, k) = N * a1 / amax;
     }
     switch (imflg(k)) {
-      case 0: b.area_blk(n, k) = mz_area(k) * 0.1 * p.mw_min(m) / p.vmol_min(m); break;
-      case 1: b.area_blk(n, k) = mz_area(k); break;
-      case 2: b.area_blk(n, k) = solid > 0.0 ? mz_area(k) / solid : 0.0; break;
-      case 3: b.area_blk(n, k) = mz_area(k); break;
-      case 4: b.area_blk(n, k) = 1.0; break;
-      default: break;
+      case 0:
+        b.area_blk(n, k) = mz_area(k) * 0.1 * p.mw_min(m) / p.vmol_min(m);
+        break;
+      case 1:
+        b.area_blk(n, k) = mz_area(k);
+        break;
+      case 2:
+        b.area_blk(n, k) = solid > 0.0 ? mz_area(k) / solid : 0.0;
+        break;
+      case 3:
+        b.area_blk(n, k) = mz_area(k);
+        break;
+      case 4:
+        b.area_blk(n, k) = 1.0;
+        break;
+      default:
+        break;
     }
   }
   // The inert solid: what the listed minerals leave, their fractions converted in this block.
@@ -154,8 +167,10 @@ void read_zone(Arr1<double, mmin>& mz_area, Arr1<double, mmin>& mz_par1) {
   Z.rock.set("");
   if (z < 0) chemrec::zone_read(Zone::Mineral, z, rec, {&z, &Z.rock});
   Z.z = z;
-  if (z < 0) fio::write(UNIT_CHEM_OUT, FMT_MINZONE_ROCK, {-z, Z.rock});
-  else fio::write(UNIT_CHEM_OUT, FMT_MINZONE, {z});
+  if (z < 0)
+    fio::write(UNIT_CHEM_OUT, FMT_MINZONE_ROCK, {-z, Z.rock});
+  else
+    fio::write(UNIT_CHEM_OUT, FMT_MINZONE, {z});
   fio::write(UNIT_CHEM_OUT, FMT_MINZONE_HEAD);
   static Arr1<i64, mmin> imflg;
   for (i64 m = 1; m <= s.nmin; ++m) Z.v(m) = 0.0, Z.f(m) = 0;

@@ -45,7 +45,8 @@ struct Water {
   KGam gamp, lgamp;
   KAqx gams, lgams, cs, logk_aqx_t, hrx_aqx;
   KAq caq;
-  KMin si_min, si_prev, qk_kin, qk_prev, logk_mineq_t, logk_minkin_t, sswin_t, sswink_t, hrx_mineq, hrx_minkin;
+  KMin si_min, si_prev, qk_kin, qk_prev, logk_mineq_t, logk_minkin_t, sswin_t, sswink_t, hrx_mineq,
+      hrx_minkin;
   KMin zero_min;
   KGas fugc, CG, si_gas, logk_gas_t, hrx_gas, zero_gas;
   KAds logk_ads_t, cd;
@@ -74,13 +75,17 @@ void read_head(bool initial) {
   W.T = 25.0;
   W.P = 1.0;
   W.rock.set("");
-  if (fio::read_list_text(std::string_view(rec.c, 200), {&num, &W.T, &W.P}) == fio::IO_ERR || num == INT64_MIN)
+  if (fio::read_list_text(std::string_view(rec.c, 200), {&num, &W.T, &W.P}) == fio::IO_ERR ||
+      num == INT64_MIN)
     chemrec::zone_read_error(Zone::Water, W.pos);
   if (initial && num < 0) chemrec::zone_read(Zone::Water, num, rec, {&num, &W.T, &W.P, &W.rock});
   W.number = num;
-  if (!initial) fio::write(UNIT_CHEM_OUT, FMT_INJECTION_WATER, {num});
-  else if (num < 0) fio::write(UNIT_CHEM_OUT, FMT_INITIAL_WATER_ROCK, {num, W.rock});
-  else fio::write(UNIT_CHEM_OUT, FMT_INITIAL_WATER, {num});
+  if (!initial)
+    fio::write(UNIT_CHEM_OUT, FMT_INJECTION_WATER, {num});
+  else if (num < 0)
+    fio::write(UNIT_CHEM_OUT, FMT_INITIAL_WATER_ROCK, {num, W.rock});
+  else
+    fio::write(UNIT_CHEM_OUT, FMT_INITIAL_WATER, {num});
 }
 
 /// Pressure: 1 bar for none, at least the saturation pressure (up to 221 bar); the liquid
@@ -111,8 +116,8 @@ bool contains(const Icomp& icomp, i64 r, i64 ncomp, i64 i) {
 /// The phase (mineral or gas) named fix among count phases, 0 when none; one whose reaction
 /// lacks species i stops the run.
 template <class Names, class Icomp, class Ncomp>
-i64 fixing_phase(const Names& names, i64 count, const Icomp& icomp, const Ncomp& ncomp, i64 i, const Name20& name,
-                 const Name20& fix) {
+i64 fixing_phase(const Names& names, i64 count, const Icomp& icomp, const Ncomp& ncomp, i64 i,
+                 const Name20& name, const Name20& fix) {
   for (i64 r = 1; r <= count; ++r) {
     if (!(names(r) == fix)) continue;
     if (!contains(icomp, r, ncomp(r), i))
@@ -128,7 +133,8 @@ void set_fixing(i64 i, const Name20& name, const Name20& fix, double logqk) {
   const RxTables& t = rxtables;
   WaterCons& wc = watercons;
   wc.imin_fix(i) = fixing_phase(s.name_min, s.nmin, t.icomp_min, t.ncomp_min, i, name, fix);
-  if (wc.imin_fix(i) == 0) wc.igas_fix(i) = fixing_phase(s.name_gas, s.ngas, t.icomp_gas, t.ncomp_gas, i, name, fix);
+  if (wc.imin_fix(i) == 0)
+    wc.igas_fix(i) = fixing_phase(s.name_gas, s.ngas, t.icomp_gas, t.ncomp_gas, i, name, fix);
   if (wc.imin_fix(i) == 0 && wc.igas_fix(i) == 0)
     composition_stop({MSG_WATER_COMPOSITION, name, MSG_ICON2, MSG_NO_FIX});
   wc.logqk_fix(i) = logqk;
@@ -212,13 +218,14 @@ void speciate() {
   if (s.ngas > 0) fugacomp(0, W.TK, W.P, W.fugc, BLOCKCHEM.fugc_blk, ELEMTAB.FUGCO2);
   // log K from the temperature fits, or from the pressure-temperature grid database
   auto* logk = OPTIONS.MOPR(17) == 1 ? &assign_high_PT : &assign;
-  logk(W.T, W.TK, W.P, W.Psat, W.agamma, W.bgamma, W.binacl, W.bil, W.logk_aqx_t, W.logk_mineq_t, W.logk_gas_t,
-       W.logk_ads_t, W.logk_minkin_t, W.sswin_t, W.sswink_t, W.hrx_aqx, W.hrx_mineq, W.hrx_minkin, W.hrx_gas);
+  logk(W.T, W.TK, W.P, W.Psat, W.agamma, W.bgamma, W.binacl, W.bil, W.logk_aqx_t, W.logk_mineq_t,
+       W.logk_gas_t, W.logk_ads_t, W.logk_minkin_t, W.sswin_t, W.sswink_t, W.hrx_aqx, W.hrx_mineq,
+       W.hrx_minkin, W.hrx_gas);
   const i64 mode = 0, nsa = 0;
   nrinit(mode, W.iterch, W.converged, W.TK, W.agamma, W.bgamma, W.binacl, W.bil, W.ionstr, W.si_min, W.qk_kin,
-         W.si_prev, W.qk_prev, W.si_gas, W.gamp, W.gams, W.fugc, W.cs, W.caq, W.CG, W.U2, W.dtdc, W.logk_aqx_t,
-         W.logk_mineq_t, W.logk_gas_t, W.logk_ads_t, W.logk_minkin_t, W.area_ads, W.cd, W.sres, W.ypot, W.ctot,
-         W.cp, W.Xh2o, W.pH, nsa, W.isa, W.ksa, W.icon, W.lgamp, W.lgams);
+         W.si_prev, W.qk_prev, W.si_gas, W.gamp, W.gams, W.fugc, W.cs, W.caq, W.CG, W.U2, W.dtdc,
+         W.logk_aqx_t, W.logk_mineq_t, W.logk_gas_t, W.logk_ads_t, W.logk_minkin_t, W.area_ads, W.cd, W.sres,
+         W.ypot, W.ctot, W.cp, W.Xh2o, W.pH, nsa, W.isa, W.ksa, W.icon, W.lgamp, W.lgams);
   for (i64 i = 1; i <= npri; ++i)
     if (W.icon(i) != 1 && W.icon(i) != 5) W.ctot(i) = W.U2(i);
   chemsys.iwat_pos = W.pos;
@@ -226,10 +233,10 @@ void speciate() {
   const i64 block = 0;
   const double time = 0.0;
   CHDUMP(W.iterch, block, time, W.T, W.si_min.data(), W.qk_kin.data(), W.zero_min.data(), W.CG.data(),
-         W.si_gas.data(), W.zero_pri.data(), W.gamp.data(), W.gams.data(), W.fugc.data(), W.cs.data(), W.U2.data(),
-         W.zero_gas.data(), W.zero_min.data(), W.ctot.data(), W.cd.data(), W.ypot.data(), W.cp.data(), W.P, W.Xh2o,
-         nsa, W.logk_aqx_t.data(), W.logk_mineq_t.data(), W.logk_gas_t.data(), W.logk_ads_t.data(),
-         W.logk_minkin_t.data());
+         W.si_gas.data(), W.zero_pri.data(), W.gamp.data(), W.gams.data(), W.fugc.data(), W.cs.data(),
+         W.U2.data(), W.zero_gas.data(), W.zero_min.data(), W.ctot.data(), W.cd.data(), W.ypot.data(),
+         W.cp.data(), W.P, W.Xh2o, nsa, W.logk_aqx_t.data(), W.logk_mineq_t.data(), W.logk_gas_t.data(),
+         W.logk_ads_t.data(), W.logk_minkin_t.data());
   if (W.converged == 0) {
     chemrec::console_error();
     chemrec::both_fmt(FMT_WATER_NONCONV);

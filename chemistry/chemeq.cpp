@@ -34,8 +34,8 @@ void exchange(NewtonBlock& b) {
     double excap = 0.0;
     cx_ct(w.xexc_one, b.caq, w.gam_all, b.phi, b.sl, b.phisl, b.FACAREA, b.kex_site, excap, b.cec(site),
           b.cecfac);
-    dcx_dcp(w.dxexc_one, w.xexc_one, b.caq, w.gam_all, b.cp, b.FACAREA, b.phi, b.sl, b.phisl, b.kex_site, excap,
-            b.cec(site), b.cecfac);
+    dcx_dcp(w.dxexc_one, w.xexc_one, b.caq, w.gam_all, b.cp, b.FACAREA, b.phi, b.sl, b.phisl, b.kex_site,
+            excap, b.cec(site), b.cecfac);
     for (i64 e = 1; e <= s.nexc; ++e) {
       b.xexc(site, e) = w.xexc_one(e);
       for (i64 k = 1; k <= npri; ++k) w.dxexc(site, e, k) = w.dxexc_one(e, k);
@@ -53,8 +53,8 @@ void chemeq(NewtonBlock& b) {
   const i64 passes = (b.iterch > 3 && b.iterch <= 80) ? 1 : std::max<i64>(soluctl.NDHIT, 1);
   i64 flag = 0;
   for (i64 k = 1; k <= passes; ++k) {
-    dh_hkf81(flag, b.tk, b.agamma, b.bgamma, b.binacl, b.bil, b.ionstr, b.gamp, b.gams, b.cs, b.caq, b.U2, b.cp,
-             b.Xh2o, b.lgamp, b.lgams, b.summ, b.sqrti);
+    dh_hkf81(flag, b.tk, b.agamma, b.bgamma, b.binacl, b.bil, b.ionstr, b.gamp, b.gams, b.cs, b.caq, b.U2,
+             b.cp, b.Xh2o, b.lgamp, b.lgams, b.summ, b.sqrti);
     cs_cp(b.cs, b.U2, w.dtdc, b.gamp, b.gams, b.logk_aqx_t, b.cp, b.Xh2o, b.pH, b.lgamp, b.lgams);
   }
   bc.ionstr_b(b.ib) = b.ionstr;
@@ -62,18 +62,18 @@ void chemeq(NewtonBlock& b) {
   bc.gam1_b(b.ib) = b.gamp(s.npri + 1);
   if (s.ntrx > 0) {
     cr_cp_rx(b.gamp, b.gams, b.cs, b.caq, b.U2, b.rxaq, b.cp, b.Xh2o, b.sl, b.tfac, b.tc);
-    dcr_dcp_rx(b.gamp, b.gams, b.cs, b.caq, b.U2, w.dtdc, b.rxaq, w.drxaq, b.logk_aqx_t, b.cp, b.Xh2o, b.sl, b.tc,
-               b.pH, b.tfac, b.lgamp, b.lgams);
+    dcr_dcp_rx(b.gamp, b.gams, b.cs, b.caq, b.U2, w.dtdc, b.rxaq, w.drxaq, b.logk_aqx_t, b.cp, b.Xh2o, b.sl,
+               b.tc, b.pH, b.tfac, b.lgamp, b.lgams);
   }
   if (s.nmequ > 0 || s.ngas > 0) {
-    cmq_cp(b.si_min, w.si_prev, b.CG, b.cmg, b.si_gas, b.cp, b.gamp, b.fugc, b.logk_mineq_t, b.logk_gas_t, b.sg2,
-           b.sl, b.lgamp, b.dgas, b.gasfac);
+    cmq_cp(b.si_min, w.si_prev, b.CG, b.cmg, b.si_gas, b.cp, b.gamp, b.fugc, b.logk_mineq_t, b.logk_gas_t,
+           b.sg2, b.sl, b.lgamp, b.dgas, b.gasfac);
     for (i64 m = 1; m <= s.nmequ; ++m) bc.si_min(b.ib, m) = b.si_min(m);
   }
   if (s.nexc > 0) exchange(b);
   if (s.nads > 0)
-    admodel(b.tk, b.ionstr, b.gamp, b.logk_ads_t, w.dsr_dy, w.dtot_dy, w.dsr_dc, b.area_ads, b.cd, w.dcd, b.ypot,
-            w.sres, b.cp, b.Xh2o, b.nsa, b.isa, b.ksa);
+    admodel(b.tk, b.ionstr, b.gamp, b.logk_ads_t, w.dsr_dy, w.dtot_dy, w.dsr_dc, b.area_ads, b.cd, w.dcd,
+            b.ypot, w.sres, b.cp, b.Xh2o, b.nsa, b.isa, b.ksa);
 }
 
 void jacobeq(NewtonBlock& b, i64& nmtc) {

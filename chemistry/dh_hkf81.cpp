@@ -42,8 +42,8 @@ void hkfpar(const double& T, const double& TK, double& agamma, double& bgamma, d
   const double t = T, t2 = t * t, t3 = t2 * t, t4 = t3 * t;
   agamma = 0.49276542 + 3.1857945e-4 * t + 1.1628933e-5 * t2 - 5.2038832e-8 * t3 + 1.2633045e-10 * t4;
   bgamma = 0.32476341 + 1.2018502e-4 * t + 7.9530646e-7 * t2 - 3.0410531e-9 * t3 + 5.6931304e-12 * t4;
-  binacl = (2.6538636 - 5.2889569e-3 * t - 1.1009615e-4 * t2 + 4.6820513e-7 * t3 - 1.1104895e-9 * t4) * 0.001 /
-           (4.57061 * TK);
+  binacl = (2.6538636 - 5.2889569e-3 * t - 1.1009615e-4 * t2 + 4.6820513e-7 * t3 - 1.1104895e-9 * t4) *
+           0.001 / (4.57061 * TK);
   bil = (-14.769091 + 0.22563951 * t - 1.0225385e-3 * t2 + 3.034965e-6 * t3 - 3.5468531e-9 * t4) * 0.01;
 }
 
@@ -138,16 +138,20 @@ void dh_hkf81(i64& flag, const double& tk, const double& agamma, const double& b
       const double g = std::exp(lng), lg = lng / LN10;
       for (i64 k = 1; k <= p.naqgas; ++k) {
         const i64 i = p.iaqgas(k);
-        if (i <= npri) gamp(i) = g, lgamp(i) = lg;
-        else gams(i - npri) = g, lgams(i - npri) = lg;
+        if (i <= npri)
+          gamp(i) = g, lgamp(i) = lg;
+        else
+          gams(i - npri) = g, lgams(i - npri) = lg;
       }
     }
   }
   // The electron and "xoh" are ideal whatever the model.
   for (i64 i : {s.ne, s.nxoh}) {
     if (i <= 0) continue;
-    if (i <= npri) gamp(i) = 1.0, lgamp(i) = 0.0;
-    else gams(i - npri) = 1.0, lgams(i - npri) = 0.0;
+    if (i <= npri)
+      gamp(i) = 1.0, lgamp(i) = 0.0;
+    else
+      gams(i - npri) = 1.0, lgams(i - npri) = 0.0;
   }
 }
 

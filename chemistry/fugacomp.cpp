@@ -33,10 +33,14 @@ void Gas_fuga_coe(const double& P, const double& T, const i64& g, double& phi) {
   const ChemSys& s = chemsys;
   phi = 1.0;
   const FugSet* set = nullptr;
-  if (g == s.igas_co2) set = &SET_CO2;
-  else if (g == s.igas_ch4) set = &SET_CH4;
-  else if (g == s.igas_h2) set = &SET_H2;
-  else if (g == s.igas_h2s) set = &SET_CO2;
+  if (g == s.igas_co2)
+    set = &SET_CO2;
+  else if (g == s.igas_ch4)
+    set = &SET_CH4;
+  else if (g == s.igas_h2)
+    set = &SET_H2;
+  else if (g == s.igas_h2s)
+    set = &SET_CO2;
   if (set == nullptr) return;  // so2(g) and every other gas are ideal
   phi = gas_fug_function(*set, P, T);
   if (!(phi > 0.0)) {
@@ -52,8 +56,11 @@ void fugacomp(const i64& n, const double& tk, const double& P, KGas& fugc, const
   QV_VERSION(FMT_VERS_FUGACOMP);
   const ChemSys& s = chemsys;
   for (i64 g = 1; g <= s.ngas; ++g) {
-    if (n == 0) Gas_fuga_coe(P, tk, g, fugc(g));
-    else if (n < 0) fugc(g) = 1.0;
-    else fugc(g) = g == s.igas_co2 ? fugco2_flow(n) : 1.0;
+    if (n == 0)
+      Gas_fuga_coe(P, tk, g, fugc(g));
+    else if (n < 0)
+      fugc(g) = 1.0;
+    else
+      fugc(g) = g == s.igas_co2 ? fugco2_flow(n) : 1.0;
   }
 }

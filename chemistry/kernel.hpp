@@ -24,28 +24,28 @@
 
 // ---- the arrays of one block or water ----------------------------------------------------
 
-using KPri = Arr1<double, MPRI>;         ///< per primary species
-using KGam = Arr1<double, MPRI + 1>;     ///< activity coefficients of the primary species + 1
-using KAqx = Arr1<double, MAQX>;         ///< per secondary species
-using KAq = Arr1<double, MAQ>;           ///< per aqueous species, primary first
-using KMin = Arr1<double, mmin>;         ///< per mineral (equilibrium or kinetic)
-using KGas = Arr1<double, mgas>;         ///< per gas
-using KAds = Arr1<double, mads>;         ///< per surface complex
-using KSurf = Arr1<double, MSURF>;       ///< per sorption surface
-using KPriPri = Arr2<double, MPRI, MPRI>;  ///< (primary, primary), e.g. dtdc(i, k)
-using KGasPri = Arr2<double, mgas, MPRI>;  ///< (gas, primary): dgas
-using KXexc = Arr2<double, MXsites, MEXC>; ///< (site, exchanged species)
-using KSites = Arr1<double, MXsites>;      ///< per exchange site
-using KExc = Arr1<double, MEXC>;           ///< per exchanged species
-using KSurfIdx = Arr1<i64, MSURF>;         ///< active-surface list
-using KAdsIdx = Arr1<i64, mads>;           ///< active surface of each complex
-using KIcon = Arr1<i64, MPRI>;             ///< constraint type of each primary species
-using KBlkMin = Arr2<double, MNEL, mmin>;  ///< per-block table (block, kinetic mineral)
+using KPri = Arr1<double, MPRI>;            ///< per primary species
+using KGam = Arr1<double, MPRI + 1>;        ///< activity coefficients of the primary species + 1
+using KAqx = Arr1<double, MAQX>;            ///< per secondary species
+using KAq = Arr1<double, MAQ>;              ///< per aqueous species, primary first
+using KMin = Arr1<double, mmin>;            ///< per mineral (equilibrium or kinetic)
+using KGas = Arr1<double, mgas>;            ///< per gas
+using KAds = Arr1<double, mads>;            ///< per surface complex
+using KSurf = Arr1<double, MSURF>;          ///< per sorption surface
+using KPriPri = Arr2<double, MPRI, MPRI>;   ///< (primary, primary), e.g. dtdc(i, k)
+using KGasPri = Arr2<double, mgas, MPRI>;   ///< (gas, primary): dgas
+using KXexc = Arr2<double, MXsites, MEXC>;  ///< (site, exchanged species)
+using KSites = Arr1<double, MXsites>;       ///< per exchange site
+using KExc = Arr1<double, MEXC>;            ///< per exchanged species
+using KSurfIdx = Arr1<i64, MSURF>;          ///< active-surface list
+using KAdsIdx = Arr1<i64, mads>;            ///< active surface of each complex
+using KIcon = Arr1<i64, MPRI>;              ///< constraint type of each primary species
+using KBlkMin = Arr2<double, MNEL, mmin>;   ///< per-block table (block, kinetic mineral)
 using KBlkMinI = Arr2<i64, MNEL, mmin>;
 
-constexpr i64 MNMTC = 122;                  ///< unknowns of a Newton system (leading dimension)
-using KMat = Arr2<double, MNMTC, MNMTC>;    ///< Newton matrix, column-major
-using KVec = Arr1<double, MNMTC>;           ///< right-hand side and solution
+constexpr i64 MNMTC = 122;                ///< unknowns of a Newton system (leading dimension)
+using KMat = Arr2<double, MNMTC, MNMTC>;  ///< Newton matrix, column-major
+using KVec = Arr1<double, MNMTC>;         ///< right-hand side and solution
 
 constexpr double H2O_MOL_PER_KG = 55.50929781;  ///< mol of water per kg
 constexpr double LN10 = 2.302585092994046;
@@ -99,8 +99,8 @@ void assign(const double& T, const double& TK, const double& P, const double& Pr
 
 /// Fugacity coefficient of every gas: n = 0 (a water) from the correlations, n < 0 ideal,
 /// n > 0 (grid block n) the flow module's CO2 coefficient fugco2_flow(n) for co2(g), 1 else.
-void fugacomp(const i64& n, const double& tk, const double& P, KGas& fugc, const Arr2<double, MNEL, mgas>& fugc_blk,
-              const Arr1<double, MNEL>& fugco2_flow);
+void fugacomp(const i64& n, const double& tk, const double& P, KGas& fugc,
+              const Arr2<double, MNEL, mgas>& fugc_blk, const Arr1<double, MNEL>& fugco2_flow);
 /// Fugacity coefficient phi of gas g at P [bar] and T [K]; phi not above 0 ends the run with
 /// "There is a problem with fugacity coefficient" (runlog.out, under PRTLOCK).
 void Gas_fuga_coe(const double& P, const double& T, const i64& g, double& phi);
@@ -113,16 +113,17 @@ void Gas_fuga_coe(const double& P, const double& T, const i64& g, double& phi);
 /// iterch: iteration of convergence or MXITCH; nonconv: 1 (relative, mass balance) or 2
 /// (absolute) when not converged, left alone otherwise, with a warning in runlog.out.
 /// Reads pre, min_off, pre_beg of block ib; writes row ib of ionstr_b, aw, gam1_b, si_min.
-void newtoneq(i64& iterch, const i64& ib, i64& nonconv, const double& tc, const double& tk, const double& dliq,
-              const double& agamma, const double& bgamma, const double& binacl, const double& bil,
-              double& ionstr, KMin& si_min, KMin& omega_kin, KMin& omega_dir, KMin& rate_kin, KGam& gamp,
-              KAqx& gams, const KGas& fugc, KGas& CG, KAqx& cs, KMin& dmin, KAds& cd, KGas& si_gas, KPri& rxaq,
-              KPri& U2, KBlkMinI& sat_flips, KBlkMin& sat_prev, KXexc& xexc, const KSites& cec, KExc& kex_site,
-              KGas& cmg, const KMin& logk_mineq_t, const KAqx& logk_aqx_t, const KGas& logk_gas_t,
-              const KAds& logk_ads_t, const KMin& logk_minkin_t, const KMin& sswin_t, const KMin& sswink_t,
-              const KPri& tt, const KSurf& area_ads, KSurf& ypot, KPri& cp, double& Xh2o, double& pH,
-              const double& phi, const double& phisl, const double& sl, const double& sg2, const i64& nsa,
-              const KSurfIdx& isa, const KAdsIdx& ksa, const double& gasfac, KMin& area_kin, const double& rsf_f1,
+void newtoneq(i64& iterch, const i64& ib, i64& nonconv, const double& tc, const double& tk,
+              const double& dliq, const double& agamma, const double& bgamma, const double& binacl,
+              const double& bil, double& ionstr, KMin& si_min, KMin& omega_kin, KMin& omega_dir,
+              KMin& rate_kin, KGam& gamp, KAqx& gams, const KGas& fugc, KGas& CG, KAqx& cs, KMin& dmin,
+              KAds& cd, KGas& si_gas, KPri& rxaq, KPri& U2, KBlkMinI& sat_flips, KBlkMin& sat_prev,
+              KXexc& xexc, const KSites& cec, KExc& kex_site, KGas& cmg, const KMin& logk_mineq_t,
+              const KAqx& logk_aqx_t, const KGas& logk_gas_t, const KAds& logk_ads_t,
+              const KMin& logk_minkin_t, const KMin& sswin_t, const KMin& sswink_t, const KPri& tt,
+              const KSurf& area_ads, KSurf& ypot, KPri& cp, double& Xh2o, double& pH, const double& phi,
+              const double& phisl, const double& sl, const double& sg2, const i64& nsa, const KSurfIdx& isa,
+              const KAdsIdx& ksa, const double& gasfac, KMin& area_kin, const double& rsf_f1,
               const double& rsf_f2, const double& cecfac, const double& tfac, const double& FACAREA,
               KGam& lgamp, KAqx& lgams, const double& h2o_kgl, KGasPri& dgas, double& summ, double& sqrti,
               KAq& caq);

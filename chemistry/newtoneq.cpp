@@ -131,11 +131,13 @@ bool converged(NewtonBlock& b, Failure& f) {
   }
   for (i64 k = 1; k <= s.ngas_flag; ++k) {
     const i64 g = s.igas_flag(k);
-    if (std::fabs(b.si_gas(g)) > w.tolgas(g)) return f.set("absolute", s.name_gas(g), b.si_gas(g), w.tolgas(g)), false;
+    if (std::fabs(b.si_gas(g)) > w.tolgas(g))
+      return f.set("absolute", s.name_gas(g), b.si_gas(g), w.tolgas(g)), false;
   }
   const i64 r0 = s.npri + w.nm + s.ngas_flag;
   for (i64 k = 1; k <= b.nsa; ++k)
-    if (std::fabs(w.sres(k)) > 1.0e-5) return f.set("absolute", Name20::of("potential"), w.step(r0 + k), 1.0e-5), false;
+    if (std::fabs(w.sres(k)) > 1.0e-5)
+      return f.set("absolute", Name20::of("potential"), w.step(r0 + k), 1.0e-5), false;
   const double scale = soluctl.TOLMB / soluctl.TOLCH, dt = STEPSTATE.DELTEX;
   for (i64 i = 1; i <= s.npri; ++i) {
     const double t = w.tol(i) * scale;
@@ -225,29 +227,30 @@ void warn_nonconvergence(const NewtonBlock& b, const Failure& f, i64& nonconv) {
 
 }  // namespace
 
-void newtoneq(i64& iterch, const i64& ib, i64& nonconv, const double& tc, const double& tk, const double& dliq,
-              const double& agamma, const double& bgamma, const double& binacl, const double& bil,
-              double& ionstr, KMin& si_min, KMin& omega_kin, KMin& omega_dir, KMin& rate_kin, KGam& gamp,
-              KAqx& gams, const KGas& fugc, KGas& CG, KAqx& cs, KMin& dmin, KAds& cd, KGas& si_gas, KPri& rxaq,
-              KPri& U2, KBlkMinI& sat_flips, KBlkMin& sat_prev, KXexc& xexc, const KSites& cec, KExc& kex_site,
-              KGas& cmg, const KMin& logk_mineq_t, const KAqx& logk_aqx_t, const KGas& logk_gas_t,
-              const KAds& logk_ads_t, const KMin& logk_minkin_t, const KMin& sswin_t, const KMin& sswink_t,
-              const KPri& tt, const KSurf& area_ads, KSurf& ypot, KPri& cp, double& Xh2o, double& pH,
-              const double& phi, const double& phisl, const double& sl, const double& sg2, const i64& nsa,
-              const KSurfIdx& isa, const KAdsIdx& ksa, const double& gasfac, KMin& area_kin, const double& rsf_f1,
+void newtoneq(i64& iterch, const i64& ib, i64& nonconv, const double& tc, const double& tk,
+              const double& dliq, const double& agamma, const double& bgamma, const double& binacl,
+              const double& bil, double& ionstr, KMin& si_min, KMin& omega_kin, KMin& omega_dir,
+              KMin& rate_kin, KGam& gamp, KAqx& gams, const KGas& fugc, KGas& CG, KAqx& cs, KMin& dmin,
+              KAds& cd, KGas& si_gas, KPri& rxaq, KPri& U2, KBlkMinI& sat_flips, KBlkMin& sat_prev,
+              KXexc& xexc, const KSites& cec, KExc& kex_site, KGas& cmg, const KMin& logk_mineq_t,
+              const KAqx& logk_aqx_t, const KGas& logk_gas_t, const KAds& logk_ads_t,
+              const KMin& logk_minkin_t, const KMin& sswin_t, const KMin& sswink_t, const KPri& tt,
+              const KSurf& area_ads, KSurf& ypot, KPri& cp, double& Xh2o, double& pH, const double& phi,
+              const double& phisl, const double& sl, const double& sg2, const i64& nsa, const KSurfIdx& isa,
+              const KAdsIdx& ksa, const double& gasfac, KMin& area_kin, const double& rsf_f1,
               const double& rsf_f2, const double& cecfac, const double& tfac, const double& FACAREA,
               KGam& lgamp, KAqx& lgams, const double& h2o_kgl, KGasPri& dgas, double& summ, double& sqrti,
               KAq& caq) {
   QV_VERSION(FMT_VERS_NEWTONEQ);
-  NewtonBlock b{iterch,      ib,        tc,       tk,        dliq,     agamma,        bgamma,     binacl,
-                bil,         ionstr,    si_min,   omega_kin, omega_dir, rate_kin,     gamp,       gams,
-                fugc,        CG,        cs,       dmin,      cd,        si_gas,       rxaq,       U2,
-                sat_flips,   sat_prev,  xexc,     cec,       kex_site,  cmg,          logk_mineq_t, logk_aqx_t,
-                logk_gas_t,  logk_ads_t, logk_minkin_t, sswin_t, sswink_t, tt,         area_ads,   ypot,
-                cp,          Xh2o,      pH,       phi,       phisl,     sl,           sg2,        nsa,
-                isa,         ksa,       gasfac,   area_kin,  rsf_f1,    rsf_f2,       cecfac,     tfac,
-                FACAREA,     lgamp,     lgams,    h2o_kgl,   dgas,      summ,         sqrti,      caq,
-                WORK};
+  NewtonBlock b{
+      iterch,   ib,       tc,        tk,           dliq,       agamma,     bgamma,     binacl,        bil,
+      ionstr,   si_min,   omega_kin, omega_dir,    rate_kin,   gamp,       gams,       fugc,          CG,
+      cs,       dmin,     cd,        si_gas,       rxaq,       U2,         sat_flips,  sat_prev,      xexc,
+      cec,      kex_site, cmg,       logk_mineq_t, logk_aqx_t, logk_gas_t, logk_ads_t, logk_minkin_t, sswin_t,
+      sswink_t, tt,       area_ads,  ypot,         cp,         Xh2o,       pH,         phi,           phisl,
+      sl,       sg2,      nsa,       isa,          ksa,        gasfac,     area_kin,   rsf_f1,        rsf_f2,
+      cecfac,   tfac,     FACAREA,   lgamp,        lgams,      h2o_kgl,    dgas,       summ,          sqrti,
+      caq,      WORK};
   const ChemSys& s = chemsys;
   NewtonWork& w = WORK;
   const i64 npri = s.npri, nw = s.nw, mxitch = soluctl.MXITCH;
@@ -269,8 +272,8 @@ void newtoneq(i64& iterch, const i64& ib, i64& nonconv, const double& tc, const 
     oscillation_control(b);
     if (s.nmkin > 0) {
       if (soluctl.IRSFA == 1) rsfarea(ib, area_kin, rsf_f1, rsf_f2);
-      cr_cp(ib, iterch, tk, omega_kin, omega_dir, rate_kin, w.pmech, w.dmech, logk_minkin_t, area_kin, sswink_t,
-            w.rhs_kin, w.jac_kin, gamp, gams, cs, cp, Xh2o, sat_flips, sat_prev, tfac, lgamp);
+      cr_cp(ib, iterch, tk, omega_kin, omega_dir, rate_kin, w.pmech, w.dmech, logk_minkin_t, area_kin,
+            sswink_t, w.rhs_kin, w.jac_kin, gamp, gams, cs, cp, Xh2o, sat_flips, sat_prev, tfac, lgamp);
     }
     mineral_list(b);
     i64 nmtc = npri + w.nm;

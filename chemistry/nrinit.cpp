@@ -9,8 +9,8 @@
 #include "chemistry/formats.hpp"
 #include "chemistry/kernel.hpp"
 #include "chemistry/pending_chem.hpp"
-#include "common/chemsys.hpp"
 #include "common/chemprops.hpp"
+#include "common/chemsys.hpp"
 #include "common/rxtables.hpp"
 #include "common/solucontrol.hpp"
 #include "common/version.hpp"
@@ -45,8 +45,8 @@ void equilibrium_row(KMat& mat, i64 i, i64 r, i64 ncomp, const Icomp& icomp, con
 /// Surface mode 0: one constraint row per primary species; an identity row for every
 /// surface primary species.
 void constraint_rows(const KMin& si_min, const KMin& qk_kin, const KGam& gamp, const KGas& CG, const KAqx& cs,
-                     const KPri& U2, const KPriPri& dtdc, const KPri& ctot, const KPri& cp, KMat& mat, KVec& rhs,
-                     const KIcon& icon) {
+                     const KPri& U2, const KPriPri& dtdc, const KPri& ctot, const KPri& cp, KMat& mat,
+                     KVec& rhs, const KIcon& icon) {
   const ChemSys& s = chemsys;
   const ChemProps& p = chemprops;
   const RxTables& t = rxtables;
@@ -186,12 +186,12 @@ void nrinit(const i64& mode, i64& iterch, i64& converged, const double& tk, cons
     KMin qk_dir;
     cr_cp_init(qk_kin, qk_dir, logk_minkin_t, cp, lgamp);
     if (surfaces)
-      admodel(tk, ionstr, gamp, logk_ads_t, w.dsr_dy, w.dtot_dy, w.dsr_dc, area_ads, cd, w.dcd, ypot, sres, cp,
-              Xh2o, nsa, isa, ksa);
+      admodel(tk, ionstr, gamp, logk_ads_t, w.dsr_dy, w.dtot_dy, w.dsr_dc, area_ads, cd, w.dcd, ypot, sres,
+              cp, Xh2o, nsa, isa, ksa);
 
     i64 n = 0;
-    jacobinit(mode, si_min, qk_kin, gamp, CG, cs, U2, dtdc, ctot, cp, cd, w.dcd, w.dtot_dy, w.dsr_dc, w.dsr_dy,
-              sres, Xh2o, w.mat, w.rhs, n, nsa, icon);
+    jacobinit(mode, si_min, qk_kin, gamp, CG, cs, U2, dtdc, ctot, cp, cd, w.dcd, w.dtot_dy, w.dsr_dc,
+              w.dsr_dy, sres, Xh2o, w.mat, w.rhs, n, nsa, icon);
     const bool solved = kernel_solve(w.mat, w.rhs, n);
     cp(nw) = Xh2o;
 

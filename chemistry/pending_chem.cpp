@@ -37,7 +37,8 @@ void assign_high_PT(const double&, const double&, const double&, const double&, 
   not_available(MSG_NO_GRID_LOGK);
 }
 
-void cr_cp_init(KMin& omega_kin, KMin& omega_dir, const KMin& logk_minkin_t, const KPri& cp, const KGam& lgamp) {
+void cr_cp_init(KMin& omega_kin, KMin& omega_dir, const KMin& logk_minkin_t, const KPri& cp,
+                const KGam& lgamp) {
   QV_VERSION(FMT_VERS_CR_CP_INIT);
   const ChemSys& s = chemsys;
   const RxTables& t = rxtables;
@@ -57,8 +58,8 @@ void cr_cp(const i64&, const i64&, const double&, KMin&, KMin&, KMin&, KMin&, KM
            KBlkMinI&, KBlkMin&, const double&, const KGam&) {
   not_available(MSG_NO_KINETICS);
 }
-void cx_ct(KExc&, const KAq&, const KAq&, const double&, const double&, const double&, const double&, const KExc&,
-           double&, const double&, const double&) {
+void cx_ct(KExc&, const KAq&, const KAq&, const double&, const double&, const double&, const double&,
+           const KExc&, double&, const double&, const double&) {
   not_available(MSG_NO_EXCHANGE);
 }
 void dcx_dcp(Arr2<double, MEXC, MPRI>&, KExc&, KAq&, const KAq&, KPri&, const double&, const double&,
@@ -69,13 +70,14 @@ void cr_cp_rx(const KGam&, const KAqx&, const KAqx&, KAq&, const KPri&, KPri&, c
               const double&, const double&, const double&) {
   not_available(MSG_NO_AQKIN);
 }
-void dcr_dcp_rx(const KGam&, const KAqx&, KAqx&, KAq&, KPri&, KPriPri&, const KPri&, KPriPri&, const KAqx&, KPri&,
-                const double&, const double&, const double&, double&, const double&, const KGam&, const KAqx&) {
+void dcr_dcp_rx(const KGam&, const KAqx&, KAqx&, KAq&, KPri&, KPriPri&, const KPri&, KPriPri&, const KAqx&,
+                KPri&, const double&, const double&, const double&, double&, const double&, const KGam&,
+                const KAqx&) {
   not_available(MSG_NO_AQKIN);
 }
-void admodel(const double&, const double&, const KGam&, const KAds&, KSurfMat&, KSurfMat&, KSurfMat&, const KSurf&,
-             KAds&, KAdsPri&, const KSurf&, KSurf&, const KPri&, const double&, const i64&, const KSurfIdx&,
-             const KAdsIdx&) {
+void admodel(const double&, const double&, const KGam&, const KAds&, KSurfMat&, KSurfMat&, KSurfMat&,
+             const KSurf&, KAds&, KAdsPri&, const KSurf&, KSurf&, const KPri&, const double&, const i64&,
+             const KSurfIdx&, const KAdsIdx&) {
   not_available(MSG_NO_SURFACE);
 }
 

@@ -7,8 +7,8 @@
 #include "common/chempar.hpp"
 
 struct WaterCons {
-  Arr1<i64, MPRI> imin_fix;     ///< mineral fixing primary species i (icon 2; 0 none)
-  Arr1<i64, MPRI> igas_fix;     ///< gas fixing it when no mineral does (0 none)
-  Arr1<double, MPRI> logqk_fix; ///< its target: log10(Q/K) of the mineral, log10 of the gas pressure [bar]
+  Arr1<i64, MPRI> imin_fix;      ///< mineral fixing primary species i (icon 2; 0 none)
+  Arr1<i64, MPRI> igas_fix;      ///< gas fixing it when no mineral does (0 none)
+  Arr1<double, MPRI> logqk_fix;  ///< its target: log10(Q/K) of the mineral, log10 of the gas pressure [bar]
 };
 extern WaterCons watercons;

@@ -56,9 +56,10 @@ TEST_F(MinZones, VolumeFractionsGiveTheAmountsAndTheInertSolid) {
   }
   EXPECT_EQ(b.pre(4, cal), 0.0) << "no zone: nothing changed";
   EXPECT_DOUBLE_EQ(b.pre0(4, chemsys.nmin + 1), 0.7) << "but every block's inert solid is set";
-  EXPECT_TRUE(co("\nMINERAL ZONE=   1\n# mineral         vol.frac.    equil/kinetic\n"
-                 "calcite              2.00000E-01    0\nhalite               1.00000E-01    1\n"
-                 " 0.0000E+00 5.00000E+00    1\n \n# Sum of mineral volume fractions in zone:  3.00000E-01\n"));
+  EXPECT_TRUE(
+      co("\nMINERAL ZONE=   1\n# mineral         vol.frac.    equil/kinetic\n"
+         "calcite              2.00000E-01    0\nhalite               1.00000E-01    1\n"
+         " 0.0000E+00 5.00000E+00    1\n \n# Sum of mineral volume fractions in zone:  3.00000E-01\n"));
   EXPECT_TRUE(co("\n     Number of mineral zones:   1\n\n"));
   EXPECT_EQ(area(1), 5.0) << "the last zone's kinetic values go back to the caller";
 }
@@ -69,7 +70,8 @@ TEST_F(MinZones, AMassFractionIsConvertedWithEachBlocksSolidDensity) {
   read();
   const BlockChem& b = BLOCKCHEM;
   const double mw = chemprops.mw_min(cal);
-  EXPECT_TRUE(co("calcite             " + fio::format("(ES12.5)", {0.1 * 2650 * vmol(cal) / mw}) + "    0\n"));
+  EXPECT_TRUE(
+      co("calcite             " + fio::format("(ES12.5)", {0.1 * 2650 * vmol(cal) / mw}) + "    0\n"));
   EXPECT_TRUE(co("# Sum of mineral volume fractions in zone:  1.00000E-01\n"));
   for (i64 n : {1, 2}) {
     const double vf = 0.1 * 1000 * vmol(cal) / mw * ELEMCOPY.rho_solid(n);
@@ -107,20 +109,28 @@ TEST_F(MinZones, GrainsAndTheSurfaceAreaTable) {
   };
   minkin_tab.vf0_p(1) = 0.0;
   const double mw = 58.443, vm = 0.027015;  // halite of the fixture database [g/mol], [L/mol]
-  const Case cases[] = {{0, 0.0, 20.0, 20.0 * 0.1 * mw / vm}, {1, 0.0, 20.0, 20.0}, {2, 0.0, 20.0, 20.0 / 0.7},
-                        {3, 0.0, 20.0, 20.0},  {4, 0.0, 20.0, 1.0},  {7, 0.0, 20.0, -1.0},
+  const Case cases[] = {{0, 0.0, 20.0, 20.0 * 0.1 * mw / vm},
+                        {1, 0.0, 20.0, 20.0},
+                        {2, 0.0, 20.0, 20.0 / 0.7},
+                        {3, 0.0, 20.0, 20.0},
+                        {4, 0.0, 20.0, 1.0},
+                        {7, 0.0, 20.0, -1.0},
                         {1, 1e-3, 20.0, 20.0}};
   for (const Case& c : cases) {
     std::ostringstream z;
-    z << "1\n1\n'halite' 0.05 0\n" << c.radius << "\n" << c.area << " " << c.imflg << "\n*\n";  // over two records
+    z << "1\n1\n'halite' 0.05 0\n"
+      << c.radius << "\n"
+      << c.area << " " << c.imflg << "\n*\n";  // over two records
     inp.minzones = z.str();
     clear_block(1);
     BLOCKCHEM.area_blk(1, 1) = -7.0;
     read();
     const BlockChem& b = BLOCKCHEM;
     EXPECT_EQ(b.imflg_blk(1, 1), c.imflg);
-    if (c.stored >= 0.0) EXPECT_NEAR(b.area_blk(1, 1), c.stored, 1e-9 * c.stored) << c.imflg;
-    else EXPECT_EQ(b.area_blk(1, 1), -7.0) << c.imflg;
+    if (c.stored >= 0.0)
+      EXPECT_NEAR(b.area_blk(1, 1), c.stored, 1e-9 * c.stored) << c.imflg;
+    else
+      EXPECT_EQ(b.area_blk(1, 1), -7.0) << c.imflg;
     if (c.radius == 0.0) {
       EXPECT_EQ(b.ngrain(1, 1), 1.0) << "no grain model: one grain";
     } else {

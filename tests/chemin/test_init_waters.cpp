@@ -55,8 +55,9 @@ TEST_F(Waters, PHAndMilligramsPerLitreAreConverted) {
       << "the total per litre of liquid over Xh2o";
   EXPECT_TRUE(co("h+              0     7.0000E+00     7.0000E+00                        0.000E+00\n"))
       << "the values as read";
-  EXPECT_TRUE(co(" Initial Water Type =   1\n water temperature (C)=   25.000\n water pressure (bar) =    1.000\n"
-                 "          icon        guess            ctot         fix   log(Q/K)\n"));
+  EXPECT_TRUE(
+      co(" Initial Water Type =   1\n water temperature (C)=   25.000\n water pressure (bar) =    1.000\n"
+         "          icon        guess            ctot         fix   log(Q/K)\n"));
   EXPECT_TRUE(co("\n      Number of initial waters:      1\n      Number of injection waters:   0\n\n"));
   EXPECT_TRUE(co("\n\n  --> Finished reading chemical.inp file\n\n"));
 }
@@ -169,9 +170,11 @@ TEST_F(Waters, CompositionFaultsStopWithTheirMessage) {
       {"not a primary species", with(4, row("k+", 1, 1e-3, 1e-3)),
        " water composition: k+                   is not a primary species of the chemical system"},
       {"no such fixing phase", with(2, row("ca+2", 2, 1e-4, 1e-4, "gypsum", 0.0)),
-       " water composition: ca+2                icon=2 cannot find mineral or gas specified to fix this species"},
+       " water composition: ca+2                icon=2 cannot find mineral or gas specified to fix this "
+       "species"},
       {"a phase without the species", with(4, row("na+", 2, 1e-3, 1e-3, "calcite", 0.0)),
-       " water composition: na+                 fixed by calcite              the mineral or gas specified does not "
+       " water composition: na+                 fixed by calcite              the mineral or gas specified "
+       "does not "
        "contain na+"},
       {"a constraint code outside 0..5", with(4, row("na+", 7, 1e-3, 1e-3)),
        " water composition: na+                  icon must be 0 to 5; it is"},
@@ -202,7 +205,9 @@ TEST_F(Waters, AMolecularWeightIsNeededForMilligrams) {
   static Arr1<i64, MPRI> icon;
   i64 a = 0, b = 0, c = 0;
   EXPECT_STOPS(init(area, par1, a, b, c, icon));
-  EXPECT_TRUE(co(" water composition: cl-                  icon=0 (mg/L) needs a molecular weight; the database gives none"));
+  EXPECT_TRUE(
+      co(" water composition: cl-                  icon=0 (mg/L) needs a molecular weight; the database "
+         "gives none"));
 }
 
 TEST_F(Waters, ASpeciationThatDoesNotConvergeStops) {
@@ -212,19 +217,21 @@ TEST_F(Waters, ASpeciationThatDoesNotConvergeStops) {
                                    row("hco3-", 2, 1e-3, 1e-3, "co2(g)", -3.5)))};
   stops();
   const char* text =
-      "\n  ERROR (convergence problem in initialization of water composition)\n     Please adjust convergence criteria "
+      "\n  ERROR (convergence problem in initialization of water composition)\n     Please adjust "
+      "convergence criteria "
       "regarding chemical iteration\n   and initial guess of concentration of primary species\n";
   EXPECT_TRUE(co(text));
   EXPECT_TRUE(rl(text));
-  EXPECT_TRUE(run.has("chdump.out", "  INITIAL WATER NUMBER:    1\n")) << "the dump is written before the check";
+  EXPECT_TRUE(run.has("chdump.out", "  INITIAL WATER NUMBER:    1\n"))
+      << "the dump is written before the check";
 }
 
 TEST_F(Waters, IonicStrengthAboveStimaxStops) {
   soluctl.stimax = 2.0;
   soluctl.logstimax = std::log10(2.0);
   inp.waters = {water(1, 25.0, 1.0,
-                      fixture_rows(row("h+", 4, 1e-7, 1e-7), row("ca+2", 1, 1e-4, 1e-4), row("hco3-", 1, 2e-4, 2e-4),
-                                   3.0, 3.0))};
+                      fixture_rows(row("h+", 4, 1e-7, 1e-7), row("ca+2", 1, 1e-4, 1e-4),
+                                   row("hco3-", 1, 2e-4, 2e-4), 3.0, 3.0))};
   stops();
   EXPECT_TRUE(rl("  Maximum ionic strength (stimax) exceeded\n"));
 }

@@ -50,11 +50,12 @@ struct BlockSolve {
   }
   void solve(i64 n) {
     nonconv = 0;
-    newtoneq(iterch, n, nonconv, tc, tk, dliq, agamma, bgamma, binacl, bil, ionstr, si_min, omega_kin, omega_dir,
-             rate_kin, gamp, gams, fugc, CG, cs, dmin, cd, si_gas, rxaq, U2, BLOCKCHEM.sat_flips, BLOCKCHEM.sat_prev,
-             xexc, cec, kex, cmg, logk_mineq_t, logk_aqx_t, logk_gas_t, logk_ads_t, logk_minkin_t, sswin_t,
-             sswink_t, tt, area_ads, ypot, cp, Xh2o, pH, phi, phisl, sl, sg2, nsa, isa, ksa, gasfac, area_kin,
-             rsf_f1, rsf_f2, cecfac, tfac, FACAREA, lgamp, lgams, h2o_kgl, dgas, summ, sqrti, caq);
+    newtoneq(iterch, n, nonconv, tc, tk, dliq, agamma, bgamma, binacl, bil, ionstr, si_min, omega_kin,
+             omega_dir, rate_kin, gamp, gams, fugc, CG, cs, dmin, cd, si_gas, rxaq, U2, BLOCKCHEM.sat_flips,
+             BLOCKCHEM.sat_prev, xexc, cec, kex, cmg, logk_mineq_t, logk_aqx_t, logk_gas_t, logk_ads_t,
+             logk_minkin_t, sswin_t, sswink_t, tt, area_ads, ypot, cp, Xh2o, pH, phi, phisl, sl, sg2, nsa,
+             isa, ksa, gasfac, area_kin, rsf_f1, rsf_f2, cecfac, tfac, FACAREA, lgamp, lgams, h2o_kgl, dgas,
+             summ, sqrti, caq);
   }
 };
 

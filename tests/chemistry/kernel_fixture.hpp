@@ -48,8 +48,12 @@ inline double oracle(const std::string& key) {
   return it == table.end() ? NAN : it->second;
 }
 
-inline std::string fixture_db() { return testutil::slurp(testutil::source_path("tests/chemistry/data/fixture.dat")); }
-inline std::string shipped_db() { return testutil::slurp(testutil::source_path("examples/chem-data/thermok.dat")); }
+inline std::string fixture_db() {
+  return testutil::slurp(testutil::source_path("tests/chemistry/data/fixture.dat"));
+}
+inline std::string shipped_db() {
+  return testutil::slurp(testutil::source_path("examples/chem-data/thermok.dat"));
+}
 
 /// The controls of solute.inp the kernel reads.
 inline void controls(i64 mxitch = 300, double tolch = 1e-10, double tolmb = 1e-12) {
@@ -67,7 +71,8 @@ inline void controls(i64 mxitch = 300, double tolch = 1e-10, double tolmb = 1e-1
 inline void clear_block(i64 n) {
   BlockChem& b = BLOCKCHEM;
   for (i64 k = 1; k <= MAQ; ++k) b.c(n, k) = b.cprev(n, k) = 0.0;
-  for (i64 i = 1; i <= MPRI; ++i) b.ut(n, i) = b.utold(n, i) = b.ut_kgw(n, i) = b.ctot_blk(n, i) = 0.0, b.icon_blk(n, i) = 0;
+  for (i64 i = 1; i <= MPRI; ++i)
+    b.ut(n, i) = b.utold(n, i) = b.ut_kgw(n, i) = b.ctot_blk(n, i) = 0.0, b.icon_blk(n, i) = 0;
   for (i64 m = 1; m <= mmin; ++m) {
     b.pre(n, m) = b.pre0(n, m) = b.pre_beg(n, m) = b.si_min(n, m) = b.vmol_blk(n, m) = 0.0;
     b.grain_r(n, m) = b.grain_r3(n, m) = b.area_blk(n, m) = b.ngrain(n, m) = 0.0;
@@ -110,8 +115,8 @@ inline void set_flow_state(int n, double T = 25.0, int nrock1 = -1) {
 }
 
 /// One composition record of a water.
-inline std::string row(const std::string& name, int icon, double guess, double ctot, const std::string& fix = "",
-                       double logqk = 0.0) {
+inline std::string row(const std::string& name, int icon, double guess, double ctot,
+                       const std::string& fix = "", double logqk = 0.0) {
   std::ostringstream s;
   s.precision(10);
   s << "'" << name << "' " << icon << " " << guess << " " << ctot << " '" << fix << "' " << logqk << "\n";
@@ -138,9 +143,12 @@ struct Inp {
   std::string minzones = "*\n";
   std::string text() const {
     std::ostringstream s;
-    s << "# kernel test\nA water of the kernel tests\n# primary species\n" << primary << "# aqueous kinetics\n*\n"
-      << "# complexes\n" << complexes << "# minerals\n" << minerals << "# gases\n" << gases
-      << "# surface complexes\n*\n# Kd and decay\n*\n# exchange\n*\n# waters\n";
+    s << "# kernel test\nA water of the kernel tests\n# primary species\n"
+      << primary << "# aqueous kinetics\n*\n"
+      << "# complexes\n"
+      << complexes << "# minerals\n"
+      << minerals << "# gases\n"
+      << gases << "# surface complexes\n*\n# Kd and decay\n*\n# exchange\n*\n# waters\n";
     if (waters.empty()) {
       s << "*\n";
     } else {
@@ -154,8 +162,8 @@ struct Inp {
 
 /// The rows of a water of the fixture system with the given h+ and hco3- rows and tiny
 /// totals of the other species.
-inline std::vector<std::string> fixture_rows(const std::string& h, const std::string& ca, const std::string& hco3,
-                                             double na = 1e-10, double cl = 1e-10) {
+inline std::vector<std::string> fixture_rows(const std::string& h, const std::string& ca,
+                                             const std::string& hco3, double na = 1e-10, double cl = 1e-10) {
   return {row("h2o", 1, 1.0, 1.0), h, ca, hco3, row("na+", 1, na, na), row("cl-", 1, cl, cl)};
 }
 
@@ -181,9 +189,9 @@ inline void load_fixture_system(const chemtest::RunDir& run, int n = 1) {
   controls();
   set_flow_state(n);
   Inp inp;
-  inp.waters = {water(1, 25.0, 1.0,
-                      fixture_rows(row("h+", 4, 1e-7, 1e-7), row("ca+2", 1, 1e-12, 1e-12),
-                                   row("hco3-", 1, 1e-12, 1e-12)))};
+  inp.waters = {water(
+      1, 25.0, 1.0,
+      fixture_rows(row("h+", 4, 1e-7, 1e-7), row("ca+2", 1, 1e-12, 1e-12), row("hco3-", 1, 1e-12, 1e-12)))};
   run_init(run, inp, fixture_db());
 }
 

@@ -119,7 +119,8 @@ TEST_F(LogK, ThePitzerParametersComeWithALaterVersion) {
   OPTIONS.MOPR(21) = 1;
   EXPECT_STOPS(at(25.0));
   OPTIONS.MOPR(21) = 0;
-  EXPECT_TRUE(run.has("runlog.out", " Error: the Pitzer activity model is not available in this version - stop\n"));
+  EXPECT_TRUE(
+      run.has("runlog.out", " Error: the Pitzer activity model is not available in this version - stop\n"));
 }
 
 TEST(Tfun6, SixTerms) {

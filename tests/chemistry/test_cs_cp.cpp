@@ -26,8 +26,8 @@ struct MassAction : ::testing::Test {
   double pH = 0, Xh2o = 0.98;
   void SetUp() override {
     load_fixture_system(run);
-    assign(25.0, 298.15, 1.0, 1.0, A, B, C, D, logk_aqx, logk_min, logk_gas, logk_ads, logk_kin, sw, swk, haqx,
-           hmin, hkin, hgas);
+    assign(25.0, 298.15, 1.0, 1.0, A, B, C, D, logk_aqx, logk_min, logk_gas, logk_ads, logk_kin, sw, swk,
+           haqx, hmin, hkin, hgas);
     // a state: molalities and activity coefficients of a calcite water
     const double m[] = {1.0, 5e-9, 4e-4, 9e-4, 1e-3, 1e-3};
     for (i64 i = 1; i <= chemsys.npri; ++i) cp(i) = m[i - 1];
@@ -97,9 +97,10 @@ TEST_F(MassAction, GasesHeldAtAFixedPressureOrInEquilibrium) {
   EXPECT_EQ(CG(1), 0.03);
   EXPECT_NEAR(si_gas(1), q - logk_gas(1) - std::log10(0.03 * 0.99), 1e-12);
   for (i64 i = 1; i <= chemsys.npri; ++i) EXPECT_EQ(dgas(1, i), 0.0);
-  EXPECT_NEAR(si(1), std::log10(cp(3) * gamp(3)) + std::log10(cp(4) * gamp(4)) - std::log10(cp(2) * gamp(2)) -
-                         logk_min(1),
-              1e-12);
+  EXPECT_NEAR(
+      si(1),
+      std::log10(cp(3) * gamp(3)) + std::log10(cp(4) * gamp(4)) - std::log10(cp(2) * gamp(2)) - logk_min(1),
+      1e-12);
   chemsys.gas_skip(1) = 0;
   cmq_cp(si, si_prev, CG, cmg, si_gas, cp, gamp, fugc, logk_min, logk_gas, sg2, sl, lgamp, dgas, gasfac);
   EXPECT_NEAR(CG(1), std::pow(10.0, q - logk_gas(1)) / 0.99, 1e-12 * CG(1));

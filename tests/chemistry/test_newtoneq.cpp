@@ -6,8 +6,8 @@
 #include <omp.h>
 #include <pthread.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <sstream>
 #include <vector>
@@ -67,7 +67,8 @@ TEST_F(Block, EveryComponentIsConserved) {
   EXPECT_GT(b.dmin(cal), 0.0);
   EXPECT_LE(std::fabs(b.si_min(cal)), 1e-5) << "saturated to tolmin";
   for (i64 i = 1; i <= chemsys.npri; ++i)
-    EXPECT_NEAR(kept(i), tt(i), soluctl.TOLMB * std::fmax(1.0, std::fabs(tt(i)))) << chemsys.name_pri(i).str();
+    EXPECT_NEAR(kept(i), tt(i), soluctl.TOLMB * std::fmax(1.0, std::fabs(tt(i))))
+        << chemsys.name_pri(i).str();
   // charge: calcite is neutral in its components, so the totals keep their charge
   double z0 = 0.0, z1 = 0.0;
   for (i64 i = 1; i <= chemsys.npri; ++i) z0 += chemprops.z_aq(i) * tt(i), z1 += chemprops.z_aq(i) * b.U2(i);
@@ -152,7 +153,8 @@ TEST_F(Block, PrimarySpeciesAloneTakeFullNewtonSteps) {
   inp.primary = "'h2o' 0\n'na+' 0\n'cl-' 0\n*\n";
   inp.minerals = inp.gases = "*\n";
   inp.minzones = "*\n";
-  inp.waters = {water(1, 25.0, 1.0, {row("h2o", 1, 1.0, 1.0), row("na+", 1, 1e-3, 1e-3), row("cl-", 1, 1e-3, 1e-3)})};
+  inp.waters = {
+      water(1, 25.0, 1.0, {row("h2o", 1, 1.0, 1.0), row("na+", 1, 1e-3, 1e-3), row("cl-", 1, 1e-3, 1e-3)})};
   run_init(run, inp, fixture_db());
   clear_runlog();
   ASSERT_EQ(chemsys.naqx, 0);
@@ -222,7 +224,8 @@ TEST_F(Block, DebugTraceOfBlockOne) {
   OPTIONS.MOPR(3) = 0;
   const std::string log = runlog();
   EXPECT_NE(log.find(" grid block in Newtoneq,iterch\n    1    1\n"), std::string::npos) << log;
-  EXPECT_NE(log.find(" ngas1 npri nmtc ngfix     sg2       CG \n    0    6    7    0  0.0000E+00"), std::string::npos)
+  EXPECT_NE(log.find(" ngas1 npri nmtc ngfix     sg2       CG \n    0    6    7    0  0.0000E+00"),
+            std::string::npos)
       << log;
   EXPECT_NE(log.find("         --- cp ----  \n"), std::string::npos);
   EXPECT_EQ(log.find("    1    1\n", log.find("    1    1\n") + 1), std::string::npos)

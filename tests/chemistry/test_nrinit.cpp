@@ -74,8 +74,9 @@ TEST_F(Water, RespeciatedFromItsTotalsTheWaterIsTheSame) {
   inp.waters = {water(1, 25.0, 1.0, calcite_co2(-3.5))};
   speciate();
   const double ca = BLOCKCHEM.ut(1, pri("ca+2")), c = BLOCKCHEM.ut(1, pri("hco3-")), ph1 = ph();
-  inp.waters = {water(1, 25.0, 1.0,
-                      fixture_rows(row("h+", 4, 1e-8, 1e-8), row("ca+2", 1, 5e-4, ca), row("hco3-", 1, 1e-3, c)))};
+  inp.waters = {
+      water(1, 25.0, 1.0,
+            fixture_rows(row("h+", 4, 1e-8, 1e-8), row("ca+2", 1, 5e-4, ca), row("hco3-", 1, 1e-3, c)))};
   speciate();
   EXPECT_NEAR(BLOCKCHEM.si_min(1, 1), 0.0, 1e-8);
   EXPECT_NEAR(std::log10(BLOCKCHEM.pgas(1, 1)), -3.5, 1e-8);
@@ -128,15 +129,15 @@ struct Direct : Water {
     Water::SetUp();
     inp.waters = {water(1, 25.0, 1.0, calcite_co2(-3.5))};
     speciate();
-    assign(25.0, 298.15, 1.0, 1.0, A, B, C, D, logk_aqx, logk_min, logk_gas, logk_ads, logk_kin, sw, swk, haqx,
-           hmin, hkin, hgas);
+    assign(25.0, 298.15, 1.0, 1.0, A, B, C, D, logk_aqx, logk_min, logk_gas, logk_ads, logk_kin, sw, swk,
+           haqx, hmin, hkin, hgas);
     for (i64 g = 1; g <= chemsys.ngas; ++g) fugc(g) = 1.0;
   }
   void call() {
     const i64 mode = 0, nsa = 0;
-    nrinit(mode, iterch, converged, 298.15, A, B, C, D, I, si_min, qk, si_prev, qk_prev, si_gas, gamp, gams, fugc, cs,
-           caq, CG, U2, dtdc, logk_aqx, logk_min, logk_gas, logk_ads, logk_kin, area, cd, sres, ypot, ctot, cp, Xh2o,
-           pH, nsa, isa, ksa, icon, lgamp, lgams);
+    nrinit(mode, iterch, converged, 298.15, A, B, C, D, I, si_min, qk, si_prev, qk_prev, si_gas, gamp, gams,
+           fugc, cs, caq, CG, U2, dtdc, logk_aqx, logk_min, logk_gas, logk_ads, logk_kin, area, cd, sres,
+           ypot, ctot, cp, Xh2o, pH, nsa, isa, ksa, icon, lgamp, lgams);
   }
   /// Totals given for every species, h+ by charge balance.
   void totals(double na, double cl) {
@@ -181,7 +182,8 @@ TEST_F(Direct, MolalitiesStayPositiveWhenNoWaterExists) {
 
 TEST_F(Direct, RowsOfEachConstraint) {
   totals(1e-3, 1e-3);
-  const i64 h = pri("h+"), ca = pri("ca+2"), hc = pri("hco3-"), na = pri("na+"), cl = pri("cl-"), w = pri("h2o");
+  const i64 h = pri("h+"), ca = pri("ca+2"), hc = pri("hco3-"), na = pri("na+"), cl = pri("cl-"),
+            w = pri("h2o");
   icon(ca) = 2, icon(hc) = 2, icon(na) = 3, ctot(na) = 2e-3;
   WaterCons& wc = watercons;
   wc.imin_fix(ca) = 1, wc.logqk_fix(ca) = 0.25;
@@ -193,7 +195,8 @@ TEST_F(Direct, RowsOfEachConstraint) {
   static KAdsPri dcd;
   static KSurfMat sm;
   i64 n = 0;
-  jacobinit(0, si_min, qk, gamp, CG, cs, U2, dtdc, ctot, cp, cd, dcd, sm, sm, sm, sres, Xh2o, mat, rhs, n, 0, icon);
+  jacobinit(0, si_min, qk, gamp, CG, cs, U2, dtdc, ctot, cp, cd, dcd, sm, sm, sm, sres, Xh2o, mat, rhs, n, 0,
+            icon);
   EXPECT_EQ(n, chemsys.npri);
   // calcite fixes ca+2: -stq/ln 10 at ca+2, hco3-, h+; none at water
   EXPECT_DOUBLE_EQ(mat(ca, ca), -1.0 / LN10);
@@ -230,7 +233,8 @@ TEST_F(Direct, EverySurfacePrimarySpeciesHasAnIdentityRow) {
   static KSurfMat sm;
   for (i64 c = 1; c <= MNMTC; ++c) rhs(c) = 7.0;
   i64 n = 0;
-  jacobinit(0, si_min, qk, gamp, CG, cs, U2, dtdc, ctot, cp, cd, dcd, sm, sm, sm, sres, Xh2o, mat, rhs, n, 0, icon);
+  jacobinit(0, si_min, qk, gamp, CG, cs, U2, dtdc, ctot, cp, cd, dcd, sm, sm, sm, sres, Xh2o, mat, rhs, n, 0,
+            icon);
   for (i64 i = s.npaq + 1; i <= s.npri; ++i) {
     EXPECT_EQ(rhs(i), 0.0) << i;
     for (i64 k = 1; k <= s.npri; ++k) EXPECT_EQ(mat(i, k), i == k ? 1.0 : 0.0) << i << " " << k;

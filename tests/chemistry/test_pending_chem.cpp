@@ -26,8 +26,9 @@ TEST(PendingChem, ElectricalConductivityOfABlock) {
   BLOCKCHEM.ionstr_b(4) = 0.04;
   const double T = 30.0, s = 0.2;
   eleccond(4, T);
-  EXPECT_DOUBLE_EQ(BLOCKCHEM.econd(4),
-                   (k[0] * T * T + k[1] * T + k[2] - (k[3] * T * T + k[4] * T + k[5]) * s / (1 + k[6] * s)) * 0.01);
+  EXPECT_DOUBLE_EQ(
+      BLOCKCHEM.econd(4),
+      (k[0] * T * T + k[1] * T + k[2] - (k[3] * T * T + k[4] * T + k[5]) * s / (1 + k[6] * s)) * 0.01);
   p.nec = 0;
   eleccond(4, T);
   EXPECT_EQ(BLOCKCHEM.econd(4), 0.0);
