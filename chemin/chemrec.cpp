@@ -127,3 +127,59 @@ void capacity_stop_list(std::initializer_list<fio::Out> items) {
 }
 
 }  // namespace chemrec
+
+namespace chemrec {
+
+namespace {
+
+struct ZoneMessage {
+  std::string_view runlog, chemout;
+};
+constexpr ZoneMessage ZONE_MESSAGES[] = {
+    {"error reading initial water zone in chemical.inp", "error reading initial water zone="},
+    {"error reading initial mineral zone in chemical.inp", "error reading initial mineral zone="},
+};
+
+void write_zone_message(Zone z, i64 number) {
+  const ZoneMessage& m = ZONE_MESSAGES[static_cast<int>(z)];
+  fio::write_list(UNIT_RUNLOG, {m.runlog});
+  fio::write_list(UNIT_CHEM_OUT, {m.chemout, number});
+  fio::write(UNIT_CHEM_OUT, FMT_LAST_RECORD, {std::string_view(LAST.c, 40)});
+}
+
+}  // namespace
+
+void zone_read_error(Zone z, i64 number) {
+  write_zone_message(z, number);
+  stop_run(EXIT_FAILED);
+}
+
+void zone_start(Zone z, i64 number, Rec& rec) {
+  for (;;) {
+    zone_record(z, number, rec);
+    if (rec.at(0) != '#' && !rec.blank()) return;
+  }
+}
+
+void zone_record(Zone z, i64 number, Rec& rec) {
+  if (next(rec)) return;
+  write_zone_message(z, number);
+  both_list({MSG_EOF});
+  stop_run(EXIT_FAILED);
+}
+
+void zone_read(Zone z, i64 number, const Rec& rec, std::initializer_list<fio::In> items) {
+  if (fio::read_list_text(std::string_view(rec.c, 200), items) != fio::IO_OK) zone_read_error(z, number);
+}
+
+void zone_span(Zone z, i64 number, std::initializer_list<fio::In> items) {
+  int st = read_list_records(UNIT_CHEM_INP, LAST, std::span<const fio::In>(items.begin(), items.size()));
+  if (st == fio::IO_END) {
+    write_zone_message(z, number);
+    both_list({MSG_EOF});
+    stop_run(EXIT_FAILED);
+  }
+  if (st == fio::IO_ERR) zone_read_error(z, number);
+}
+
+}  // namespace chemrec

@@ -43,4 +43,18 @@ void both_fmt(std::string_view layout, std::initializer_list<fio::Out> items = {
 /// The console line "Error in chemical.inp, check chemical.out".
 void console_error();
 
+/// The zone blocks of the lower part whose read-error message names the zone (or water).
+enum class Zone { Water, Mineral };
+/// The zone's read error (runlog.out, chemical.out with the number, the last record); stops.
+[[noreturn]] void zone_read_error(Zone z, i64 number);
+/// A record after skipping comment and blank records (a block start, a zone's header, a
+/// zone's first data record); the end of the file is the zone's read error.
+void zone_start(Zone z, i64 number, Rec& rec);
+/// The next record as it comes; the end of the file is the zone's read error.
+void zone_record(Zone z, i64 number, Rec& rec);
+/// All items from one record, else the zone's read error.
+void zone_read(Zone z, i64 number, const Rec& rec, std::initializer_list<fio::In> items);
+/// Items straight from the file in free form, over as many records as they need.
+void zone_span(Zone z, i64 number, std::initializer_list<fio::In> items);
+
 }  // namespace chemrec

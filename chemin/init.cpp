@@ -3,8 +3,8 @@
 /// Outline: open chemical.inp, chemical.out and runlog.out (appended); the title; the
 /// definition blocks (primary species, aqueous kinetics, complexes, minerals, gases, surface
 /// complexes, Kd and decay); the thermodynamic database; the exchangeable cations; the
-/// completion of the chemical system. The waters and zones that follow in chemical.inp are
-/// read by their own readers, from where this leaves unit 41.
+/// completion of the chemical system; the waters (each speciated as it is read) and the
+/// zones; the closing lines, and unit 41 is closed.
 #include "chemin/chemin.hpp"
 #include "chemin/chemrec.hpp"
 #include "chemin/init_blocks.hpp"
@@ -92,8 +92,11 @@ void init(Arr1<double, mmin>& mz_area, Arr1<double, mmin>& mz_par1, i64& itch_ma
   read_database();
   read_exchange_block();
   complete_chemical_system();
-  // No water has been speciated yet: the counts and the last water's constraints are empty.
   for (i64 k = 1; k <= mmin; ++k) mz_area(k) = mz_par1(k) = 0.0;
-  for (i64 k = 1; k <= MPRI; ++k) icon_w(k) = 0;
-  itch_max = itch_last = avitch = 0;
+  read_water_block(itch_max, itch_last, avitch, icon_w);
+  read_mineral_zone_block(mz_area, mz_par1);
+  read_other_zone_blocks();
+  chemrec::both_fmt(FMT_FINISHED);
+  fio::write_list(fio::STDOUT, {MSG_INPUT_COMPLETE});
+  fio::close(UNIT_CHEM_INP);
 }

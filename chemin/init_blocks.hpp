@@ -1,4 +1,6 @@
 #pragma once
+#include "common/arr.hpp"
+#include "common/chempar.hpp"
 /// The blocks of the upper part of chemical.inp, read by init in file order, and the
 /// completion of the chemical system after the thermodynamic database. Each block fills its
 /// tables of chemsys and minkin_tab, echoes to chemical.out and stops the run on a fault.
@@ -21,3 +23,14 @@ void read_kd_block();
 void read_exchange_block();
 /// After the database: name table, special species, side files, rate-law species, surfaces.
 void complete_chemical_system();
+
+/// The initial and injection waters, each speciated as it is read; the injection totals
+/// (chemzones.ctot_inj) and the initial state of the grid blocks of each initial water.
+/// itch_max, itch_last, avitch: chemistry iterations (largest, largest, average); icon_w:
+/// the constraint types of the last water.
+void read_water_block(i64& itch_max, i64& itch_last, i64& avitch, Arr1<i64, MPRI>& icon_w);
+/// The initial mineral zones: mineral amounts, exclusions, grains and surface-area input of
+/// the grid blocks; mz_area, mz_par1 keep the kinetic values of the last zone.
+void read_mineral_zone_block(Arr1<double, mmin>& mz_area, Arr1<double, mmin>& mz_par1);
+/// The gas, permeability-porosity, adsorption, Kd and exchange zones.
+void read_other_zone_blocks();

@@ -109,4 +109,54 @@ inline constexpr std::string_view FMT_NEXC = "('    nexc  = ',I3,/)";
 inline constexpr std::string_view FMT_UPPER_DONE =
     "(/,1X,'Finished reading upper part of chemical.inp',/,1X,'SUMMARY OF THERMODYNAMIC DATA FOR THE CHEMICAL SYSTEM',/)";
 
+// ---- zone blocks, waters and mineral zones
+inline constexpr std::string_view FMT_ZONE_RULE = "(/,80('-'))";
+inline constexpr std::string_view MSG_WATERS = "INITIAL AND INJECTION WATER TYPES";
+inline constexpr std::string_view FMT_MBOUND =
+    "(/,1X,'Error: MBOUND(parameter of adjustable array)',/,1X,'  should be greater than____',I4)";
+inline constexpr std::string_view FMT_NEGATIVE_WATERS =
+    "(/,1X,'Error: the numbers of initial and injection waters must not be negative:',2I5,' - stop')";
+inline constexpr std::string_view FMT_NO_WATER_SPECIES =
+    "(/,1X,'Error: a water cannot be speciated without the primary species h2o - stop')";
+inline constexpr std::string_view FMT_INITIAL_WATER = "(1X,'Initial Water Type = ',I3)";
+inline constexpr std::string_view FMT_INITIAL_WATER_ROCK = "(1X,'Initial Water Type and Rock Name= ',I3,2X,A5)";
+inline constexpr std::string_view FMT_INJECTION_WATER = "(1X,'Injection Water Type = ',I3)";
+inline constexpr std::string_view FMT_WATER_TP = "(1X,'water temperature (C)= ',F8.3,/,1X,'water pressure (bar) = ',F8.3)";
+inline constexpr std::string_view FMT_WATER_HEAD = "(10X,'icon',8X,'guess',12X,'ctot',9X,'fix   log(Q/K)')";
+inline constexpr std::string_view FMT_WATER_ECHO = "(A15,I2,4X,ES11.4,4X,ES11.4,2X,A20,1X,ES10.3)";
+inline constexpr std::string_view MSG_WATER_COMPOSITION = "water composition: ";
+inline constexpr std::string_view MSG_ICON2 = "icon=2";
+inline constexpr std::string_view MSG_NO_FIX = " cannot find mineral or gas specified to fix this species";
+inline constexpr std::string_view MSG_FIXED_BY = "fixed by ";
+inline constexpr std::string_view MSG_FIX_LACKS = " the mineral or gas specified does not contain ";
+inline constexpr std::string_view MSG_NOT_PRIMARY = " is not a primary species of the chemical system";
+inline constexpr std::string_view MSG_BAD_ICON = " icon must be 0 to 5; it is";
+inline constexpr std::string_view MSG_NO_MW = " icon=0 (mg/L) needs a molecular weight; the database gives none";
+inline constexpr std::string_view MSG_WATER_TOTAL_ZERO =
+    " icon=1: the total given for h2o is 0, so the totals cannot be referred to it";
+inline constexpr std::string_view MSG_BAD_GUESS = " the guess of a primary species must be above 0; it is";
+inline constexpr std::string_view MSG_NPRI_ZONE = "error in number of primary species in zone=";
+inline constexpr std::string_view FMT_WATER_NONCONV =
+    "(/,2X,'ERROR (convergence problem in initialization ','of water composition)',/,2X,'   Please adjust convergence',' criteria regarding chemical iteration',/,2X,' and initial',' guess of concentration of primary species')";
+inline constexpr std::string_view MSG_STIMAX = " Maximum ionic strength (stimax) exceeded";
+inline constexpr std::string_view FMT_N_INITIAL = "(/,5X,' Number of initial waters:    ',I3)";
+inline constexpr std::string_view FMT_N_INJECTION = "(5X,' Number of injection waters: ',I3,/)";
+
+inline constexpr std::string_view MSG_MINERAL_ZONES = "INITIAL MINERAL ZONES";
+inline constexpr std::string_view FMT_MINZONE_ROCK = "(/,1X,'MINERAL ZONE & ROCK NAME = ',I3,2X,A5)";
+inline constexpr std::string_view FMT_MINZONE = "(/,'MINERAL ZONE= ',I3)";
+inline constexpr std::string_view FMT_MINZONE_HEAD = "('# mineral         vol.frac.    equil/kinetic')";
+inline constexpr std::string_view FMT_MINERAL_UNKNOWN =
+    "(/,5X,'Mineral ',A12,' is not included',' in the list of minerals for the system')";
+inline constexpr std::string_view FMT_MINZONE_EQ = "(A20,ES12.5,'    0')";
+inline constexpr std::string_view FMT_MINZONE_KIN = "(A20,ES12.5,'    1')";
+inline constexpr std::string_view FMT_MINZONE_KIN2 = "(ES11.4,ES12.5,I5)";
+inline constexpr std::string_view FMT_ONE_BLANK = "(A1)";
+inline constexpr std::string_view FMT_MINZONE_SUM = "('# Sum of mineral volume fractions in zone: ',ES12.5)";
+inline constexpr std::string_view FMT_N_MINZONES = "(/,5X,'Number of mineral zones: ',I3,/)";
+
+// ---- end of the file
+inline constexpr std::string_view FMT_FINISHED = "(/,/,1X,' --> Finished reading chemical.inp file',/)";
+inline constexpr std::string_view MSG_INPUT_COMPLETE = "   --> reading of initial input data complete";
+
 }  // namespace initfmt

@@ -57,7 +57,9 @@ void CHDUMP(const i64& iterch, const i64& n, const double& time, const double& t
   (void)logk_minkin_t;
   IoLock g;
   QV_VERSION(FMT_VERS);
-  if (++CALLS == 1) {
+  // Opened at the first call; also again should the unit have been closed since (the
+  // program keeps it open for the run, a test harness may not).
+  if (++CALLS == 1 || !fio::is_open(UNIT_CHDUMP)) {
     fio::open(UNIT_CHDUMP, "chdump.out", fio::Status::Replace);
     fio::write_list(UNIT_CHDUMP, {MSG_BANNER, MSG_FILE});
     fio::write_list(UNIT_CHDUMP, {});

@@ -1,12 +1,46 @@
 #pragma once
-/// blockchem: the chemical state per grid block. Only the fields that the flow side sets or
-/// passes on are here; the chemistry adds the rest of the block state.
+/// blockchem: the chemical state per grid block (grid block as first index, 1..nel). The
+/// flow side sets the start-of-run copies; the chemistry input (waters and mineral zones)
+/// sets the initial chemical state, which the coupling step and the kernel advance.
+/// Units: molalities [mol/kg water], totals [mol/L liquid], minerals [mol/dm3 medium].
 #include "common/arr.hpp"
 #include "common/capacities.hpp"
+#include "common/chempar.hpp"
 
 struct BlockChem {
   Arr1<double, MNEL> co2trap;    ///< CO2 held in the solid phase (0 at the start of a run)
   Arr1<double, MNEL> phit0;      ///< porosity at the start of the run, 1..nel
   Arr2<double, MNEL, 3> permt0;  ///< permeabilities at the start of the run (block, direction) [m2]
+
+  // ---- aqueous state: the speciation of the block's initial water, then of each solve
+  Arr2<double, MNEL, MAQ> c;        ///< free molality of every aqueous species (primary 1..npri, then secondary)
+  Arr2<double, MNEL, MAQ> cprev;    ///< c before the block's last solve (aqueous primary and secondary species)
+  Arr2<double, MNEL, MPRI> ut;      ///< total of each component, new time level [mol/L liquid]; nw: mol water
+  Arr2<double, MNEL, MPRI> utold;   ///< the same at the old time level
+  Arr2<double, MNEL, MPRI> ut_kgw;  ///< total of each primary species [mol/kg water]
+  Arr2<i64, MNEL, MPRI> icon_blk;   ///< constraint type of each aqueous primary species in the initial water
+  Arr2<double, MNEL, MPRI> ctot_blk;  ///< the water's given total where icon_blk is 5 [mol/kg water]
+  Arr2<double, MNEL, mgas> pgas;    ///< partial pressure of each gas [bar]
+  Arr2<double, MNEL, mgas> fugc_blk;  ///< fugacity coefficient of each gas per block (modules that keep them)
+  Arr1<double, MNEL> pH;            ///< pH
+  Arr1<double, MNEL> aw;            ///< water activity
+  Arr1<double, MNEL> ionstr_b;      ///< ionic strength [mol/kg water]
+  Arr1<double, MNEL> gam1_b;        ///< activity coefficient of water on the mole-fraction scale (1 under DH)
+  Arr1<double, MNEL> econd;         ///< electrical conductivity of the solution [uS/cm] (eleccond)
+  Arr2<double, MNEL, mmin> si_min;  ///< log10(Q/K) of every mineral (kinetic ones: of the saturation ratio)
+
+  // ---- minerals (m = 1..nmin, equilibrium first) and kinetic minerals (k = 1..nmkin)
+  Arr2<double, MNEL, mmin> pre;         ///< mineral amount now [mol/dm3 medium]
+  Arr2<double, MNEL, mmin + 1> pre0;    ///< initial amount; (n, nmin+1): inert solid volume fraction
+  Arr2<double, MNEL, mmin> pre_beg;     ///< amount at the start of the coupling step [mol/dm3 medium]
+  Arr2<i64, MNEL, mmin> min_off;        ///< 1: the mineral zone excludes mineral m from the block
+  Arr2<double, MNEL, mmin> vmol_blk;    ///< molar volume of mineral m in the block [L/mol]
+  Arr2<double, MNEL, mmin> grain_r;     ///< grain radius of kinetic mineral k (0: no grain model)
+  Arr2<double, MNEL, mmin> grain_r3;    ///< its cube
+  Arr2<i64, MNEL, mmin> imflg_blk;      ///< how the surface area of kinetic mineral k is given (IMFLG)
+  Arr2<double, MNEL, mmin> area_blk;    ///< reactive surface area input of kinetic mineral k (IMFLG units)
+  Arr2<double, MNEL, mmin> ngrain;      ///< grains of kinetic mineral k
+  Arr2<i64, MNEL, mmin> sat_flips;      ///< oscillation counter of kinetic mineral k within a solve
+  Arr2<double, MNEL, mmin> sat_prev;    ///< saturation ratio of kinetic mineral k in the previous iteration
 };
 extern BlockChem BLOCKCHEM;

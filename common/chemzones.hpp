@@ -21,6 +21,8 @@ struct ChemZones {
   Arr1<double, MNEL> VSED; ///< sedimentation velocity [m/s] (only with MOPR(11) = 1)
   double VSED0;            ///< VSED of the default-zones record (0 when not given)
   Arr1<i64, MBOUND> ibw_src;  ///< grid block whose water supplies injection water w (0 none)
+  Arr2<double, MBOUND, MPRI> ctot_inj;  ///< (b, i): total of primary species i in injection water b after
+                                        ///< its speciation (the computed total where icon is not 1 or 5)
 
   // ---- output selections (counts and lists)
   i64 NWNODE;                     ///< grid blocks of the time-series file

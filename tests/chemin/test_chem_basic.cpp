@@ -36,6 +36,14 @@ TEST(ChemBasic, ReadsWithTheShippedDatabase) {
   EXPECT_EQ(chemzones.iwmin(2), 3);
   EXPECT_EQ(chemzones.IZEX(2), 1);
   EXPECT_TRUE(run.has("runlog.out", "   --> Finished reading thermodynamic database"));
+  // the waters are speciated: the injection water under 0.1 bar CO2 holds more carbonate
+  EXPECT_EQ(cs.niwat, 1);
+  EXPECT_EQ(cs.nbwat, 1);
+  EXPECT_GT(chemzones.ctot_inj(1, 10), 2e-3) << "hco3- fixed by co2(g)";
+  EXPECT_GT(a, 0);
+  EXPECT_TRUE(run.has("chdump.out", "  INITIAL WATER NUMBER:    1\n"));
+  EXPECT_TRUE(run.has("chdump.out", "  INJECTION WATER NUMBER:    1\n"));
+  EXPECT_TRUE(run.has("chemical.out", "\nMINERAL ZONE=   1\n"));
   EXPECT_FALSE(run.has("runlog.out", "may oscillate")) << "the shipped fits are used as they stand";
 }
 

@@ -21,12 +21,16 @@ struct Init : ::testing::Test {
   dbfix::Db db = chemfix::database();
   void SetUp() override {
     soluctl.dbname(1).set("thermok.dat");
+    chemfix::kernel_controls();
     run.put("runlog.out", " QUARVENTIS V4.13omp : runlog.out\n");
   }
   void call_init() {
     i64 a = 7, b = 7, c = 7;
     init(MZ_AREA, MZ_PAR1, a, b, c, ICON_W);
-    EXPECT_EQ(a + b + c, 0);
+    // the one water of the fixture: largest, last-set largest and average count agree
+    EXPECT_GT(a, 0);
+    EXPECT_EQ(b, a);
+    EXPECT_EQ(c, a);
   }
   void read() {
     run.put("chemical.inp", inp.text());
@@ -58,7 +62,7 @@ TEST_F(Init, ReadsTheUpperPartAroundTheDatabase) {
   EXPECT_EQ(cs.trflag(1), 1) << "water is not transported";
   EXPECT_EQ(cs.trflag(2), 0);
   EXPECT_EQ(cs.name_aq(10), "nacl(aq)");
-  EXPECT_TRUE(fio::is_open(UNIT_CHEM_INP)) << "left at the water block for its reader";
+  EXPECT_FALSE(fio::is_open(UNIT_CHEM_INP)) << "closed after the last block";
   auto lo = run.lines("chemical.out");
   ASSERT_GE(lo.size(), 8u);
   EXPECT_EQ(lo[0], " QUARVENTIS V4.13omp : chemical.out");

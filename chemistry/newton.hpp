@@ -1,0 +1,92 @@
+#pragma once
+/// The pieces of one Newton iteration of a grid block (newtoneq): the block state it works
+/// on (references to newtoneq's arguments), the per-thread work block, the chemical
+/// parameters of the iteration (chemeq) and the Newton system (jacobeq).
+#include "chemistry/kernel.hpp"
+#include "common/arr3.hpp"
+#include "common/fstr.hpp"
+
+/// Work storage of one solve, owned by the thread that solves the block (about 270 KB).
+/// Every entry a solve reads is written by that solve first.
+struct NewtonWork {
+  KMat mat;                                 ///< Newton matrix (leading dimension MNMTC)
+  KVec rhs;                                 ///< right-hand side, then the solution
+  KVec step;                                ///< the step of every unknown
+  KPri rhs_mb;                              ///< mass-balance residuals before the solve
+  KPri tol;                                 ///< tolerance of each primary species in this iteration
+  KPriPri dtdc;                             ///< d U2(i)/d ln c(k)
+  KPriPri drxaq;                            ///< d rxaq(i)/d c(k)
+  KPriPri jac_kin;                          ///< d rhs_kin(i)/d ln c(k)
+  KPri rhs_kin;                             ///< source of each primary species from the kinetic minerals
+  KAq gam_all;                              ///< activity coefficients of all aqueous species (exchange)
+  KExc xexc_one;                            ///< exchanged concentrations of one site
+  Arr2<double, MEXC, MPRI> dxexc_one;       ///< their derivatives
+  Arr3<double, MXsites, MEXC, MPRI> dxexc;  ///< the derivatives of every site (s, e, k)
+  KAdsPri dcd;                              ///< d (Xh2o cd(j))/d ln c(p)
+  KSurfMat dsr_dc, dtot_dy, dsr_dy;         ///< surface derivatives (active surfaces, leading dim 45)
+  KSurf sres;                               ///< charge-balance residual of each active surface
+  KMin si_prev;                             ///< saturation indices of the previous iteration
+  KMin tolmin;                              ///< mass-action tolerance of each equilibrium mineral
+  KGas tolgas;                              ///< mass-action tolerance of each fixed-pressure gas
+  KMin pmech, dmech;                        ///< mechanism sums of the kinetic rate laws
+  Arr1<i64, mmin> mstat;                    ///< 0 in the system, 1 absent, 2 excluded for this solve
+  Arr1<i64, mmin> nflip;                    ///< oscillation counter of each equilibrium mineral
+  Arr1<i64, mmin> list;                     ///< the minerals in the system this iteration, increasing
+  i64 nm;                                   ///< their number
+};
+
+/// The state of the block being solved: newtoneq's arguments, by reference.
+struct NewtonBlock {
+  i64& iterch;
+  const i64& ib;
+  const double &tc, &tk, &dliq, &agamma, &bgamma, &binacl, &bil;
+  double& ionstr;
+  KMin &si_min, &omega_kin, &omega_dir, &rate_kin;
+  KGam& gamp;
+  KAqx& gams;
+  const KGas& fugc;
+  KGas& CG;
+  KAqx& cs;
+  KMin& dmin;
+  KAds& cd;
+  KGas& si_gas;
+  KPri &rxaq, &U2;
+  KBlkMinI& sat_flips;
+  KBlkMin& sat_prev;
+  KXexc& xexc;
+  const KSites& cec;
+  KExc& kex_site;
+  KGas& cmg;
+  const KMin& logk_mineq_t;
+  const KAqx& logk_aqx_t;
+  const KGas& logk_gas_t;
+  const KAds& logk_ads_t;
+  const KMin &logk_minkin_t, &sswin_t, &sswink_t;
+  const KPri& tt;
+  const KSurf& area_ads;
+  KSurf& ypot;
+  KPri& cp;
+  double &Xh2o, &pH;
+  const double &phi, &phisl, &sl, &sg2;
+  const i64& nsa;
+  const KSurfIdx& isa;
+  const KAdsIdx& ksa;
+  const double& gasfac;
+  KMin& area_kin;
+  const double &rsf_f1, &rsf_f2, &cecfac, &tfac, &FACAREA;
+  KGam& lgamp;
+  KAqx& lgams;
+  const double& h2o_kgl;
+  KGasPri& dgas;
+  double &summ, &sqrti;
+  KAq& caq;
+  NewtonWork& w;
+};
+
+/// Chemical parameters of one iteration from cp, cs and Xh2o: activities, secondary species,
+/// totals and their derivatives, aqueous kinetics, saturation indices and gases, exchange,
+/// surface complexes. Writes row ib of ionstr_b, aw, gam1_b and si_min.
+void chemeq(NewtonBlock& b);
+/// Newton matrix and right-hand side (negated residuals with the kinetic sources) of the
+/// iteration; nmtc enters as npri + nm and leaves as the number of unknowns.
+void jacobeq(NewtonBlock& b, i64& nmtc);

@@ -1,0 +1,134 @@
+/// assign and tfun6: log K of the fixture database at temperature, the pressure correction,
+/// van 't Hoff enthalpies against a finite difference of log K, the clamp above the
+/// database range, the mineral windows, the reaction-heat option and empty classes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "chemistry/kernel_fixture.hpp"
+#include "common/params.hpp"
+#include "common/rxtables.hpp"
+
+namespace {
+
+using namespace kfix;
+
+struct LogK : ::testing::Test {
+  chemtest::RunDir run{"assign"};
+  double A = 0, B = 0, C = 0, D = 0;
+  KAqx aqx{}, haqx{};
+  KMin mineq{}, minkin{}, sw{}, swk{}, hmin{}, hkin{};
+  KGas gas{}, hgas{};
+  KAds ads{};
+  void SetUp() override { load_fixture_system(run); }
+  void at(double T, double P = 1.0, double Pref = 1.0) {
+    assign(T, T + 273.15, P, Pref, A, B, C, D, aqx, mineq, gas, ads, minkin, sw, swk, haqx, hmin, hkin, hgas);
+  }
+};
+
+TEST_F(LogK, TheFixtureFitsAtTwentyFiveDegrees) {
+  at(25.0);
+  for (const char* n : {"oh-", "co2(aq)", "co3-2", "cahco3+", "caco3(aq)"})
+    EXPECT_NEAR(aqx(kfix::aqx(n)), oracle(std::string("logk25_") + n), 1e-10) << n;
+  EXPECT_NEAR(mineq(mineral("calcite")), oracle("logk25_calcite"), 1e-10);
+  EXPECT_NEAR(mineq(mineral("calcite")), 1.8490, 5e-5);
+  EXPECT_NEAR(gas(1), -7.8198, 5e-5);
+  EXPECT_NEAR(aqx(kfix::aqx("oh-")), 13.9947, 5e-5);
+}
+
+TEST_F(LogK, PressureCorrection) {
+  RxTables& t = rxtables;
+  const i64 m = mineral("calcite");
+  at(25.0, 500.0, 500.0);
+  const double k0 = mineq(m);
+  at(25.0);
+  EXPECT_EQ(mineq(m), k0) << "P = Pref: the fitted value";
+  t.dv_min(m, 1) = -58.0;
+  at(25.0, 500.0, 1.0);
+  EXPECT_NEAR(mineq(m) - k0, 0.507, 5e-4);
+  EXPECT_NEAR(mineq(m) - k0, oracle("dlogk_w1_m58_499bar"), 2e-6) << "ln 10 taken as 2.302585";
+  t.dv_min(m, 1) = 0.0;
+  for (i64 k = 2; k <= 5; ++k) t.dv_min(m, k) = 3.0;
+  at(25.0, 500.0, 1.0);
+  EXPECT_EQ(mineq(m), k0) << "w1 = 0: no correction whatever w2..w5 hold";
+  for (i64 k = 2; k <= 5; ++k) t.dv_min(m, k) = 0.0;
+}
+
+TEST_F(LogK, EnthalpyIsTheVantHoffDerivative) {
+  OPTIONS.MOPR(12) = 2;
+  const double T = 60.0, h = 1e-3;
+  at(T + h);
+  const KAqx up = aqx;
+  const KMin upm = mineq;
+  at(T - h);
+  const KAqx dn = aqx;
+  const KMin dnm = mineq;
+  at(T);
+  const double TK = T + 273.15, f = 8.3144 * LN10 * TK * TK;
+  for (i64 j = 1; j <= chemsys.naqx; ++j)
+    EXPECT_NEAR(haqx(j), f * (up(j) - dn(j)) / (2 * h), 1e-5 * std::fabs(haqx(j)) + 1e-3) << j;
+  EXPECT_NEAR(hmin(1), f * (upm(1) - dnm(1)) / (2 * h), 1e-5 * std::fabs(hmin(1)));
+  EXPECT_EQ(hgas(1), 0.0);
+  OPTIONS.MOPR(12) = 1;
+  at(T);
+  EXPECT_EQ(haqx(1), 0.0);
+  EXPECT_NE(hmin(1), 0.0);
+  OPTIONS.MOPR(12) = 0;
+  at(T);
+  EXPECT_EQ(hmin(1), 0.0);
+}
+
+TEST_F(LogK, AboveTheDatabaseRangeLogKIsClampedTheRestIsNot) {
+  ChemSys& s = chemsys;
+  s.sswin(1) = 1.0, s.sst1(1) = 100.0, s.sst2(1) = 200.0;
+  OPTIONS.MOPR(12) = 1;
+  at(rxtables.tdbmax);
+  const KMin k300 = mineq, h300 = hmin;
+  const double A300 = A;
+  at(350.0);
+  EXPECT_EQ(mineq(1), k300(1));
+  EXPECT_EQ(hmin(1), h300(1));
+  double A350, B350, C350, D350;
+  hkfpar(350.0, 623.15, A350, B350, C350, D350);
+  EXPECT_EQ(A, A350);
+  EXPECT_NE(A, A300);
+  EXPECT_DOUBLE_EQ(sw(1), std::exp(-4.61 * 2.5)) << "the window keeps fading above sst2";
+  at(200.0);
+  EXPECT_DOUBLE_EQ(sw(1), std::exp(-4.61));
+  at(100.0);
+  EXPECT_EQ(sw(1), 1.0) << "not above sst1";
+  s.sst1(1) = 0.0;
+  at(200.0);
+  EXPECT_EQ(sw(1), 1.0) << "sst1 = 0: no fading";
+  s.sswin(1) = s.sst2(1) = 0.0;
+  OPTIONS.MOPR(12) = 0;
+}
+
+TEST_F(LogK, EmptyClassesAreLeftAlone) {
+  ChemSys& s = chemsys;
+  const i64 ngas = s.ngas;
+  s.ngas = 0;
+  gas(1) = hgas(1) = 123.0;
+  at(25.0);
+  EXPECT_EQ(gas(1), 123.0);
+  EXPECT_EQ(hgas(1), 123.0);
+  s.ngas = ngas;
+}
+
+TEST_F(LogK, ThePitzerParametersComeWithALaterVersion) {
+  OPTIONS.MOPR(21) = 1;
+  EXPECT_STOPS(at(25.0));
+  OPTIONS.MOPR(21) = 0;
+  EXPECT_TRUE(
+      run.has("runlog.out", " Error: the Pitzer activity model is not available in this version - stop\n"));
+}
+
+TEST(Tfun6, SixTerms) {
+  const double c[6] = {2.0, -3.0, 0.01, 400.0, -5000.0, 1e-6};
+  const double T = 350.0;
+  const i64 n = 6;
+  EXPECT_DOUBLE_EQ(tfun6(c, T, std::log(T), 1 / T, 1 / (T * T), n),
+                   2 * std::log(T) - 3 + 0.01 * T + 400 / T - 5000 / (T * T) + 1e-6 * T * T);
+}
+
+}  // namespace
