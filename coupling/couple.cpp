@@ -113,19 +113,6 @@ void new_step(i64& itch, Arr1<double, MNEL>& rtgas_old, Arr1<double, MNEL>& ions
     SED_ADVECT(ELEMTAB.PHIOLD.data(), ionstr_sw, swfrac, swcrit, swmax);
 }
 
-/// Step 6: the advective system, assembled and kept for every component solve of the call.
-void assemble_and_keep() {
-  CoupleWork& W = COUPLEWORK;
-  JacobianTab& J = JACOBIAN;
-  MATRIXC_IMPLICIT(J.CO, J.IRN, J.ICN, W.rhand, BLOCKCHEM.utold, W.ub, W.dtvol, W.dsp, W.deff, chemsys.nw);
-  W.NZ0 = J.NZ;
-  for (i64 k = 1; k <= W.NZ0; ++k) {
-    W.irn_save(k) = J.IRN(k);
-    W.icn_save(k) = J.ICN(k);
-    W.co_save(k) = J.CO(k);
-  }
-}
-
 /// Some block holds less liquid than 1 - SLMINC (the gas transport has something to move).
 bool some_gas_room() {
   const double lim = 1 - soluctl.SLMINC;
@@ -286,7 +273,7 @@ void COUPLE(i64& icpl, i64& itch, i64& itchmx, i64& itchtot, Arr2<double, MNEL, 
   if (icpl != 0) new_step(itch, rtgas_old, ionstr_sw, swfrac, swcrit, swmax);
   diffusion_setup();
   if (OPTIONS.MOPR(25) != 0) osmosis_prepare();
-  assemble_and_keep();
+  assemble_advective_system();
 
   // Without a transport solver the first pass is not counted.
   bool counted = C.ITRSOLV != 0;

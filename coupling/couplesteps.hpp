@@ -19,6 +19,9 @@ void COUPLE_omp1(Arr1<double, MNEL>& ionstr_sw, Arr2<double, MNEL, MSWMIN>& swfr
 /// the kinetic rate-law tables (factors and step-start amounts of the mineral groups),
 /// the step-start gas state.
 void COUPLE_omp2(Arr1<double, MNEL>& rtgas_old, Arr1<double, MNEL>& ionstr_sw);
+/// The advective system of the aqueous components (MATRIXC_IMPLICIT) and the copy of its
+/// NZ0 triplets from which every component solve of the call starts.
+void assemble_advective_system();
 /// Every call: tortuosity, the diffusion coefficient of every block and of every species
 /// in every block (with MOPR(18) > 0 or DIFUN > 0).
 void diffusion_setup();

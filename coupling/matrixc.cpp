@@ -6,6 +6,7 @@
 /// connections, upstream weighted by WUPC; 5. inactive rows (zero volume, dry); the debug
 /// dump of MOPR(2). Each row is the balance of one component in one block over the step per
 /// unit bulk volume; concentrations in mol/L water, velocity x area x dtvol dimensionless.
+#include "common/blockchem.hpp"
 #include "common/chemsys.hpp"
 #include "common/chemzones.hpp"
 #include "common/conntab.hpp"
@@ -24,6 +25,7 @@
 #include "common/version.hpp"
 #include "coupling/flowview.hpp"
 #include "coupling/formats.hpp"
+#include "coupling/couplesteps.hpp"
 #include "coupling/transport.hpp"
 #include "coupling/transport_util.hpp"
 
@@ -158,4 +160,16 @@ void MATRIXC_IMPLICIT(Arr1<double, LICN + 1>& CO, Arr1<i64, LIRN>& IRN, Arr1<i64
   for (i64 j = 1; j <= nel; ++j)
     if (!active_row(j, F.sl_chem(j), slmin)) CO(j) = 1;
   if (OPTIONS.MOPR(2) > 0) dump_triplets(CO, IRN, ICN, JACOBIAN.NZ);
+}
+
+void assemble_advective_system() {
+  CoupleWork& W = COUPLEWORK;
+  JacobianTab& J = JACOBIAN;
+  MATRIXC_IMPLICIT(J.CO, J.IRN, J.ICN, W.rhand, BLOCKCHEM.utold, W.ub, W.dtvol, W.dsp, W.deff, chemsys.nw);
+  W.NZ0 = J.NZ;
+  for (i64 k = 1; k <= W.NZ0; ++k) {
+    W.irn_save(k) = J.IRN(k);
+    W.icn_save(k) = J.ICN(k);
+    W.co_save(k) = J.CO(k);
+  }
 }
