@@ -2,6 +2,7 @@
 #include "transport_fixture.hpp"
 
 #include <gtest/gtest.h>
+#include <omp.h>
 #include <unistd.h>
 
 #include "common/blockchem.hpp"
@@ -31,6 +32,17 @@
 #include "support/testutil.hpp"
 
 namespace tfix {
+
+CoupleArgs ARGS;
+
+void CoupleArgs::call() {
+  COUPLE(icpl, itch, itchmx, itchtot, swfrac, ionstr_sw, swcrit, swmax, rtgas_old, elem, reserved);
+}
+void CoupleArgs::clear() {
+  icpl = itch = itchmx = itchtot = reserved = 0;
+  swcrit = swmax = 0;
+  elem = "";
+}
 
 Files::Files(const std::string& tag) {
   dir = testutil::scratch_dir(tag);
@@ -71,6 +83,8 @@ void plain_water_set(i64 n) {
 }  // namespace
 
 void reset(i64 nel, i64 npri, double dt, double phi) {
+  // Small problems: a few threads are plenty, and the machine is shared.
+  omp_set_num_threads(2);
   DimsTab& D = DIMS;
   D.NK = 3;
   D.NPH = 3;

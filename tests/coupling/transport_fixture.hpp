@@ -6,9 +6,29 @@
 /// transport writes.
 #include <string>
 
+#include "common/arr.hpp"
+#include "common/capacities.hpp"
+#include "common/fstr.hpp"
 #include "common/types.hpp"
+#include "coupling/couple.hpp"
 
 namespace tfix {
+
+/// The caller-owned arguments of COUPLE, kept as the time loop keeps them.
+struct CoupleArgs {
+  i64 icpl, itch, itchmx, itchtot;
+  Arr2<double, MNEL, MSWMIN> swfrac;
+  Arr1<double, MNEL> ionstr_sw;
+  double swcrit, swmax;
+  Arr1<double, MNEL> rtgas_old;
+  FStr<5> elem;
+  i64 reserved;
+  /// COUPLE with these arguments.
+  void call();
+  /// The values at the start of a run (status 0, counters 0, blank element field).
+  void clear();
+};
+extern CoupleArgs ARGS;
 
 /// Scratch flow.out, runlog.out and LINEQ of one test, connected to the program's units.
 struct Files {
