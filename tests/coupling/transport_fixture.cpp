@@ -161,7 +161,7 @@ void reset(i64 nel, i64 npri, double dt, double phi) {
     B.phit0(n) = phi;
     chemzones.IZBW(n) = chemzones.IZKD(n) = chemzones.IZBG(n) = 0;
     for (i64 j = 1; j <= MPRI; ++j) {
-      B.ut(n, j) = B.utold(n, j) = B.rsource(n, j) = B.rsource2(n, j) = 0;
+      B.ut(n, j) = B.utold(n, j) = B.rsource(n, j) = B.rsource2(n, j) = W.utprev(n, j) = 0;
       W.dsp(j, n) = W.deff(j, n) = 0;
     }
     B.aw(n) = 1;
