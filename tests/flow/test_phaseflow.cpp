@@ -255,6 +255,32 @@ TEST_F(PhaseFlow, FractureMatrixFactors) {
   EXPECT_FALSE(std::isnan(JACOBIAN.R(1)));
 }
 
+TEST_F(PhaseFlow, TransportTakesTheFactorsOfTheLiquid) {
+  // ADVFAC and DIFFAC keep the aqueous phase's factors of the current state (FACFLO and
+  // FACDIF are left by the last phase, the solid, and are 1).
+  ff::rock(2, 2600.0, 0.1, 1e-15, 2.5, 920.0);
+  ROCKTAB.ICP(1) = 7;
+  ROCKTAB.CP(2, 1) = 0.1;
+  ROCKTAB.CP(6, 1) = 0.5;
+  ROCKTAB.RP(6, 1) = 0.3;
+  Prim b = TWO_PHASE;
+  b[0] += 1e5;
+  ff::element(TWO_PHASE, 10.0, 0.2, 2);
+  ff::element(b, 10.0, 0.2, 1);
+  ff::connect(1, 2, 2.0, 1.0, 3.0, 0.0, -11);
+  ff::residuals();
+  const double se = (w(2, IPLIQ, PW_SAT) - 0.1) / 0.9;
+  EXPECT_NEAR(FLOWRES.ADVFAC(1), std::pow(se, 1.5), 1e-12);
+  EXPECT_NEAR(FLOWRES.DIFFAC(1), std::pow(se, 1.5), 1e-12) << "the area factor of the fracture side";
+  EXPECT_EQ(FLOWRES.FACFLO(1), 1.0);
+  for (auto [isox, f] : {std::pair<i64, double>{-8, 0.3}, {1, 1.0}}) {
+    CONNTAB.ISOX(1) = isox;
+    ff::residuals();
+    EXPECT_NEAR(FLOWRES.ADVFAC(1), f, 1e-15) << isox;
+    EXPECT_EQ(FLOWRES.DIFFAC(1), 1.0) << isox;
+  }
+}
+
 struct JacCase {
   const char* name;
   i64 neq, mop11, mop18;
