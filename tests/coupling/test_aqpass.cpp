@@ -34,14 +34,7 @@ constexpr double DIFUN_SHARP = 2e-8;
 /// Profile "@name" of data/ogata_banks.txt (C/C0 at the block centres).
 std::vector<double> oracle_profile(const std::string& name) {
   std::vector<double> c;
-  bool in = false;
-  for (const std::string& l : testutil::lines(testutil::source_path("tests/coupling/data/ogata_banks.txt"))) {
-    if (!l.empty() && l[0] == '@') {
-      if (in) break;
-      in = l.substr(1) == name;
-      continue;
-    }
-    if (!in) continue;
+  for (const std::string& l : tfix::data_block("ogata_banks.txt", name)) {
     std::istringstream s(l);
     double x = 0, v = 0;
     s >> x >> v;

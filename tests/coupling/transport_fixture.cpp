@@ -242,18 +242,24 @@ std::string death_file(const std::string& tag, bool in_child) {
   return testing::TempDir() + "qv-" + tag + "-" + std::to_string(in_child ? getppid() : getpid());
 }
 
-std::string oracle(const std::string& name) {
-  std::string block;
+std::vector<std::string> data_block(const std::string& file, const std::string& name) {
+  std::vector<std::string> block;
   bool in = false;
-  for (const std::string& l : testutil::lines(testutil::source_path("tests/coupling/data/transport_texts.txt"))) {
+  for (const std::string& l : testutil::lines(testutil::source_path("tests/coupling/data/" + file))) {
     if (!l.empty() && l[0] == '@') {
       if (in) break;
       in = l.substr(1) == name;
       continue;
     }
-    if (in) block += l + "\n";
+    if (in) block.push_back(l);
   }
   return block;
+}
+
+std::string oracle(const std::string& name) {
+  std::string text;
+  for (const std::string& l : data_block("transport_texts.txt", name)) text += l + "\n";
+  return text;
 }
 
 }  // namespace tfix

@@ -5,6 +5,7 @@
 /// transported components, the solver settings, and scratch files for the units the
 /// transport writes.
 #include <string>
+#include <vector>
 
 #include "common/arr.hpp"
 #include "common/capacities.hpp"
@@ -73,8 +74,10 @@ double dissolved(i64 j);
 /// the parent name the same path (the child knows the parent as its parent process).
 std::string death_file(const std::string& tag, bool in_child);
 
+/// The lines of block "@name" of a data file of tests/coupling/data.
+std::vector<std::string> data_block(const std::string& file, const std::string& name);
 /// A block of records the Fortran run-time library renders for the transport's layouts
-/// (data/transport_texts.txt, made by tools/oracles/transport_texts.py).
+/// (data/transport_texts.txt, made by tools/oracles/transport_texts.py), one per line.
 std::string oracle(const std::string& name);
 
 }  // namespace tfix
