@@ -13,13 +13,17 @@
 #include "common/blockchem.hpp"
 #include "common/chemsys.hpp"
 #include "common/chemzones.hpp"
+#include "common/conntab.hpp"
 #include "common/couplework.hpp"
 #include "common/dims.hpp"
 #include "common/elemtab.hpp"
 #include "common/flowchem.hpp"
 #include "common/gentab.hpp"
+#include "common/lsolver.hpp"
 #include "common/params.hpp"
 #include "common/solucontrol.hpp"
+#include "common/stepstate.hpp"
+#include "coupling/flowview.hpp"
 #include "coupling/transport.hpp"
 #include "support/testutil.hpp"
 #include "transport_fixture.hpp"
@@ -211,6 +215,33 @@ TEST(AqueousPass, RowsTreatedApart) {
   tfix::utold(3, 4) = 0.25;
   tfix::transport();
   EXPECT_EQ(tfix::ut(3, 4), 0.25) << "a dry block keeps its old total";
+}
+
+TEST(AqueousPass, SolverFailureIsReportedAndTheStepGoesOn) {
+  // A ring of blocks (ILU(0) is not exact there) solved with one iteration allowed.
+  tfix::Files f("aqfail");
+  tfix::reset(8, 1, 1e5);
+  tfix::chain(0.1, 1.0);
+  DIMS.NCON = 8;
+  CONNTAB.NEX1(8) = 8;
+  CONNTAB.NEX2(8) = 1;
+  CONNTAB.DEL1(8) = CONNTAB.DEL2(8) = 0.05;
+  CONNTAB.AREA(8) = 1.0;
+  ADVFAC(8) = DIFFAC(8) = 1;
+  soluctl.DIFUN = 1e-6;
+  for (i64 k = 1; k <= 8; ++k) {
+    COUPLEWORK.dsp(1, k) = 1e-6;
+    tfix::utold(k, 1) = k == 3 ? 1.0 : 0.0;
+  }
+  LSOLV.NMAXIT = 1;
+  STEPSTATE.KCYC = 4;
+  tfix::assemble();
+  tfix::transport();
+  LSOLV.NMAXIT = 1000;
+  EXPECT_EQ(f.runlog(),
+            " WARNING: the transport solve of component  1 at KCYC =       4 ended with solver code  2; the step goes on "
+            "with its result\n");
+  EXPECT_TRUE(std::isfinite(tfix::ut(3, 1))) << "the totals are the solver's result";
 }
 
 TEST(AqueousPass, NoDiffusionWithoutItsOptions) {
