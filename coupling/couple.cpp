@@ -121,18 +121,6 @@ bool some_gas_room() {
   return false;
 }
 
-/// Without chemistry: the total dissolved concentrations from the transported totals
-/// [mol/kg water], 0 in a block without liquid.
-void totals_without_chemistry() {
-  BlockChem& B = BLOCKCHEM;
-  const CoupleWork& W = COUPLEWORK;
-  for (i64 j = 1; j <= chemsys.npri; ++j)
-    for (i64 n = 1; n <= FLOWCHEM.nel; ++n) {
-      const double kgw = FLOWCHEM.dliq_chem(n) * W.wfrac(n);
-      B.ctot(n, j) = kgw > 0 ? B.ut(n, j) / kgw : 0.0;
-    }
-}
-
 /// Step 7.7: the block with the most chemistry iterations of the pass (the first of equal
 /// counts), into ITCH, the working name, ITCHMX and the element field.
 void most_iterations(i64& itch, i64& itchmx, FStr<5>& elem) {
@@ -256,6 +244,16 @@ void step_output(i64& itchmx, FStr<5>& elem) {
 
 }  // namespace
 
+void totals_without_chemistry() {
+  BlockChem& B = BLOCKCHEM;
+  const CoupleWork& W = COUPLEWORK;
+  for (i64 j = 1; j <= chemsys.npri; ++j)
+    for (i64 n = 1; n <= FLOWCHEM.nel; ++n) {
+      const double kgw = FLOWCHEM.dliq_chem(n) * W.wfrac(n);
+      B.ctot(n, j) = kgw > 0 ? B.ut(n, j) / kgw : 0.0;
+    }
+}
+
 void COUPLE(i64& icpl, i64& itch, i64& itchmx, i64& itchtot, Arr2<double, MNEL, MSWMIN>& swfrac,
             Arr1<double, MNEL>& ionstr_sw, double& swcrit, double& swmax, Arr1<double, MNEL>& rtgas_old,
             FStr<5>& elem, i64& ireserved) {
@@ -264,8 +262,10 @@ void COUPLE(i64& icpl, i64& itch, i64& itchmx, i64& itchtot, Arr2<double, MNEL, 
   StepState& T = STEPSTATE;
   const SoluCtl& C = soluctl;
   if (++W.NCALL == 1) first_call(icpl, ionstr_sw, swfrac, swcrit, swmax);
+  // With the flow frozen the transport keeps its own time; a repeated call of the same step
+  // (status 0) has advanced it already.
   if (COUPLESTATE.IFROZEN == 1) {
-    FLOWCHEM.TIMETOT += T.DELTEX;
+    if (icpl != 0) FLOWCHEM.TIMETOT += T.DELTEX;
     T.SUMTIM = FLOWCHEM.TIMETOT;
   } else {
     FLOWCHEM.TIMETOT = T.SUMTIM;

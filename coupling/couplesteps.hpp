@@ -22,6 +22,9 @@ void COUPLE_omp2(Arr1<double, MNEL>& rtgas_old, Arr1<double, MNEL>& ionstr_sw);
 /// The advective system of the aqueous components (MATRIXC_IMPLICIT) and the copy of its
 /// NZ0 triplets from which every component solve of the call starts.
 void assemble_advective_system();
+/// Without the chemistry of the blocks (modes 3 and 5): ctot = ut / (dliq_chem wfrac) of
+/// every block and primary species [mol/kg water], 0 in a block without liquid.
+void totals_without_chemistry();
 /// Every call: tortuosity, the diffusion coefficient of every block and of every species
 /// in every block (with MOPR(18) > 0 or DIFUN > 0).
 void diffusion_setup();

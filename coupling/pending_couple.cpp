@@ -5,10 +5,16 @@
 /// porosity and permeability are unchanged, so the capillary scaling is 1; without minerals
 /// the mineral laws change nothing).
 #include "coupling/couplecalls.hpp"
+#include "coupling/couplesteps.hpp"
 
-/// The call point of the chemistry of all grid blocks. The run modes that need it (0 and 4)
-/// stop at the start of the run until it is part of the program (run/flowcalls.hpp).
-void COUPLE_omp7(ChemPassResult& r) { r = ChemPassResult{}; }
+/// The call point of the chemistry of all grid blocks. Until it lands the coupling step runs
+/// as without chemistry (the totals give the dissolved concentrations, no block is
+/// solved); the run modes that need it (0 and 4) stop at the start of the run meanwhile
+/// (run/flowcalls.hpp).
+void COUPLE_omp7(ChemPassResult& r) {
+  r = ChemPassResult{};
+  totals_without_chemistry();
+}
 void DRY_MAP() {}
 void DRY_MIN(Arr2<double, MNEL, MPRI>&, const Arr2<double, MNEL, MPRI>&, Arr2<double, MNEL, mmin>&) {}
 void phichg(const double*, Arr1<double, MNEL>&, Arr2<double, MNEL, MSWMIN>&, double&, double&) {}

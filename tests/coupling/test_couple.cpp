@@ -342,6 +342,20 @@ TEST_F(Couple, TimeOfTheReactiveTransport) {
   tfix::ARGS.call();
   EXPECT_EQ(FLOWCHEM.TIMETOT, 1050.0);
   EXPECT_EQ(STEPSTATE.SUMTIM, 1050.0);
+  // The fully iterative scheme on the frozen flow: the repeated call of the step keeps it.
+  soluctl.ICOUPL = 3;
+  soluctl.MXITTR = 2;
+  CHANGE = {1.0};
+  STEPSTATE.KCYC = 3;
+  PASS = 0;
+  tfix::ARGS.icpl = 1;
+  tfix::ARGS.call();
+  EXPECT_EQ(tfix::ARGS.icpl, 0);
+  EXPECT_EQ(FLOWCHEM.TIMETOT, 1100.0);
+  tfix::ARGS.call();
+  EXPECT_EQ(tfix::ARGS.icpl, 1);
+  EXPECT_EQ(FLOWCHEM.TIMETOT, 1100.0) << "once per step";
+  EXPECT_EQ(STEPSTATE.SUMTIM, 1100.0);
   COUPLESTATE.IFROZEN = 0;
 }
 
