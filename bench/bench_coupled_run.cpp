@@ -52,7 +52,8 @@ int main() {
   in.gener = runinp::gener_record("A11 1", "inj 1", "WATE", 2e-4, 1e5);
   testutil::spit((dir / "flow.inp").string(), runinp::text(in));
   for (const char* f : {"solute.inp", "chemical.inp"})
-    testutil::spit((dir / f).string(), testutil::slurp(testutil::source_path(std::string("examples/chem-basic/") + f)));
+    testutil::spit((dir / f).string(),
+                   testutil::slurp(testutil::source_path(std::string("examples/chem-basic/") + f)));
   testutil::spit((dir / "thermok.dat").string(),
                  testutil::slurp(testutil::source_path("examples/chem-data/thermok.dat")));
   fs::copy_file(testutil::source_path("examples/basic/CO2TAB"), dir / "CO2TAB");
@@ -65,7 +66,8 @@ int main() {
   std::fflush(stdout);
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
-  std::fprintf(stderr, "coupled run (mode 3, 12 blocks, %d steps): status %d, peak resident memory %ld MB (%ld kB)\n",
+  std::fprintf(stderr,
+               "coupled run (mode 3, 12 blocks, %d steps): status %d, peak resident memory %ld MB (%ld kB)\n",
                in.mcyc, status, u.ru_maxrss / 1024, u.ru_maxrss);
   fs::current_path(fs::temp_directory_path());
   fs::remove_all(dir);

@@ -15,10 +15,10 @@
 #include <xmmintrin.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <utility>
-#include <cstdio>
 #include <vector>
 
 #include "common/blockchem.hpp"
@@ -28,9 +28,9 @@
 #include "common/dims.hpp"
 #include "common/elemtab.hpp"
 #include "common/fileunits.hpp"
-#include "common/fortio.hpp"
 #include "common/flowchem.hpp"
 #include "common/flowres.hpp"
+#include "common/fortio.hpp"
 #include "common/jacobian.hpp"
 #include "common/lsolver.hpp"
 #include "common/secpar.hpp"
@@ -152,8 +152,10 @@ int main() {
   // The units the routines write to (version lines, runlog.out, flow.out, LINEQ).
   const std::string dir = (std::filesystem::temp_directory_path() / "qv-bench-transport").string();
   std::filesystem::create_directories(dir);
-  for (auto [unit, name] : {std::pair<i64, const char*>{UNIT_VERS, "VERS"}, {UNIT_RUNLOG, "runlog.out"},
-                            {UNIT_OUT, "flow.out"}, {UNIT_LINEQ, "LINEQ"}})
+  for (auto [unit, name] : {std::pair<i64, const char*>{UNIT_VERS, "VERS"},
+                            {UNIT_RUNLOG, "runlog.out"},
+                            {UNIT_OUT, "flow.out"},
+                            {UNIT_LINEQ, "LINEQ"}})
     fio::open(unit, dir + "/" + name, fio::Status::Replace);
   std::printf("transport of the coupling step against one flow solve (%d threads for the block loops)\n",
               omp_get_max_threads());
@@ -194,25 +196,27 @@ int main() {
     flow.put();
     bool reused = false;
     double t0 = omp_get_wtime();
-    slv_convert(n, JACOBIAN.NZ, JACOBIAN.IRN.data(), JACOBIAN.ICN.data(), JACOBIAN.CO.data(), LSOLV.RWORK.data(),
-                LENW, reused);
+    slv_convert(n, JACOBIAN.NZ, JACOBIAN.IRN.data(), JACOBIAN.ICN.data(), JACOBIAN.CO.data(),
+                LSOLV.RWORK.data(), LENW, reused);
     const double tkept = omp_get_wtime() - t0;
     const bool kept = reused;
     flow.put();
     slv_forget_pattern();
     t0 = omp_get_wtime();
-    slv_convert(n, JACOBIAN.NZ, JACOBIAN.IRN.data(), JACOBIAN.ICN.data(), JACOBIAN.CO.data(), LSOLV.RWORK.data(),
-                LENW, reused);
+    slv_convert(n, JACOBIAN.NZ, JACOBIAN.IRN.data(), JACOBIAN.ICN.data(), JACOBIAN.CO.data(),
+                LSOLV.RWORK.data(), LENW, reused);
     const double tsort = omp_get_wtime() - t0;
 
     std::printf("\n%ld blocks (%ldx%ldx%ld), %ld connections; flow system N = %ld, %ld entries\n",
-                static_cast<long>(nel), static_cast<long>(g.nx), static_cast<long>(g.ny), static_cast<long>(g.nz),
-                static_cast<long>(DIMS.NCON), static_cast<long>(n), static_cast<long>(flow.irn.size()));
+                static_cast<long>(nel), static_cast<long>(g.nx), static_cast<long>(g.ny),
+                static_cast<long>(g.nz), static_cast<long>(DIMS.NCON), static_cast<long>(n),
+                static_cast<long>(flow.irn.size()));
     char what[96];
     auto row = [&](const char* text, double t) {
       std::printf("  %-62s %9.2f ms   ratio %.3f\n", text, 1e3 * t, t / tflow);
     };
-    std::snprintf(what, sizeof what, "flow solve (ILU(0)-BiCGSTAB, %ld iterations)", static_cast<long>(FLOW_ITERATIONS));
+    std::snprintf(what, sizeof what, "flow solve (ILU(0)-BiCGSTAB, %ld iterations)",
+                  static_cast<long>(FLOW_ITERATIONS));
     row(what, tflow);
     row("transport assembly with its saved copy", tasm);
     for (int f = 0; f < 2; ++f) {
@@ -220,7 +224,8 @@ int main() {
                     f == 0 ? "molecular diffusion" : "dispersion 10x", static_cast<long>(its[f]));
       row(what, tcomp[f]);
     }
-    std::snprintf(what, sizeof what, "next flow conversion, transport in its own slot (%s)", kept ? "reused" : "SORTED");
+    std::snprintf(what, sizeof what, "next flow conversion, transport in its own slot (%s)",
+                  kept ? "reused" : "SORTED");
     row(what, tkept);
     row("next flow conversion with one slot for both (full sort)", tsort);
   }

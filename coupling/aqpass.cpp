@@ -42,7 +42,8 @@ void COUPLE_omp3() {
   for (i64 n = 1; n <= nel; ++n) {
     for (i64 j = 1; j <= npri; ++j) {
       if (j == S.nxoh || !transported(j)) continue;
-      B.ut(n, j) = j == nw ? W.rhand(n, j) : W.rhand(n, j) + (B.rsource(n, j) + B.rsource2(n, j)) * W.wcont(n);
+      B.ut(n, j) =
+          j == nw ? W.rhand(n, j) : W.rhand(n, j) + (B.rsource(n, j) + B.rsource2(n, j)) * W.wcont(n);
     }
     if (!osmosis && nw > 0) B.ut(n, nw) = W.wfrac(n) * WATER_MOLAL * FLOWCHEM.dliq_chem(n);
   }
@@ -67,7 +68,8 @@ void listing_after() {
   const BlockChem& B = BLOCKCHEM;
   const i64 u = UNIT_RUNLOG, nel = FLOWCHEM.nel;
   fio::write_list(u, {TXT_COUNTS});
-  fio::write(u, FMT_COUNTS, {S.npri, S.naqx, S.nmin, S.ngas, S.nads, S.nexc, S.ne, S.nw, S.nh, S.ns, DIMS.NEL});
+  fio::write(u, FMT_COUNTS,
+             {S.npri, S.naqx, S.nmin, S.ngas, S.nads, S.nexc, S.ne, S.nw, S.nh, S.ns, DIMS.NEL});
   fio::write_list(u, {TXT_UTOLD});
   for (i64 n = 1; n <= nel; ++n) fio::write(u, FMT_ROW5, {row_of(B.utold, n, S.npri)});
   fio::write_list(u, {TXT_UT});

@@ -16,6 +16,8 @@
 ///  8. dry-out precipitation, iteration sums, porosity and permeability by IPOROP, mass
 ///     balance, end-of-step copies, recirculated waters, the liquid saturation of IPOROP 3,
 ///     the steady-state test, the plot files, time series and iteration file; status 1.
+#include "coupling/couple.hpp"
+
 #include "common/blockchem.hpp"
 #include "common/chemsys.hpp"
 #include "common/chemzones.hpp"
@@ -37,7 +39,6 @@
 #include "common/stepstate.hpp"
 #include "common/stop.hpp"
 #include "common/version.hpp"
-#include "coupling/couple.hpp"
 #include "coupling/couplecalls.hpp"
 #include "coupling/couplesteps.hpp"
 #include "coupling/formats.hpp"

@@ -50,7 +50,7 @@ void COUPLE_omp7(ChemPassResult& r);
 void DRY_MAP();
 void DRY_MIN(Arr2<double, MNEL, MPRI>& dryres, const Arr2<double, MNEL, MPRI>& dryresold,
              Arr2<double, MNEL, mmin>& drymin);
-void phichg(const double* phiref, Arr1<double, MNEL>& ionstr_sw, Arr2<double, MNEL, MSWMIN>& swfrac, double& swcrit,
-            double& swmax);
+void phichg(const double* phiref, Arr1<double, MNEL>& ionstr_sw, Arr2<double, MNEL, MSWMIN>& swfrac,
+            double& swcrit, double& swmax);
 void permchg();
 void TORTCALC(i64 n, const Arr1<double, MNEL>& s, Arr1<double, MNEL>& tort);

@@ -24,8 +24,8 @@ using namespace cpl_fmt;
 namespace {
 
 constexpr i64 ISOX_MEMBRANE = 10;
-constexpr double R_BAR = 0.083144;   ///< gas constant [L bar/(mol K)]
-constexpr double VW = 0.018;         ///< molar volume of water [L/mol]
+constexpr double R_BAR = 0.083144;  ///< gas constant [L bar/(mol K)]
+constexpr double VW = 0.018;        ///< molar volume of water [L/mol]
 
 /// h of two coefficients over distances d1, d2.
 inline double harmonic(double q1, double q2, double d1, double d2) {
@@ -82,10 +82,10 @@ void DIFFUSION_LHS(i64 i, i64 NZ0, const Arr1<double, MNEL>& dtvol, const Arr2<d
 
 void DIFFUSION_LHS_EXT(i64 i, i64 NZ0, const Arr1<double, MNEL>& dtvol, const Arr2<double, MPRI, MNEL>& deff,
                        Arr1<double, LICN + 1>& CO, const Arr1<double, MNEL>& aterm, i64 iwat, double c55,
-                       const Arr1<double, MNEL>& aw, const Arr1<double, MNEL>& tk, const Arr1<double, MNEL>& pref,
-                       Arr2<double, MNEL, MPRI>& ut, const Arr1<double, MNEL>& wcont,
-                       const Arr1<double, MPRI>& diff_d0, double osmopar2, const Arr1<double, MNEL>& phit0,
-                       double osmopar3) {
+                       const Arr1<double, MNEL>& aw, const Arr1<double, MNEL>& tk,
+                       const Arr1<double, MNEL>& pref, Arr2<double, MNEL, MPRI>& ut,
+                       const Arr1<double, MNEL>& wcont, const Arr1<double, MPRI>& diff_d0, double osmopar2,
+                       const Arr1<double, MNEL>& phit0, double osmopar3) {
   QV_VERSION(FMT_VERS_DIFFUSION);  // a flag of its own: a run using both forms lists the line twice
   const i64 nel = DIMS.NEL;
   const bool water = iwat == 1;

@@ -21,9 +21,9 @@ using namespace cpl_fmt;
 
 namespace {
 
-constexpr double MW_CO2_G = 44.0;     ///< g/mol
-constexpr double MW_H2O_G = 18.015;   ///< g/mol
-constexpr i64 MAX_CO2_MODULE = 14;    ///< module numbers above it bring no state
+constexpr double MW_CO2_G = 44.0;    ///< g/mol
+constexpr double MW_H2O_G = 18.015;  ///< g/mol
+constexpr i64 MAX_CO2_MODULE = 14;   ///< module numbers above it bring no state
 
 /// The state copy of element n (step 2).
 void copy_state(i64 n) {

@@ -33,8 +33,8 @@ constexpr double P_NORMAL = 101325.0;  ///< Pa
 constexpr double PG_FLOOR = 1e-40;     ///< partial pressure of a gas the solve leaves at or below 0 [bar]
 
 /// The reactive gases, compared with the whole 20-character name.
-constexpr std::string_view REACTIVE_GASES[] = {"CO2(g)", "co2(g)", "H2(g)",  "h2(g)", "H2S(g)",
-                                               "h2s(g)", "N2(g)",  "n2(g)",  "CH4(g)", "ch4(g)"};
+constexpr std::string_view REACTIVE_GASES[] = {"CO2(g)", "co2(g)", "H2(g)", "h2(g)",  "H2S(g)",
+                                               "h2s(g)", "N2(g)",  "n2(g)", "CH4(g)", "ch4(g)"};
 
 bool reactive_gas(i64 j) {
   for (std::string_view s : REACTIVE_GASES)

@@ -68,8 +68,8 @@ void LINEQC(i64 N, Arr1<double, MPRIM + 1>& B, Arr1<double, LICN + 1>& CO, Arr1<
   i64 it = 0;
   double err = 0.0;
   slv_pattern_slot(SLV_SLOT_TRANSPORT);
-  const i64 ierr = slv_solve(which, N, B.data(), S.SOLX.data(), JACOBIAN.NZ, IRN.data(), ICN.data(), CO.data(), tol,
-                             S.NMAXIT, it, err, S.RWORK.data(), LENW, S.IWORK.data(), LENIW);
+  const i64 ierr = slv_solve(which, N, B.data(), S.SOLX.data(), JACOBIAN.NZ, IRN.data(), ICN.data(),
+                             CO.data(), tol, S.NMAXIT, it, err, S.RWORK.data(), LENW, S.IWORK.data(), LENIW);
   slv_pattern_slot(SLV_SLOT_FLOW);
   LINEQCST.IERR = ierr;
   LINEQCST.IT = it;

@@ -23,9 +23,9 @@
 #include "common/solucontrol.hpp"
 #include "common/stepstate.hpp"
 #include "common/version.hpp"
+#include "coupling/couplesteps.hpp"
 #include "coupling/flowview.hpp"
 #include "coupling/formats.hpp"
-#include "coupling/couplesteps.hpp"
 #include "coupling/transport.hpp"
 #include "coupling/transport_util.hpp"
 
@@ -85,7 +85,8 @@ void dump_blocks(const Arr2<double, MNEL, MPRI>& rhand, const Arr2<double, MNEL,
   fio::write_list(u, {});
   fio::write(u, FMT_ASM_HEAD);
   for (i64 n = 1; n <= nel; ++n)
-    fio::write(u, FMT_ASM_BLOCK, {E.PHIOLD(n), E.PHI(n), F.SLOLD(n), F.sl_chem(n), E.EVOL(n), chemzones.IZBW(n)});
+    fio::write(u, FMT_ASM_BLOCK,
+               {E.PHIOLD(n), E.PHI(n), F.SLOLD(n), F.sl_chem(n), E.EVOL(n), chemzones.IZBW(n)});
   fio::write_list(u, {});
   fio::write_list(u, {TXT_ASM_SOURCES});
   for (i64 s = 1; s <= DIMS.NOGN; ++s)

@@ -32,8 +32,8 @@ constexpr double VW = 0.018;                 ///< molar volume of water [L/mol]
 constexpr double R_BAR = 0.083144;           ///< L bar/(mol K)
 constexpr double D_WATER = 2.3e-9;           ///< water diffusion coefficient outside the membrane [m2/s]
 constexpr double MW_H2O_G = 18.015;
-constexpr double UT_FLOOR = 1e-6;            ///< smallest water total of the balance
-constexpr double VOL_BOUNDARY = 1e20;        ///< m3
+constexpr double UT_FLOOR = 1e-6;      ///< smallest water total of the balance
+constexpr double VOL_BOUNDARY = 1e20;  ///< m3
 constexpr double DAY = 86400.0;
 
 inline bool domain_is(i64 n, std::string_view name) { return ROCKTAB.MAT(ELEMTAB.EMAT(n)) == name; }
@@ -62,8 +62,9 @@ void osmosis_prepare() {
     if (nw > 0) B.utold(n, nw) = W.wfrac(n) * WATER_MOLAL * F.dliq_chem(n);
     double sum = 0;
     for (i64 j = 1; j <= npri; ++j) sum += B.utold(n, j);
-    W.aterm(n) = sum > 0 ? std::exp((ELEMTAB.PREF(n) * 1e-5 - 1) * VW / R_BAR / F.tk_chem(n)) * B.osm_fac(n) / sum
-                         : 0.0;
+    W.aterm(n) = sum > 0
+                     ? std::exp((ELEMTAB.PREF(n) * 1e-5 - 1) * VW / R_BAR / F.tk_chem(n)) * B.osm_fac(n) / sum
+                     : 0.0;
     double d = D_WATER;
     if (domain_is(n, "ROmem") && npri > 0) {
       for (i64 j = 1; j <= npri; ++j) W.dsp(j, n) = chemprops.diff_d0(j);
@@ -104,7 +105,8 @@ void osmosis_balance() {
     W.osmo_cum(n) += E.EVOL(n) * m;
     if (print)
       fio::write(UNIT_OSMOFLUX, FMT_OSMO_ROW,
-                 {ELEMCOPY.XPLOT(n), ELEMCOPY.YPLOT(n), ELEMCOPY.ZPLOT(n), W.osmo_cum(n), flux, B.aw(n), W.aterm(n)});
+                 {ELEMCOPY.XPLOT(n), ELEMCOPY.YPLOT(n), ELEMCOPY.ZPLOT(n), W.osmo_cum(n), flux, B.aw(n),
+                  W.aterm(n)});
     if (domain_is(n, "perm1") && E.EVOL(n) < VOL_BOUNDARY) {
       total += flux;
       if (FLOWCHEM.dliq_chem(n) > 0) litres += flux / FLOWCHEM.dliq_chem(n) * DAY;

@@ -40,7 +40,8 @@ bool steady_state_test() {
   const ElemTab& E = ELEMTAB;
   double c = 0, q = 0;
   for (i64 n = 1; n <= FLOWCHEM.nel; ++n) {
-    if (!(FLOWCHEM.sl_chem(n) > soluctl.SLMINC && E.EVOL(n) > 1e-15 && E.EVOL(n) <= 1e20 && E.PHI(n) >= 1e-10))
+    if (!(FLOWCHEM.sl_chem(n) > soluctl.SLMINC && E.EVOL(n) > 1e-15 && E.EVOL(n) <= 1e20 &&
+          E.PHI(n) >= 1e-10))
       continue;
     for (i64 j = 1; j <= S.npri; ++j) {
       const double a = std::fabs(W.utprev(n, j));

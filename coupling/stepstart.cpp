@@ -23,9 +23,9 @@
 
 namespace {
 
-constexpr double MW_H2O_KG = 0.01815;  ///< kg/mol of water in the gas-mixture molar mass
-constexpr double MW_CO2_KG = 0.044;    ///< kg/mol
-constexpr double RT_NO_GAS = 1.815e-7; ///< pressure-volume factor without gases
+constexpr double MW_H2O_KG = 0.01815;   ///< kg/mol of water in the gas-mixture molar mass
+constexpr double MW_CO2_KG = 0.044;     ///< kg/mol
+constexpr double RT_NO_GAS = 1.815e-7;  ///< pressure-volume factor without gases
 
 /// The kinetic rate-law tables of block n at a new step: every mineral's factor 1 and each
 /// kinetic mineral's own step-start amount; a mineral group shares its summed amount, each

@@ -31,10 +31,10 @@ void DIFFUSION_LHS(i64 i, i64 NZ0, const Arr1<double, MNEL>& dtvol, const Arr2<d
 /// (phit0 <= 0, aw <= 0) carries no membrane flux.
 void DIFFUSION_LHS_EXT(i64 i, i64 NZ0, const Arr1<double, MNEL>& dtvol, const Arr2<double, MPRI, MNEL>& deff,
                        Arr1<double, LICN + 1>& CO, const Arr1<double, MNEL>& aterm, i64 iwat, double c55,
-                       const Arr1<double, MNEL>& aw, const Arr1<double, MNEL>& tk, const Arr1<double, MNEL>& pref,
-                       Arr2<double, MNEL, MPRI>& ut, const Arr1<double, MNEL>& wcont,
-                       const Arr1<double, MPRI>& diff_d0, double osmopar2, const Arr1<double, MNEL>& phit0,
-                       double osmopar3);
+                       const Arr1<double, MNEL>& aw, const Arr1<double, MNEL>& tk,
+                       const Arr1<double, MNEL>& pref, Arr2<double, MNEL, MPRI>& ut,
+                       const Arr1<double, MNEL>& wcont, const Arr1<double, MPRI>& diff_d0, double osmopar2,
+                       const Arr1<double, MNEL>& phit0, double osmopar3);
 /// Linear sorption (Kd or retardation factor) and first-order decay of primary species i on
 /// the diagonal CO(n) and the right-hand side JACOBIAN.R(n), by the Kd zone IZKD of each block.
 void MATRIXC_Kdd(i64 i);

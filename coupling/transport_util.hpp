@@ -34,5 +34,5 @@ inline fio::Out row_of(const Arr2<double, N1, N2>& t, i64 n, i64 count) {
 }
 
 /// The heading and one (I6,I6,E12.4) record per triplet 1..nz to runlog.out.
-void dump_triplets(const Arr1<double, LICN + 1>& CO, const Arr1<i64, LIRN>& IRN, const Arr1<i64, LICN + 2>& ICN,
-                   i64 nz, bool gas = false);
+void dump_triplets(const Arr1<double, LICN + 1>& CO, const Arr1<i64, LIRN>& IRN,
+                   const Arr1<i64, LICN + 2>& ICN, i64 nz, bool gas = false);

@@ -6,7 +6,8 @@ i64 slv_solve(i64 which, i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA,
   i64 ierr = 0;
   ITS = 0;
   switch (which) {
-    case 1: case 3:
+    case 1:
+    case 3:
       DSLUCS(N, B, XSOL, NNZ, IA, JA, A, TOL, ITMAX, ITS, ERR, ierr, 0, RWORK, LENW, IWORK, LENIW);
       return ierr;
     case 2:

@@ -7,9 +7,8 @@
 /// closed first step keeps every total (the old water content comes from the first import);
 /// the fully iterative scheme advances the time once per step; 1 and 4 threads write the
 /// same files.
-#include <gtest/gtest.h>
-
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <omp.h>
 
 #include <algorithm>
@@ -89,15 +88,16 @@ double amount(i64 j) {
 /// The program's COUPLE, with a record of each call: step, status in and out, times, the
 /// litres of water injected in the step and the amount of every component.
 void couple_logged(i64& icpl, i64& itch, i64& itchmx, i64& itchtot, Arr2<double, MNEL, MSWMIN>& swfrac,
-                   Arr1<double, MNEL>& ionstr_sw, double& swcrit, double& swmax, Arr1<double, MNEL>& rtgas_old,
-                   FStr<5>& elem, i64& ireserved) {
+                   Arr1<double, MNEL>& ionstr_sw, double& swcrit, double& swmax,
+                   Arr1<double, MNEL>& rtgas_old, FStr<5>& elem, i64& ireserved) {
   const i64 in = icpl;
   COUPLE(icpl, itch, itchmx, itchtot, swfrac, ionstr_sw, swcrit, swmax, rtgas_old, elem, ireserved);
   std::FILE* f = std::fopen("couple.log", "a");
   if (!f) return;
   const double litres = DIMS.NOGN > 0 ? GENTAB.GX(1) * STEPSTATE.DELTEX / FLOWCHEM.dliq_chem(1) : 0.0;
-  std::fprintf(f, "%lld %lld %lld %a %a %a %a", static_cast<long long>(STEPSTATE.KCYC), static_cast<long long>(in),
-               static_cast<long long>(icpl), STEPSTATE.SUMTIM, STEPSTATE.DELTEX, FLOWCHEM.TIMETOT, litres);
+  std::fprintf(f, "%lld %lld %lld %a %a %a %a", static_cast<long long>(STEPSTATE.KCYC),
+               static_cast<long long>(in), static_cast<long long>(icpl), STEPSTATE.SUMTIM, STEPSTATE.DELTEX,
+               FLOWCHEM.TIMETOT, litres);
   for (i64 j = 1; j <= chemsys.npri; ++j) std::fprintf(f, " %a", amount(j));
   std::fprintf(f, "\n");
   std::fclose(f);
@@ -178,8 +178,8 @@ void expect_balance(const std::vector<Call>& calls, const std::string& what) {
     ASSERT_EQ(a.amount.size(), b.amount.size());
     for (std::size_t j = 1; j < b.amount.size(); ++j) {  // component 1 is the water
       const double in = b.litres * injected_total(static_cast<i64>(j + 1));
-      EXPECT_NEAR(b.amount[j] - a.amount[j], in, 1e-11 * b.amount[j]) << what << " step " << b.kcyc << " component "
-                                                                          << j + 1;
+      EXPECT_NEAR(b.amount[j] - a.amount[j], in, 1e-11 * b.amount[j])
+          << what << " step " << b.kcyc << " component " << j + 1;
     }
   }
 }

@@ -49,7 +49,8 @@ std::vector<double> oracle_profile(const std::string& name) {
 
 /// Species 1 along a chain of n blocks of length dx, entering at block 1 (a boundary block
 /// that holds C = 1), after steps of dt up to t; lam decay, ret retardation factor.
-std::vector<double> column(i64 n, double dx, double dt, double t, double lam, double ret, double difun = DIFUN) {
+std::vector<double> column(i64 n, double dx, double dt, double t, double lam, double ret,
+                           double difun = DIFUN) {
   tfix::reset(n, 1, dt, THETA);
   tfix::chain(dx, 1.0);
   tfix::flow_along(Q);
@@ -198,8 +199,8 @@ TEST(AqueousPass, RowsTreatedApart) {
   COUPLEWORK.wfrac(1) = 0.97;
   for (i64 k = 1; k <= 5; ++k)
     for (i64 j = 2; j <= 4; ++j) tfix::utold(k, j) = 0.5;
-  tfix::utold(4, 4) = 0;                 // a total of exactly 0
-  ELEMTAB.EVOL(5) = 0;                   // no volume
+  tfix::utold(4, 4) = 0;  // a total of exactly 0
+  ELEMTAB.EVOL(5) = 0;    // no volume
   tfix::set_dt(100.0);
   FLOWCHEM.sl_chem(3) = soluctl.SLMINC;  // dry
   tfix::ut(1, 3) = 0.8;                  // xoh keeps what it holds before the pass
@@ -239,7 +240,8 @@ TEST(AqueousPass, SolverFailureIsReportedAndTheStepGoesOn) {
   tfix::transport();
   LSOLV.NMAXIT = 1000;
   EXPECT_EQ(f.runlog(),
-            " WARNING: the transport solve of component  1 at KCYC =       4 ended with solver code  2; the step goes on "
+            " WARNING: the transport solve of component  1 at KCYC =       4 ended with solver code  2; the "
+            "step goes on "
             "with its result\n");
   EXPECT_TRUE(std::isfinite(tfix::ut(3, 1))) << "the totals are the solver's result";
 }

@@ -93,8 +93,8 @@ class Couple : public ::testing::Test {
   void SetUp() override {
     tfix::reset(3, 1, 100.0);
     tfix::chain(1.0, 1.0);
-    COUPLECALLS = {chemistry,   dry_map,    dry_min,    phichg_double, permchg_double, levscale_double,
-                   tortcalc_double, write_plot, write_time, compute_mass, write_mass, write_iter};
+    COUPLECALLS = {chemistry,       dry_map,    dry_min,    phichg_double, permchg_double, levscale_double,
+                   tortcalc_double, write_plot, write_time, compute_mass,  write_mass,     write_iter};
     CALLS.clear();
     CHANGE.clear();
     ITERS.clear();
@@ -127,8 +127,8 @@ TEST_F(Couple, PassesOfTheCouplingSchemes) {
     std::vector<double> change;
     int passes;
   } cases[] = {
-      {2, 1, {1.0}, 1},          {0, 1, {1.0}, 1},         {0, 3, {1.0}, 3}, {1, 3, {1.0}, 3},
-      {1, 3, {1.0, 1e-6}, 2},    {0, 5, {1e-6}, 1},
+      {2, 1, {1.0}, 1}, {0, 1, {1.0}, 1},       {0, 3, {1.0}, 3},
+      {1, 3, {1.0}, 3}, {1, 3, {1.0, 1e-6}, 2}, {0, 5, {1e-6}, 1},
   };
   for (const Case& c : cases) {
     SetUp();

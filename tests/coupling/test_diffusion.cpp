@@ -40,9 +40,9 @@ TEST(Diffusion, InterfaceCoefficient) {
     double d1, d2, q1, q2, h;
   } cases[] = {
       {0.5, 0.5, 2e-9, 2e-9, 2e-9},
-      {0.2, 1.7, 3e-9, 3e-9, 3e-9},              // equal coefficients: h = q for any distances
+      {0.2, 1.7, 3e-9, 3e-9, 3e-9},  // equal coefficients: h = q for any distances
       {0.2, 1.7, 3e-9, 1e-9, 1.9 * 3e-18 / (1.7 * 3e-9 + 0.2 * 1e-9)},
-      {0.5, 0.5, 4e-9, 0.0, 0.0},                // a zero side: no diffusion
+      {0.5, 0.5, 4e-9, 0.0, 0.0},  // a zero side: no diffusion
       {0.5, 0.5, 0.0, 4e-9, 0.0},
   };
   for (const Case& c : cases) {
@@ -105,8 +105,11 @@ TEST(Diffusion, MembraneWaterFluxNeedsAWaterActivity) {
   struct Case {
     double aw1, aw2, p2, phit0;
     bool flux;
-  } cases[] = {{1.0, 1.0, 1e5, 0.3, false}, {0.9, 1.0, 1e5, 0.3, true}, {0.0, 1.0, 1e5, 0.3, false},
-               {0.9, 1.0, 1e5, 0.0, false}, {1.0, 1.0, 3e5, 0.3, true}};
+  } cases[] = {{1.0, 1.0, 1e5, 0.3, false},
+               {0.9, 1.0, 1e5, 0.3, true},
+               {0.0, 1.0, 1e5, 0.3, false},
+               {0.9, 1.0, 1e5, 0.0, false},
+               {1.0, 1.0, 3e5, 0.3, true}};
   for (const Case& c : cases) {
     two_blocks(0.5, 0.5, 1.0, 1e-9, 1e-9);
     CONNTAB.ISOX(1) = 10;
@@ -117,8 +120,9 @@ TEST(Diffusion, MembraneWaterFluxNeedsAWaterActivity) {
     CoupleWork& W = COUPLEWORK;
     W.aterm(1) = W.aterm(2) = 0.02;
     tfix::ut(1, 1) = tfix::ut(2, 1) = 50;
-    DIFFUSION_LHS_EXT(1, W.NZ0, W.dtvol, W.deff, JACOBIAN.CO, W.aterm, 1, 55.5, BLOCKCHEM.aw, FLOWCHEM.tk_chem,
-                      ELEMTAB.PREF, BLOCKCHEM.ut, W.wcont, chemprops.diff_d0, 0.0, BLOCKCHEM.phit0, 1.0);
+    DIFFUSION_LHS_EXT(1, W.NZ0, W.dtvol, W.deff, JACOBIAN.CO, W.aterm, 1, 55.5, BLOCKCHEM.aw,
+                      FLOWCHEM.tk_chem, ELEMTAB.PREF, BLOCKCHEM.ut, W.wcont, chemprops.diff_d0, 0.0,
+                      BLOCKCHEM.phit0, 1.0);
     EXPECT_EQ(tfix::ut(1, 1) != 50, c.flux) << c.aw1 << " " << c.p2 << " " << c.phit0;
     EXPECT_DOUBLE_EQ(tfix::ut(1, 1) + tfix::ut(2, 1), 100) << "what leaves one block enters the other";
     EXPECT_TRUE(std::isfinite(tfix::ut(1, 1)));

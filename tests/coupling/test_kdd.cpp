@@ -56,7 +56,8 @@ TEST(Decay, ClosedBlockDecaysByItsImplicitFactor) {
         steps(1);
         const double expect = 1e-3 / std::pow(1 + lam_dt, s);
         for (i64 n = 1; n <= nel; ++n)
-          EXPECT_NEAR(tfix::ut(n, 1), expect, 1e-13 * expect) << nel << " blocks, R " << retard << ", step " << s;
+          EXPECT_NEAR(tfix::ut(n, 1), expect, 1e-13 * expect)
+              << nel << " blocks, R " << retard << ", step " << s;
       }
     }
 }
@@ -79,8 +80,8 @@ TEST(Decay, RetardationOneWithoutDecayChangesNothing) {
 TEST(Decay, ZonesSelectSorptionAndDecay) {
   tfix::reset(4, 1, 1000.0);
   kd_entry(1e-4, 2.0, 0.5);
-  chemzones.IZKD(2) = 0;   // decay without sorption
-  chemzones.IZKD(3) = -1;  // neither
+  chemzones.IZKD(2) = 0;            // decay without sorption
+  chemzones.IZKD(3) = -1;           // neither
   chemzonetab.kdz_sden(2, 1) = -1;  // zone 2: a negative density changes nothing
   chemzones.IZKD(4) = 2;
   for (i64 n = 1; n <= 4; ++n) {
@@ -114,8 +115,8 @@ TEST(Decay, SteadyUpwindChainRatio) {
   const double q = 1e-6, dx = 2.0, area = 1.0, lam = 2e-6, phi = 0.3;
   const double rho_s = 2.65, kd = 0.5;
   const double r_kd = 1 + (1 - phi) * rho_s * kd / phi;
-  for (const ChainCase& c : {ChainCase{"decay only", 0, 1}, ChainCase{"retardation", 0, r_kd},
-                             ChainCase{"Kd", rho_s, kd}}) {
+  for (const ChainCase& c :
+       {ChainCase{"decay only", 0, 1}, ChainCase{"retardation", 0, r_kd}, ChainCase{"Kd", rho_s, kd}}) {
     tfix::reset(6, 1, 1e9, phi);
     tfix::chain(dx, area);
     tfix::flow_along(q);

@@ -149,7 +149,8 @@ TEST(TransportSolver, SolvesFromZeroAndKeepsTheSolverCode) {
   STEPSTATE.KCYC = 12;
   transport_solve_warning("component", 3);
   EXPECT_EQ(f.runlog(),
-            " WARNING: the transport solve of component  3 at KCYC =      12 ended with solver code  2; the step goes on "
+            " WARNING: the transport solve of component  3 at KCYC =      12 ended with solver code  2; the "
+            "step goes on "
             "with its result\n");
   LSOLV.NMAXIT = 1000;
 }
@@ -188,9 +189,10 @@ TEST(TransportSolverDeath, ZeroDivisorStopsTheRun) {
     tfix::reset(3, 1);
     diagonal_system(n, {n});
     const std::string tag = "lqcdiag" + std::to_string(n);
-    EXPECT_EXIT((fio::close(UNIT_RUNLOG), fio::open(UNIT_RUNLOG, tfix::death_file(tag, true), fio::Status::Replace),
-                 LINEQC_DIAG(n, 0, n, J.IRN, J.ICN, J.CO, J.R)),
-                ::testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(
+        (fio::close(UNIT_RUNLOG), fio::open(UNIT_RUNLOG, tfix::death_file(tag, true), fio::Status::Replace),
+         LINEQC_DIAG(n, 0, n, J.IRN, J.ICN, J.CO, J.R)),
+        ::testing::ExitedWithCode(1), "");
     EXPECT_EQ(testutil::slurp(tfix::death_file(tag, false)), tfix::oracle("diag_zero")) << n;
     std::remove(tfix::death_file(tag, false).c_str());
   }

@@ -118,7 +118,7 @@ TEST(Assembly, InjectionOfTheZoneWater) {
 TEST(Assembly, WithdrawalByRateAndDeliverability) {
   tfix::reset(3, 1, 100.0);
   tfix::liquid_density(1, 1.25);
-  source(1, 1, 1, -0.5, 1e5);             // rate: the volume of water withdrawn
+  source(1, 1, 1, -0.5, 1e5);                 // rate: the volume of water withdrawn
   source(2, 2, DIMS.NK1 + 1, -2.0, 0, 0.25);  // deliverability: its liquid share
   source(3, 3, DIMS.NK1 + 1, -2.0, 0, -0.5);  // a positive product changes nothing
   tfix::assemble();
@@ -162,7 +162,8 @@ TEST(Assembly, DumpOnRequest) {
   OPTIONS.MOPR(2) = 1;
   tfix::assemble();
   const std::string log = f.runlog();
-  EXPECT_NE(log.find("      PHIOLD         PHI       SLOLD          SL         VOL     izonebw\n"), std::string::npos);
+  EXPECT_NE(log.find("      PHIOLD         PHI       SLOLD          SL         VOL     izonebw\n"),
+            std::string::npos);
   EXPECT_NE(log.find(" nel  NPRi      DELTEX      TIMETOT\n"), std::string::npos);
   EXPECT_NE(log.find("   IRN    ICN    CO------MATRIX-----\n     1     1  0.3000E+00\n"), std::string::npos);
   OPTIONS.MOPR(2) = 0;

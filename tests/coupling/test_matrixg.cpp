@@ -70,7 +70,8 @@ TEST(GasSystem, ClosedSystemKeepsItsMolesWithUnequalRtgas) {
     for (i64 n = 1; n <= 3; ++n) J.R(n) = W.rhandg(n);
     LINEQC(3, J.R, J.CO, J.IRN, J.ICN);
     const double p1[] = {J.R(1), J.R(2), J.R(3)};
-    EXPECT_NEAR(moles(W.gcont, W.rtgas, p1), moles(W.gcont_old, rtold, p0), 1e-13 * moles(W.gcont_old, rtold, p0))
+    EXPECT_NEAR(moles(W.gcont, W.rtgas, p1), moles(W.gcont_old, rtold, p0),
+                1e-13 * moles(W.gcont_old, rtold, p0))
         << "WUPC " << wupc;
     EXPECT_GT(std::fabs(p1[0] - p0[0]), 1e-3) << "the gas moved";
   }
@@ -107,10 +108,10 @@ TEST(GasSystem, SourcesInjectByZoneAndWithdrawWithTheWater) {
   };
   chemzones.IZBG(1) = 2;
   chemzonetab.inj_gas_x(2, 1) = 0.25;
-  src(1, 1, 3, 0.1, 0);       // CO2 injection into zone 2
-  src(2, 1, 1, 0.1, 2e6);     // steam: gas by the zone fraction of the water moles
-  src(3, 2, 3, 0.1, 0);       // no injection-gas zone in block 2
-  src(4, 3, 1, -0.2, 1e5);    // withdrawal of water takes its gas share
+  src(1, 1, 3, 0.1, 0);     // CO2 injection into zone 2
+  src(2, 1, 1, 0.1, 2e6);   // steam: gas by the zone fraction of the water moles
+  src(3, 2, 3, 0.1, 0);     // no injection-gas zone in block 2
+  src(4, 3, 1, -0.2, 1e5);  // withdrawal of water takes its gas share
   for (i64 n = 1; n <= 3; ++n) W.rtgas(n) = 40;
   Arr1<double, MNEL>& rtold = tfix::ARGS.rtgas_old;
   for (i64 n = 1; n <= 3; ++n) rtold(n) = 40;
@@ -187,7 +188,8 @@ TEST(GasPass, GasAmountsAndRescaling) {
   gas_pass(rtold);
   for (i64 n = 1; n <= 3; ++n) {
     EXPECT_DOUBLE_EQ(BLOCKCHEM.cgas(n, 1), 0.5 * W.gcont_old(n) / 50.0) << "step 1 converts the CO2 pressure";
-    EXPECT_DOUBLE_EQ(W.gconc(n, 1), BLOCKCHEM.cgas(n, 1) / (W.wcont_old(n) * FLOWCHEM.dliq_chem(n) * W.wfrac(n)));
+    EXPECT_DOUBLE_EQ(W.gconc(n, 1),
+                     BLOCKCHEM.cgas(n, 1) / (W.wcont_old(n) * FLOWCHEM.dliq_chem(n) * W.wfrac(n)));
   }
   EXPECT_NEAR(BLOCKCHEM.pgas(1, 2), 0.5, 1e-12) << "a closed, uniform gas stays";
   EXPECT_EQ(BLOCKCHEM.pgas(3, 2), 1e-40) << "a row at the limit is inactive, its right-hand side 0";

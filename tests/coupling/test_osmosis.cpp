@@ -3,7 +3,6 @@
 /// totals), and the water balance after it (boundary blocks, the water source, the
 /// cumulative masses, the output only at print-out and writing steps).
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -115,7 +114,8 @@ TEST_F(Osmosis, WaterBalance) {
   osmosis_balance();
   const std::string perm = file("permeate.out");
   EXPECT_EQ(std::count(perm.begin(), perm.end(), '\n'), 2) << "a writing step: one permeate record";
-  EXPECT_EQ(file("osmo-flux.dat"), tfix::oracle("osmo_heads").substr(0, tfix::oracle("osmo_heads").find('\n') + 1));
+  EXPECT_EQ(file("osmo-flux.dat"),
+            tfix::oracle("osmo_heads").substr(0, tfix::oracle("osmo_heads").find('\n') + 1));
 }
 
 }  // namespace

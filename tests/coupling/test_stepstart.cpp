@@ -145,7 +145,8 @@ TEST(Sedimentation, SecondBlockMovesTowardsTheFirst) {
   chemzones.VSED(1) = 0.2;  // f = 0.2 x 10 / 2 = 1 on the first connection
   chemzones.VSED(2) = 0.0;  // f = 0 on the second
   soluctl.IPOROP = 0;
-  SED_ADVECT(ELEMTAB.PHIOLD.data(), tfix::ARGS.ionstr_sw, tfix::ARGS.swfrac, tfix::ARGS.swcrit, tfix::ARGS.swmax);
+  SED_ADVECT(ELEMTAB.PHIOLD.data(), tfix::ARGS.ionstr_sw, tfix::ARGS.swfrac, tfix::ARGS.swcrit,
+             tfix::ARGS.swmax);
   EXPECT_EQ(B.pre(2, 1), 1.0) << "f = 1 copies the first block's state";
   EXPECT_EQ(tfix::ut(2, 1), 1.0);
   EXPECT_EQ(B.pgas(2, 1), 1.0);
