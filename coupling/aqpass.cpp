@@ -81,7 +81,7 @@ void listing_after() {
 }
 
 /// The system of species j: diffusion on the saved advective matrix, right-hand side,
-/// triplet pattern, sorption and decay (steps 4.3.1 to 4.3.4).
+/// triplet pattern, sorption and decay.
 void component_system(i64 j) {
   CoupleWork& W = COUPLEWORK;
   BlockChem& B = BLOCKCHEM;

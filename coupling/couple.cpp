@@ -68,7 +68,7 @@ void check_counts() {
   stop_run(EXIT_FAILED);
 }
 
-/// Step 1 of Part 1 of the outline, the work of the first call.
+/// The work of the first call (item 1 of the outline).
 void first_call(i64 icpl, Arr1<double, MNEL>& ionstr_sw, Arr2<double, MNEL, MSWMIN>& swfrac, double& swcrit,
                 double& swmax) {
   QV_VERSION(FMT_VERS_COUPLE);
@@ -98,7 +98,7 @@ void first_call(i64 icpl, Arr1<double, MNEL>& ionstr_sw, Arr2<double, MNEL, MSWM
   if (OPTIONS.MOPR(25) != 0) osmosis_open();
 }
 
-/// Step 3: the start of a new time step.
+/// The start of a new time step (item 3 of the outline).
 void new_step(i64& itch, Arr1<double, MNEL>& rtgas_old, Arr1<double, MNEL>& ionstr_sw,
               Arr2<double, MNEL, MSWMIN>& swfrac, double& swcrit, double& swmax) {
   CoupleWork& W = COUPLEWORK;
@@ -122,7 +122,7 @@ bool some_gas_room() {
   return false;
 }
 
-/// Step 7.7: the block with the most chemistry iterations of the pass (the first of equal
+/// The block with the most chemistry iterations of the pass (the first of equal
 /// counts), into ITCH, the working name, ITCHMX and the element field.
 void most_iterations(i64& itch, i64& itchmx, FStr<5>& elem) {
   CoupleWork& W = COUPLEWORK;
@@ -141,7 +141,8 @@ void most_iterations(i64& itch, i64& itchmx, FStr<5>& elem) {
   }
 }
 
-/// One transport-chemistry pass (steps 7.1 to 7.8); returns the largest relative change.
+/// One transport-chemistry pass (item 7 of the outline, up to its convergence test);
+/// returns the largest relative change.
 double one_pass(bool counted, i64& itch, i64& itchmx, FStr<5>& elem, const Arr1<double, MNEL>& rtgas_old) {
   CoupleWork& W = COUPLEWORK;
   const SoluCtl& C = soluctl;
@@ -168,7 +169,7 @@ double one_pass(bool counted, i64& itch, i64& itchmx, FStr<5>& elem, const Arr1<
   return change;
 }
 
-/// Step 8.3: porosity and permeability by IPOROP.
+/// Porosity and permeability by IPOROP.
 void porosity_feedback(Arr1<double, MNEL>& ionstr_sw, Arr2<double, MNEL, MSWMIN>& swfrac, double& swcrit,
                        double& swmax) {
   ElemTab& E = ELEMTAB;
@@ -192,7 +193,7 @@ void porosity_feedback(Arr1<double, MNEL>& ionstr_sw, Arr2<double, MNEL, MSWMIN>
   }
 }
 
-/// Steps 8.7 to 8.9: end-of-step copies, recirculated injection waters, and the liquid
+/// End-of-step copies, recirculated injection waters, and the liquid
 /// saturation that keeps the liquid volume of IPOROP 3.
 void end_of_step() {
   BlockChem& B = BLOCKCHEM;
@@ -231,7 +232,7 @@ void end_of_step() {
   }
 }
 
-/// Steps 8.11 to 8.13: the output of the step.
+/// The output of the step: plot files, time series, iteration file.
 void step_output(i64& itchmx, FStr<5>& elem) {
   const StepState& T = STEPSTATE;
   const i64 nf = soluctl.NWFREQ, kcyc = T.KCYC;

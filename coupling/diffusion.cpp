@@ -47,7 +47,7 @@ inline void add_connection(Arr1<double, LICN + 1>& CO, i64 c, i64 k, i64 l, doub
   CO(l) += x2;
 }
 
-/// Diagonal 1 in every inactive row (step 3 of both forms).
+/// Diagonal 1 in every inactive row (the last step of both forms).
 inline void inactive_rows(Arr1<double, LICN + 1>& CO) {
   const double slmin = soluctl.SLMINC;
   for (i64 j = 1; j <= DIMS.NEL; ++j)

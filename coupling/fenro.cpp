@@ -25,7 +25,7 @@ constexpr double MW_CO2_G = 44.0;    ///< g/mol
 constexpr double MW_H2O_G = 18.015;  ///< g/mol
 constexpr i64 MAX_CO2_MODULE = 14;   ///< module numbers above it bring no state
 
-/// The state copy of element n (step 2).
+/// The state copy of element n.
 void copy_state(i64 n) {
   FlowChem& F = FLOWCHEM;
   const double d = F.dliq_chem(n);
@@ -39,7 +39,7 @@ void copy_state(i64 n) {
   F.tk_chem(n) = t + 273.15;
 }
 
-/// The dissolved-CO2 transfer of element n (step 3), for the carbonate species ic and the
+/// The dissolved-CO2 transfer of element n, for the carbonate species ic and the
 /// CO2 gas ig.
 void co2_transfer(i64 n, i64 ic, i64 ig) {
   const FlowChem& F = FLOWCHEM;

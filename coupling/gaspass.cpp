@@ -55,7 +55,7 @@ inline double per_kg_water(double cgas, double wc, i64 n) {
   return q > 0 ? cgas / q : 0.0;
 }
 
-/// Gas amounts of the reactive gases (step 1; parallel from 40 blocks).
+/// Gas amounts of the reactive gases (parallel from 40 blocks).
 void COUPLE_omp4() {
   CoupleWork& W = COUPLEWORK;
   BlockChem& B = BLOCKCHEM;
@@ -72,7 +72,7 @@ void COUPLE_omp4() {
 }
 
 /// Step-start pressure, cleared right-hand side, gconc and diffusion coefficient of gas g
-/// in every block (step 2.3.1; parallel from 40 blocks).
+/// in every block (parallel from 40 blocks).
 void COUPLE_omp5(i64 g) {
   CoupleWork& W = COUPLEWORK;
   const BlockChem& B = BLOCKCHEM;
@@ -108,7 +108,7 @@ void listing_state(i64 g) {
                {n, FLOWCHEM.sg_chem(n), ELEMTAB.PHI(n), BLOCKCHEM.pgas(n, g), COUPLEWORK.pgas_cur(n)});
 }
 
-/// Transport of gas g (step 2.3).
+/// Transport of gas g.
 void transport_gas(i64 g, const Arr1<double, MNEL>& rtgas_old) {
   CoupleWork& W = COUPLEWORK;
   BlockChem& B = BLOCKCHEM;

@@ -40,7 +40,7 @@ inline double water_litres(double kg, i64 n) {
   return d > 0 ? kg / d : 0.0;
 }
 
-/// Injection of the block's injection water by the liquid water sources (step 2).
+/// Injection of the block's injection water by the liquid water sources.
 void injection(Arr2<double, MNEL, MPRI>& rhand, const Arr2<double, MBOUND, MPRI>& ub, i64 nw) {
   const GenTab& G = GENTAB;
   const double dt = STEPSTATE.DELTEX;
@@ -57,7 +57,7 @@ void injection(Arr2<double, MNEL, MPRI>& rhand, const Arr2<double, MBOUND, MPRI>
   }
 }
 
-/// Withdrawal of water by rate sources of water and by deliverability wells (step 3): the
+/// Withdrawal of water by rate sources of water and by deliverability wells: the
 /// diagonal grows by the volume fraction of water withdrawn.
 void withdrawal(Arr1<double, LICN + 1>& CO) {
   const GenTab& G = GENTAB;

@@ -91,7 +91,7 @@ void aqueous_pass();
 /// and 2 of the gas pass), for a step in which some block holds less liquid than 1 - SLMINC;
 /// rtgas_old is the gas term of the previous step (the time loop's table).
 void gas_pass(const Arr1<double, MNEL>& rtgas_old);
-/// Gas amounts of every block rescaled to the new gas content (step 3 of the gas pass).
+/// Gas amounts of every block rescaled to the new gas content (the last step of the gas pass).
 void gas_rescale();
 /// Diffusion coefficient of a gas from kinetic theory [m2/s]: T [K], P [Pa], M [g/mol], d2
 /// the squared molecular diameter [m2].
