@@ -77,6 +77,12 @@ void read_options() {
     case 2: fio::write(u, FMT_ICOUPL2); break;
     default: fio::write(u, FMT_ICOUPL3); break;
   }
+  // 6 and negative numbers name no solver either: without one the transport would take
+  // its zero start vector for every total.
+  if (S.ITRSOLV == 6 || S.ITRSOLV < 0) {
+    fio::write(u, FMT_ITRSOLV_NONE, {S.ITRSOLV});
+    S.ITRSOLV = 5;
+  }
   if (S.ITRSOLV == 5 || S.ITRSOLV <= 0) fio::write(u, FMT_ITRSOLV_DEFAULT);
   else fio::write(u, FMT_ITRSOLV, {S.ITRSOLV});
   fio::write(u, S.NDHIT == 0 ? FMT_NDHIT0 : FMT_NDHIT);

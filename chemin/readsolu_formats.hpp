@@ -30,6 +30,9 @@ inline constexpr std::string_view FMT_ICOUPL3 =
     "(2X,'Using full sequential iterative approach',/,4X,'between transport, chemistry, and flow')";
 inline constexpr std::string_view FMT_ITRSOLV_DEFAULT = "(2X,'BiConjugate Gradient Squared Solver (5 = default)')";
 inline constexpr std::string_view FMT_ITRSOLV = "(2X,'Transport Solver = ',I2,' See FENRO2 V2 Manual')";
+/// A transport solver number that names no solver (6, negative): the default solver is used.
+inline constexpr std::string_view FMT_ITRSOLV_NONE =
+    "(2X,'WARNING: Transport Solver = ',I3,' names no solver; the default solver 5 is used')";
 inline constexpr std::string_view FMT_NDHIT0 = "(2X,'Default 1 Iteration: DH and Chemical Solver')";
 inline constexpr std::string_view FMT_NDHIT = "(2X,'Iterations: DH and Chemical Solver')";
 inline constexpr std::string_view FMT_IGASTR = "(2X,'Flag for gas species transport (0=off/1=on)=',I3)";

@@ -1,6 +1,9 @@
 #pragma once
 /// Reactive-transport output services the time loop calls: the iteration file, the chemical
 /// restart files and the end-of-run water chemistry.
+#include "common/arr.hpp"
+#include "common/capacities.hpp"
+#include "common/chempar.hpp"
 #include "common/fstr.hpp"
 #include "common/types.hpp"
 
@@ -23,3 +26,13 @@ void WRITE_RESTART();
 /// At the end of a run with chemistry: the speciation of the chosen blocks in the water
 /// format of chemical.inp.
 void Waterchem();
+/// The chemistry plot files of the step (aqueous, mineral, gas and the optional ones).
+void WRITE_PLOT();
+/// The chemistry time series of the chosen grid blocks (with the CO2 trapping totals).
+void WRITE_TIME_TARNIK();
+/// Mass balance of the chemical components over the step: ncall the coupling step's call
+/// number (1 at its first call), deltex the step length [s], gasinj the moles of each gas
+/// injected by each sink/source in the step.
+void COMPUTE_MASS(i64& ncall, double& deltex, Arr2<double, MNOGN, mgas>& gasinj);
+/// Writes the mass balance to mbalance.out.
+void WRITE_MASS();

@@ -15,3 +15,9 @@ struct ElemCopy {
   Arr2<double, MNEL, 4> CPCOEFEL;  ///< (element, k): coefficients a, b, c, d of the heat-capacity law
 };
 extern ElemCopy ELEMCOPY;
+
+/// The run-start and monitor copies by the names the coupling uses.
+inline double& PHISTART(i64 n) { return ELEMCOPY.PHICPY(n, 1); }
+inline double& PHIMON(i64 n) { return ELEMCOPY.PHICPY(n, 2); }
+inline double& PERMSTART(i64 d, i64 n) { return ELEMCOPY.PERMCPY(d, n); }
+inline double& PERMMON(i64 d, i64 n) { return ELEMCOPY.PERMCPY(3 + d, n); }

@@ -41,6 +41,8 @@ constexpr i64 UNIT_PLOT_AQ = 61;     ///< aqueous plot file
 constexpr i64 UNIT_TIMESERIES = 62;  ///< time-series file
 constexpr i64 UNIT_PLOT_MIN = 63;    ///< mineral plot file
 constexpr i64 UNIT_PLOT_GAS = 66;    ///< gas plot file
+constexpr i64 UNIT_OSMOFLUX = 51;    ///< osmo-flux.dat: osmotic water fluxes (MOPR(25))
+constexpr i64 UNIT_PERMEATE = 52;    ///< permeate.out: total permeate flux (MOPR(25))
 constexpr i64 UNIT_WELLBORE = 71;    ///< wellbore.out: table of the wellbore connections
 constexpr i64 UNIT_MIN_SI = 77;      ///< min_SI.tec (MOPR(8) >= 1)
 constexpr i64 UNIT_RCTN_RATE = 78;   ///< rctn_rate.tec (MOPR(8) >= 2)

@@ -11,8 +11,10 @@ struct FlowChem {
   Arr1<double, MNEL> sl_chem;    ///< liquid saturation
   Arr1<double, MNEL> sg_chem;    ///< gas saturation
   Arr1<double, MNEL> dliq_chem;  ///< liquid density [kg/L]
+  Arr1<double, MNEL> dliq_old;   ///< dliq_chem of the previous import (1 where that was not in (0, 2])
   Arr1<double, MNEL> SLOLD;      ///< liquid saturation at the end of the previous coupling step
   Arr1<double, MNEL> SGOLD;      ///< gas saturation at the end of the previous coupling step
+  Arr1<double, MNEL> TCOLD;      ///< temperature at the end of the previous coupling step [deg C]
   double TIMETOT;                ///< time of the reactive transport [s], kept by COUPLE
 };
 extern FlowChem FLOWCHEM;

@@ -21,5 +21,10 @@ struct FlowRes {
   /// Fracture-matrix area factor of the element (1 from the first assembly on), read by the
   /// chemistry's surface-area scaling.
   Arr1<double, MNEL> FACAREA;
+  /// Factors of the aqueous phase at each connection in the current state (flux set 1),
+  /// read by the transport: the advective-flux factor f and the diffusion-area factor g of
+  /// the fracture-matrix connections (negative ISOX), 1 for ordinary connections.
+  Arr1<double, MNCON> ADVFAC;
+  Arr1<double, MNCON> DIFFAC;
 };
 extern FlowRes FLOWRES;

@@ -1,7 +1,7 @@
 #pragma once
-/// The coupling step and the medium-property services the time loop calls. Until the
-/// reactive transport is part of the program they do the least their callers rely on
-/// (coupling/pending_couple.cpp, dropped when it lands).
+/// The coupling step and the medium-property services the time loop calls. The medium-
+/// property laws do the least their callers rely on until they land
+/// (coupling/pending_couple.cpp).
 #include "common/arr.hpp"
 #include "common/capacities.hpp"
 #include "common/fstr.hpp"
@@ -16,12 +16,16 @@ constexpr i64 MSWMIN = 60;  ///< minerals of the swelling state handed through C
 /// swcrit, swmax: swelling state; rtgas_old: gas pressure times molar volume per block
 /// [bar L/mol]; elem: element with the most chemistry iterations; ireserved: kept 0.
 /// Time: with COUPLESTATE.IFROZEN 1 it advances TIMETOT by DELTEX and sets SUMTIM to it,
-/// otherwise it sets TIMETOT = SUMTIM.
+/// otherwise it sets TIMETOT = SUMTIM. Reports no failure of its own; a wrong block count
+/// (nel not NEL) stops the run at the first call.
 void COUPLE(i64& icpl, i64& itch, i64& itchmx, i64& itchtot, Arr2<double, MNEL, MSWMIN>& swfrac,
             Arr1<double, MNEL>& ionstr_sw, double& swcrit, double& swmax, Arr1<double, MNEL>& rtgas_old,
             FStr<5>& elem, i64& ireserved);
-/// Copies the flow state of every grid block into FLOWCHEM (temperature, liquid density,
-/// liquid and gas saturation).
+/// Copies the flow state of every element into FLOWCHEM (temperature, liquid density,
+/// liquid and gas saturation, dliq_old); from its second call on reconciles the flow's
+/// dissolved CO2 with the chemistry's totals (ut, utold by the CO2 gas reaction), sets the
+/// water source rsrc_h2o of that transfer and the CO2 partial pressure. Without the
+/// carbonate species or the CO2 gas the transfer is skipped.
 void Get_FENRO_HT_Variables();
 /// Capillary-pressure scaling PCSCALE of every element by the law of MOPR(6).
 void levscale();

@@ -229,6 +229,11 @@ void conn_phase(ConnWork& w, i64 np) {
   }
   FR.FACFLO(I) = f;
   FR.FACDIF(I) = g;
+  // The transport takes the factors of the aqueous phase in the current state.
+  if (first && np == IPLIQ) {
+    FR.ADVFAC(I) = f;
+    FR.DIFFAC(I) = g;
+  }
 
   // Components (each followed by its diffusion) and heat carried by the phase.
   const auto& par = SECPAR.PAR;

@@ -44,6 +44,8 @@ constexpr std::string_view FMT_VERS_CYCIT =
     "(6X,'CYCIT    2.3     15 December  2015',6X,'EXECUTIVE ROUTINE FOR MARCHING IN TIME')";
 constexpr std::string_view FMT_NO_CHEMISTRY =
     "(/,' THE CHEMISTRY IS NOT AVAILABLE IN THIS BUILD: RUN MODE MOPR(1) =',I2,' NEEDS IT',/,' --- STOP EXECUTION ---')";
+constexpr std::string_view FMT_NO_WATERS =
+    "(/,' THE WATERS OF chemical.inp ARE NOT READ IN THIS BUILD: RUN MODE MOPR(1) =',I2,' NEEDS THEM',/,' --- STOP EXECUTION ---')";
 constexpr std::string_view FMT_MOP23 =
     "(/,' WWWWW WARNING WWWWW: MOP(23) =',I3,' IS NEITHER 0 NOR 1; THE OLD-TIME ACCUMULATION TERMS',' ARE FORMED AS FOR MOP(23) = 0')";
 constexpr std::string_view FMT_NO_INCHEM = "(' FILE *inchem* DOES NOT EXIST --- STOP EXECUTION')";
@@ -191,7 +193,10 @@ void write_savechem() {
 void cycit_start() {
   QV_VERSION(FMT_VERS_CYCIT);
   const i64 mode = OPTIONS.MOPR(1);
-  if (mode != 2 && !FLOWCALLS.chemistry) stop_at_start(FMT_NO_CHEMISTRY, {mode});
+  // The modes with the chemistry of the grid blocks need it; every mode with chemistry
+  // input needs the waters of chemical.inp.
+  if ((mode == 0 || mode == 4) && !FLOWCALLS.chemistry) stop_at_start(FMT_NO_CHEMISTRY, {mode});
+  if (mode != 2 && !FLOWCALLS.waters) stop_at_start(FMT_NO_WATERS, {mode});
   if (PARAMS.MOP(23) != 0 && PARAMS.MOP(23) != 1) fio::write(UNIT_OUT, FMT_MOP23, {PARAMS.MOP(23)});
   gasobs_start();
   start_values();

@@ -27,7 +27,7 @@ struct CycitState {
   Arr2<double, MNEL, MSWMIN> SWFRAC;  ///< swelling state per block and mineral
   Arr1<double, MNEL> IONSW;           ///< swelling state per block
   double SWCRIT, SWMAX;               ///< swelling state scalars
-  Arr1<double, MNEL> RTGAS;           ///< gas pressure times gas molar volume [bar L/mol] (CYCIT_omp1)
+  Arr1<double, MNEL> RTGAS;           ///< gas term P M / rho of the previous coupling step [bar L/mol] (written by COUPLE)
   i64 IRESV;                          ///< reserved word, kept 0
   // Caller-owned arguments of init, get_het_vol_frac and surfequil.
   Arr1<double, MINITW> HETA, HETB;
@@ -50,9 +50,9 @@ extern CycitState CYST;
 /// included). The porosity is PHI as the step starts, for the fluid and the rock terms alike.
 void SAVACC();
 /// Per-step loop over the grid blocks 1..nel (parallel from 40 blocks, static chunks of 10):
-/// PHIOLD = PHI and, when the chemical system has gases, rtgas(n) = PREF 1e-5 M / d with M the
-/// gas molar mass [kg/mol] and d the gas density [kg/L] (0.001 when 0).
-void CYCIT_omp1(Arr1<double, MNEL>& rtgas);
+/// PHIOLD = PHI. (The gas term of the coupling, RTGAS, is the coupling step's to write: it
+/// keeps there the term of the previous step.)
+void CYCIT_omp1();
 /// Prescribed states of the FIXPT elements at the end of the step (SUMTIM + DELTEX).
 void prescribed_states();
 

@@ -3,8 +3,6 @@
 /// converged step as it started.
 #include <algorithm>
 
-#include "chemin/pending_chem.hpp"
-#include "common/chemsys.hpp"
 #include "common/dims.hpp"
 #include "common/elemtab.hpp"
 #include "common/flowchem.hpp"
@@ -45,20 +43,11 @@ void SAVACC() {
   }
 }
 
-void CYCIT_omp1(Arr1<double, MNEL>& rtgas) {
+void CYCIT_omp1() {
   const i64 nel = FLOWCHEM.nel;
-  const bool gases = chemsys.ngas >= 1;
   ElemTab& E = ELEMTAB;
 #pragma omp parallel for schedule(static, 10) if (nel >= MIN_PARALLEL)
-  for (i64 n = 1; n <= nel; ++n) {
-    E.PHIOLD(n) = E.PHI(n);
-    if (!gases) continue;
-    const double x = par_word(n, 1, IPGAS, pw_mass(1));
-    const double mw = 1 / (x / 0.01815 + (1 - x) / 0.044);
-    const double rho = par_word(n, 1, IPGAS, PW_DEN);
-    const double d = rho == 0 ? 0.001 : rho / 1000;
-    rtgas(n) = E.PREF(n) * 1e-5 * mw / d;
-  }
+  for (i64 n = 1; n <= nel; ++n) E.PHIOLD(n) = E.PHI(n);
 }
 
 void prescribed_states() {

@@ -201,7 +201,7 @@ bool step_begin() {
   if (PARAMS.MOP(2) != 0) fio::write(UNIT_OUT, FMT_STEP_TRACE, {S.KC, S.KCYC, S.DELT, S.SUMTIM});
   if (stop_test()) return false;
   CYST.NRED = 0;
-  CYCIT_omp1(CYST.RTGAS);
+  CYCIT_omp1();
   rock_thermal_laws(true);
   return true;
 }

@@ -128,24 +128,31 @@ i64 convert(i64 N, i64 NNZ, i64* IA, i64* JA, T* C) {
 }
 
 /// The triplet pattern of the last conversion made with a scratch array, and where each of
-/// its triplets went. N = 0: nothing remembered.
+/// its triplets went. N = 0: nothing remembered. One memory per slot, sized for its system.
+template <i64 NZCAP, i64 NCAP>
 struct PatternMemory {
+  static constexpr i64 nzcap = NZCAP, ncap = NCAP;
   i64 N, NNZ;
-  i64 NL, NU;                ///< entries below and above the diagonal
-  Arr1<i64, MNZ> KEY;        ///< (row - 1) N + column of each triplet as it came
-  Arr1<i64, MNZ> DEST;       ///< column-form position of each triplet
-  Arr1<i64, MNZ> ROW;        ///< row of each column-form position
-  Arr1<i64, MPRIM + 2> PTR;  ///< JA(1..N+2) of the column form
+  i64 NL, NU;                 ///< entries below and above the diagonal
+  Arr1<i64, NZCAP> KEY;       ///< (row - 1) N + column of each triplet as it came
+  Arr1<i64, NZCAP> DEST;      ///< column-form position of each triplet
+  Arr1<i64, NZCAP> ROW;       ///< row of each column-form position
+  Arr1<i64, NCAP + 2> PTR;    ///< JA(1..N+2) of the column form
 };
-PatternMemory PATMEM;
+/// The flow's Jacobian and the transport's one-equation-per-block systems, which alternate
+/// in a coupled step: each keeps its own pattern.
+PatternMemory<MNZ, MPRIM> PATMEM_FLOW;
+PatternMemory<MNEL + 2 * MNCON, MNEL> PATMEM_TRANSPORT;
+i64 PATSLOT = SLV_SLOT_FLOW;
 
 /// Same pattern as remembered: move the values through SCRATCH to their column-form places
 /// and write the remembered rows and pointers. False (nothing changed) at the first triplet
 /// that differs.
-bool reuse_pattern(i64 N, i64 NNZ, i64* IA, i64* JA, double* A, double* SCRATCH) {
-  if (PATMEM.N != N || PATMEM.NNZ != NNZ) return false;
-  const i64* key = PATMEM.KEY.data();
-  const i64* dest = PATMEM.DEST.data();
+template <class M>
+bool reuse_pattern(const M& mem, i64 N, i64 NNZ, i64* IA, i64* JA, double* A, double* SCRATCH) {
+  if (mem.N != N || mem.NNZ != NNZ) return false;
+  const i64* key = mem.KEY.data();
+  const i64* dest = mem.DEST.data();
   const auto n = static_cast<std::uint64_t>(N);
   for (i64 k = 0; k < NNZ; ++k) {
     i64 r = IA[k], c = JA[k];
@@ -155,50 +162,63 @@ bool reuse_pattern(i64 N, i64 NNZ, i64* IA, i64* JA, double* A, double* SCRATCH)
       return false;
     SCRATCH[dest[k] - 1] = A[k];
   }
-  const i64* row = PATMEM.ROW.data();
+  const i64* row = mem.ROW.data();
   for (i64 p = 0; p < NNZ; ++p) {
     A[p] = SCRATCH[p];
     IA[p] = row[p];
   }
-  for (i64 c = 0; c < N + 2; ++c) JA[c] = PATMEM.PTR.v[c];
+  for (i64 c = 0; c < N + 2; ++c) JA[c] = mem.PTR.v[c];
   return true;
 }
 
 /// Full conversion that records the pattern and its permutation: the original positions
 /// are sorted along with the rows, then the values are gathered through SCRATCH.
-i64 convert_and_remember(i64 N, i64 NNZ, i64* IA, i64* JA, double* A, double* SCRATCH) {
-  PATMEM.N = 0;
+template <class M>
+i64 convert_and_remember(M& mem, i64 N, i64 NNZ, i64* IA, i64* JA, double* A, double* SCRATCH) {
+  mem.N = 0;
   for (i64 k = 1; k <= NNZ; ++k) {
     // An index outside 1..N is refused by the conversion (the key is then not kept);
     // unsigned arithmetic keeps such a key defined.
-    PATMEM.KEY(k) = static_cast<i64>((static_cast<std::uint64_t>(IA[k - 1]) - 1) *
-                                         static_cast<std::uint64_t>(N) +
-                                     static_cast<std::uint64_t>(JA[k - 1]));
-    PATMEM.ROW(k) = k;  // the original position, carried by the sort
+    mem.KEY(k) = static_cast<i64>((static_cast<std::uint64_t>(IA[k - 1]) - 1) *
+                                      static_cast<std::uint64_t>(N) +
+                                  static_cast<std::uint64_t>(JA[k - 1]));
+    mem.ROW(k) = k;  // the original position, carried by the sort
   }
-  i64 st = convert(N, NNZ, IA, JA, PATMEM.ROW.data());
+  i64 st = convert(N, NNZ, IA, JA, mem.ROW.data());
   if (st != IERR_OK) return st;
   for (i64 p = 1; p <= NNZ; ++p) {
-    i64 k = PATMEM.ROW(p);
-    PATMEM.DEST(k) = p;
+    i64 k = mem.ROW(p);
+    mem.DEST(k) = p;
     SCRATCH[p - 1] = A[k - 1];
   }
   for (i64 p = 1; p <= NNZ; ++p) {
     A[p - 1] = SCRATCH[p - 1];
-    PATMEM.ROW(p) = IA[p - 1];
+    mem.ROW(p) = IA[p - 1];
   }
-  for (i64 c = 1; c <= N + 2; ++c) PATMEM.PTR(c) = JA[c - 1];
+  for (i64 c = 1; c <= N + 2; ++c) mem.PTR(c) = JA[c - 1];
   i64 nl = 0, nu = 0;
   for (i64 c = 1; c <= N; ++c)
     for (i64 p = JA[c - 1] + 1; p < JA[c]; ++p) {
       if (IA[p - 1] > c) ++nl;
       else ++nu;
     }
-  PATMEM.NL = nl;
-  PATMEM.NU = nu;
-  PATMEM.NNZ = NNZ;
-  PATMEM.N = N;
+  mem.NL = nl;
+  mem.NU = nu;
+  mem.NNZ = NNZ;
+  mem.N = N;
   return IERR_OK;
+}
+
+/// Conversion through the memory mem: reuse, or convert and remember; a system larger than
+/// the memory is converted without it.
+template <class M>
+i64 convert_with(M& mem, i64 N, i64 NNZ, i64* IA, i64* JA, double* A, double* SCRATCH, bool& REUSED) {
+  if (NNZ > M::nzcap || N > M::ncap) return convert(N, NNZ, IA, JA, A);
+  if (reuse_pattern(mem, N, NNZ, IA, JA, A, SCRATCH)) {
+    REUSED = true;
+    return IERR_OK;
+  }
+  return convert_and_remember(mem, N, NNZ, IA, JA, A, SCRATCH);
 }
 
 /// The input is already in sound column form (JA(N+1) = NNZ+1). With NNZ = N that
@@ -224,20 +244,19 @@ i64 slv_convert(i64 N, i64 NNZ, i64* IA, i64* JA, double* A, double* SCRATCH, i6
   REUSED = false;
   if (NNZ < N) return IERR_CONTRACT;
   if (already_column_form(N, NNZ, IA, JA)) return IERR_OK;
-  if (SCRATCH == nullptr || LSCR < NNZ || NNZ > MNZ || N + 2 > MPRIM + 2)
-    return convert(N, NNZ, IA, JA, A);
-  if (reuse_pattern(N, NNZ, IA, JA, A, SCRATCH)) {
-    REUSED = true;
-    return IERR_OK;
-  }
-  return convert_and_remember(N, NNZ, IA, JA, A, SCRATCH);
+  if (SCRATCH == nullptr || LSCR < NNZ) return convert(N, NNZ, IA, JA, A);
+  if (PATSLOT == SLV_SLOT_TRANSPORT)
+    return convert_with(PATMEM_TRANSPORT, N, NNZ, IA, JA, A, SCRATCH, REUSED);
+  return convert_with(PATMEM_FLOW, N, NNZ, IA, JA, A, SCRATCH, REUSED);
 }
 
-void slv_forget_pattern() { PATMEM.N = 0; }
+void slv_forget_pattern() { PATMEM_FLOW.N = PATMEM_TRANSPORT.N = 0; }
+
+void slv_pattern_slot(i64 slot) { PATSLOT = slot == SLV_SLOT_TRANSPORT ? SLV_SLOT_TRANSPORT : SLV_SLOT_FLOW; }
 
 void slv_remembered_counts(i64& NL, i64& NU) {
-  NL = PATMEM.NL;
-  NU = PATMEM.NU;
+  NL = PATSLOT == SLV_SLOT_TRANSPORT ? PATMEM_TRANSPORT.NL : PATMEM_FLOW.NL;
+  NU = PATSLOT == SLV_SLOT_TRANSPORT ? PATMEM_TRANSPORT.NU : PATMEM_FLOW.NU;
 }
 
 void DWRKCHK(i64 INEED, i64 LENIW, i64 RNEED, i64 LENW, i64& IERR, i64& ITS, double& ERR) {

@@ -163,29 +163,10 @@ void iterative_solve(i64 N) {
   for (i64 i = 1; i <= N; ++i) S.SOLX(i) = 0.0;
   const bool timed = PARAMS.MOP(6) != 0;
   if (timed) lineq_clock(0);
-  i64 it = 0, ierr = 0;
+  i64 it = 0;
   double err = 0.0;
-  switch (S.MATSLV) {
-    case 1: case 3:
-      DSLUCS(N, J.R.data(), S.SOLX.data(), J.NZ, J.IRN.data(), J.ICN.data(), J.CO.data(),
-             S.CLOSUR, S.NMAXIT, it, err, ierr, 0, S.RWORK.data(), LENW, S.IWORK.data(), LENIW);
-      break;
-    case 2:
-      DSLUBC(N, J.R.data(), S.SOLX.data(), J.NZ, J.IRN.data(), J.ICN.data(), J.CO.data(),
-             S.CLOSUR, S.NMAXIT, it, err, ierr, 0, S.RWORK.data(), LENW, S.IWORK.data(), LENIW);
-      break;
-    case 4:
-      DSLUGM(N, J.R.data(), S.SOLX.data(), J.NZ, J.IRN.data(), J.ICN.data(), J.CO.data(), 30,
-             S.CLOSUR, S.NMAXIT, it, err, ierr, 0, S.RWORK.data(), LENW, S.IWORK.data(), LENIW);
-      break;
-    case 5:
-      DLUSTB(N, J.R.data(), S.SOLX.data(), J.NZ, J.IRN.data(), J.ICN.data(), J.CO.data(),
-             S.CLOSUR, S.NMAXIT, it, err, ierr, 0, S.RWORK.data(), LENW, S.IWORK.data(), LENIW);
-      break;
-    default:
-      ierr = -1;
-      break;
-  }
+  const i64 ierr = slv_solve(S.MATSLV, N, J.R.data(), S.SOLX.data(), J.NZ, J.IRN.data(), J.ICN.data(),
+                             J.CO.data(), S.CLOSUR, S.NMAXIT, it, err, S.RWORK.data(), LENW, S.IWORK.data(), LENIW);
   LINEQST.IT = it;
   LINEQST.ERR = err;
   LINEQST.IERR = ierr;

@@ -97,8 +97,20 @@ i64 DTRI2COL(i64 N, i64 NNZ, i64* IA, i64* JA, double* A);
 /// N + 2 are left as they come when the permutation is reused.
 i64 slv_convert(i64 N, i64 NNZ, i64* IA, i64* JA, double* A, double* SCRATCH, i64 LSCR,
                 bool& REUSED);
-/// Forget the remembered pattern (the next conversion sorts).
+/// Forget the remembered patterns (the next conversion of either slot sorts).
 void slv_forget_pattern();
+/// Pattern slots: the flow's Jacobian (the default) and the transport's systems of one
+/// equation per block. The flow and the transport solves alternate within a coupled step;
+/// each slot keeps its own pattern, so neither makes the other sort again.
+inline constexpr i64 SLV_SLOT_FLOW = 0;
+inline constexpr i64 SLV_SLOT_TRANSPORT = 1;
+/// Select the slot of the conversions that follow (until the next selection).
+void slv_pattern_slot(i64 slot);
+/// Solve with driver `which` (1 or 3 DSLUCS, 2 DSLUBC, 4 DSLUGM with restart 30, 5 DLUSTB)
+/// from the start value in XSOL, without a solver trace; returns the driver's code, or -1
+/// when `which` names no driver (XSOL then unchanged, ITS 0).
+i64 slv_solve(i64 which, i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, double* A,
+              double& TOL, i64 ITMAX, i64& ITS, double& ERR, double* RWORK, i64 LENW, i64* IWORK, i64 LENIW);
 /// Counts NL, NU of the remembered pattern (valid right after slv_convert reused it).
 void slv_remembered_counts(i64& NL, i64& NU);
 /// Ascending quicksort of KEY, carrying IA and A along.

@@ -252,7 +252,7 @@ void use_doubles(Assembly a, bool chemistry) {
   F.BALLA = balla_double;
   F.COUPLE = couple_double;
   F.CHEMIN = chemin_double;
-  F.chemistry = chemistry;
+  F.chemistry = F.waters = chemistry;
 }
 
 int run_in_child(const std::string& dir, const std::function<void()>& setup) {

@@ -80,8 +80,12 @@ TEST_F(Solute, TransportSolverChoices) {
       {1, 5, "  BiConjugate Gradient Squared Solver (5 = default)\n"},
       {9, 5, "  BiConjugate Gradient Squared Solver (5 = default)\n"},
       {0, 0, "  BiConjugate Gradient Squared Solver (5 = default)\n"},
-      {-3, -3, "  BiConjugate Gradient Squared Solver (5 = default)\n"},
-      {6, 6, "  Transport Solver =  6 See FENRO2 V2 Manual\n"},
+      {-3, 5,
+       "  WARNING: Transport Solver =  -3 names no solver; the default solver 5 is used\n"
+       "  BiConjugate Gradient Squared Solver (5 = default)\n"},
+      {6, 5,
+       "  WARNING: Transport Solver =   6 names no solver; the default solver 5 is used\n"
+       "  BiConjugate Gradient Squared Solver (5 = default)\n"},
       {3, 3, "  Transport Solver =  3 See FENRO2 V2 Manual\n"},
   };
   for (const SolverCase& c : cases) {

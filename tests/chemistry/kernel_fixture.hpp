@@ -72,14 +72,14 @@ inline void clear_block(i64 n) {
   BlockChem& b = BLOCKCHEM;
   for (i64 k = 1; k <= MAQ; ++k) b.c(n, k) = b.cprev(n, k) = 0.0;
   for (i64 i = 1; i <= MPRI; ++i)
-    b.ut(n, i) = b.utold(n, i) = b.ut_kgw(n, i) = b.ctot_blk(n, i) = 0.0, b.icon_blk(n, i) = 0;
+    b.ut(n, i) = b.utold(n, i) = b.ctot(n, i) = b.cfix_blk(n, i) = 0.0, b.icon_blk(n, i) = 0;
   for (i64 m = 1; m <= mmin; ++m) {
-    b.pre(n, m) = b.pre0(n, m) = b.pre_beg(n, m) = b.si_min(n, m) = b.vmol_blk(n, m) = 0.0;
-    b.grain_r(n, m) = b.grain_r3(n, m) = b.area_blk(n, m) = b.ngrain(n, m) = 0.0;
+    b.pre(n, m) = b.pre0(n, m) = b.preold(n, m) = b.si_blk(n, m) = b.vmol_blk(n, m) = 0.0;
+    b.grain_r(n, m) = b.grain_r3(n, m) = b.rsa_zone(n, m) = b.area_blk(n, m) = b.ngrain(n, m) = 0.0;
     b.min_off(n, m) = b.imflg_blk(n, m) = 0;
   }
   b.pre0(n, mmin + 1) = 0.0;
-  b.pH(n) = b.aw(n) = b.ionstr_b(n) = 0.0;
+  b.pH(n) = b.aw(n) = b.ionstr(n) = 0.0;
 }
 
 /// The flow state of n grid blocks at T [deg C]: liquid of 1000 kg/m3 without NaCl or CO2,

@@ -180,6 +180,12 @@ TEST_F(StepControl, CourantBound) {
     EXPECT_DOUBLE_EQ(STEPSTATE.DELT, c.delt) << c.what;
     EXPECT_EQ(label(), c.label) << c.what;
   }
+  // The connection label fills the 16 characters: "Vliq", a blank, both names, a blank.
+  SetUp();
+  PARAMS.RCOUR = 0.5;
+  FLOWRES.VEL(IPLIQ) = 0.25;
+  MAX_DELT();
+  EXPECT_EQ(STEPSTATE.DTLIMIT.str(), "Vliq AB  1CD  2 ");
   // DELTMX caps it and names it.
   SetUp();
   PARAMS.DELTMX = 15;

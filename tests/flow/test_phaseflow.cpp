@@ -231,10 +231,16 @@ TEST_F(PhaseFlow, FractureMatrixFactors) {
   ff::connect(1, 2, 2.0, 1.0, 3.0, 0.0, -11);
   ff::residuals();
   double q0 = flo(1, IPLIQ);
+  double se = (w(2, IPLIQ, PW_SAT) - 0.1) / 0.9;
+  // The transport takes the aqueous factors of the current state (FACFLO and FACDIF are
+  // those of the last phase evaluated, the solid: 1).
+  EXPECT_NEAR(FLOWRES.ADVFAC(1), std::pow(se, 1.5), 1e-12);
+  EXPECT_NEAR(FLOWRES.DIFFAC(1), std::pow(se, 1.5), 1e-12) << "the area factor of the fracture side";
+  EXPECT_EQ(FLOWRES.FACFLO(1), 1.0);
   CONNTAB.ISOX(1) = 1;
   ff::residuals();
   double q1 = flo(1, IPLIQ);
-  double se = (w(2, IPLIQ, PW_SAT) - 0.1) / 0.9;
+  EXPECT_EQ(FLOWRES.ADVFAC(1), 1.0);
   EXPECT_NEAR(q0, q1 * std::pow(se, 1.5), 1e-12 * q1);
   struct Case {
     i64 isox;
@@ -244,6 +250,8 @@ TEST_F(PhaseFlow, FractureMatrixFactors) {
     CONNTAB.ISOX(1) = c.isox;
     ff::residuals();
     EXPECT_NEAR(flo(1, IPLIQ), q1 * c.f, 1e-12 * q1) << "ISOX " << c.isox;
+    EXPECT_NEAR(FLOWRES.ADVFAC(1), c.f, 1e-15) << "ISOX " << c.isox;
+    EXPECT_EQ(FLOWRES.DIFFAC(1), 1.0) << "ISOX " << c.isox;
   }
   // A fracture curve with no mobile range (Sr = 1) and a chemistry floor of 1: factor 0.
   CONNTAB.ISOX(1) = -11;

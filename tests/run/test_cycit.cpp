@@ -261,9 +261,13 @@ TEST_F(CycitParts, PerStepBlockLoopCopiesThePorosity) {
     for (i64 n = 1; n <= nel; ++n) {
       ELEMTAB.PHI(n) = 0.1 + 1e-3 * static_cast<double>(n);
       ELEMTAB.PHIOLD(n) = -1;
+      CYST.RTGAS(n) = 7.0;
     }
-    CYCIT_omp1(CYST.RTGAS);
-    for (i64 n = 1; n <= nel; ++n) ASSERT_EQ(ELEMTAB.PHIOLD(n), ELEMTAB.PHI(n)) << nel << " " << n;
+    CYCIT_omp1();
+    for (i64 n = 1; n <= nel; ++n) {
+      ASSERT_EQ(ELEMTAB.PHIOLD(n), ELEMTAB.PHI(n)) << nel << " " << n;
+      ASSERT_EQ(CYST.RTGAS(n), 7.0) << "the gas term of the previous step is the coupling step's";
+    }
   }
 }
 

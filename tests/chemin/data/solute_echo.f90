@@ -18,7 +18,8 @@ program solute_echo
   write (32, '(/,1X,''Options for controlling chemical calculations:'',/,1X,43(''*''))')
   write (32, '(2X,''Using sequential partly-iterative approach'')')
   write (32, '(4X,''between transport and chemistry (not flow)'')')
-  write (32, '(2X,''Transport Solver = '',I2,'' See FENRO2 V2 Manual'')') 6
+  write (32, '(2X,''WARNING: Transport Solver = '',I3,'' names no solver; the default solver 5 is used'')') 6
+  write (32, '(2X,''BiConjugate Gradient Squared Solver (5 = default)'')')
   write (32, '(2X,''Iterations: DH and Chemical Solver'')')
   write (32, '(2X,''Flag for gas species transport (0=off/1=on)='',I3)') 1
   write (32, '(2X,''Print chemical speciation results'','' at specified grid blocks and specified times'')')
