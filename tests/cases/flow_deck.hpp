@@ -1,0 +1,60 @@
+#pragma once
+/// The records of a flow.inp for the whole runs of the flow equations, in the fixed columns
+/// the input reads: rock domains, run parameters, elements, connections, initial conditions
+/// and sources. A test composes the blocks it needs into one text.
+#include <array>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace deck {
+
+/// One rock domain ("ROCKS"): its first two records and, when irp > 0, the two curve records.
+struct Rock {
+  std::string name = "SAND1";
+  double drok = 2600, por = 0.2, k = 1e-13, cwet = 2.5, spheat = 920;
+  double kz = 0;  ///< third permeability (0: k)
+  double compr = 0, expan = 0;
+  int irp = 0;  ///< relative-permeability function (0: the RPCAP default)
+  std::array<double, 7> rp{};
+  int icp = 0;
+  std::array<double, 7> cp{};
+};
+/// The "ROCKS" block of the domains.
+std::string rocks(const std::vector<Rock>& r);
+
+/// The run parameters ("PARAM") and the problem dimensions ("MULTI").
+struct Param {
+  bool isothermal = false;  ///< (3,3,3,6) instead of (3,4,3,6)
+  int noite = 0, kdata = 1, mcyc = 100, msec = 0, mcypr = 0;
+  std::vector<std::pair<int, int>> mop;  ///< MOP(k) = v
+  double tstart = 0, timax = 0, delten = 1, deltmx = 0, gf = 0, redlt = 0;
+  double re1 = 0, re2 = 0, wup = 0, dfac = 0;
+  std::array<double, 4> dep{1e7, 0, 0, 40};  ///< default initial state
+};
+std::string param(const Param& p);
+
+/// "TIMES" with the print times t.
+std::string times(const std::vector<double>& t);
+
+/// An element record of volume vol (0: the inactive elements begin here), centre (x, y, z).
+std::string element(const std::string& name, const std::string& mat, double vol, double x = 0, double y = 0,
+                    double z = 0, double aht = 0);
+/// A connection record.
+std::string connection(const std::string& a, const std::string& b, int isox, double d1, double d2, double area,
+                       double beta = 0);
+/// An initial-condition record (porosity 0: the domain's) and its primary variables.
+std::string incon(const std::string& name, const std::array<double, 4>& x, double por = 0);
+/// A source record.
+std::string source(const std::string& el, const std::string& name, const std::string& type, double rate,
+                   double enth = 0);
+/// A block of records under its keyword, closed by a blank record.
+std::string block(const std::string& key, const std::string& records);
+/// A list block ("FOFT ", "GOFT ", "COFT ") of names, closed by a blank record.
+std::string list(const std::string& key, const std::vector<std::string>& names);
+
+/// Element name "<prefix><number>" of five characters (number right-aligned).
+std::string name(const std::string& prefix, int number);
+
+}  // namespace deck
