@@ -17,6 +17,7 @@
 #include "flow_deck.hpp"
 #include "flow_run.hpp"
 #include "props/props.hpp"
+#include "run_input.hpp"
 #include "support/testutil.hpp"
 
 namespace {
@@ -40,13 +41,13 @@ std::vector<std::vector<double>> oracle_rows(const std::string& file, const std:
   return rows;
 }
 
-/// A row of n elements of volume vol along x, named A1  1 ..., connected with ISOX 1 (or 3
-/// with beta 1 going down when vertical), between two held elements IN  1 and OUT 1 when
-/// held is true (inactive: they come last, after one of volume 0).
+/// A row of n elements of length dx along x, named A1  1 ..., connected with ISOX 1 (or 3
+/// with beta 1 going down when vertical), between the held elements IN  1 and OUT 1 at its
+/// two ends when asked (inactive: they come last, the first of them of volume 0).
 struct Row {
   int n = 20;
   double dx = 1, area = 1;
-  bool vertical = false, held = true;
+  bool vertical = false, held_in = true, held_out = true;
   std::string mat = "SAND1";
 };
 std::string row_mesh(const Row& w) {
@@ -58,12 +59,21 @@ std::string row_mesh(const Row& w) {
     els += deck::element(deck::name("A1", k), w.mat, w.dx * w.area, w.vertical ? 0 : c, 0, w.vertical ? -c : 0);
     if (k < w.n) cons += deck::connection(deck::name("A1", k), deck::name("A1", k + 1), isox, w.dx / 2, w.dx / 2, w.area, beta);
   }
-  if (w.held) {
-    els += deck::element("IN  1", w.mat, 0.0) + deck::element("OUT 1", w.mat, 0.0);
-    cons = deck::connection("IN  1", "A1  1", isox, 0.0, w.dx / 2, w.area, beta) + cons +
-           deck::connection(deck::name("A1", w.n), "OUT 1", isox, w.dx / 2, 0.0, w.area, beta);
+  if (w.held_in) {
+    els += deck::element("IN  1", w.mat, 0.0);
+    cons = deck::connection("IN  1", "A1  1", isox, 0.0, w.dx / 2, w.area, beta) + cons;
+  }
+  if (w.held_out) {
+    els += deck::element("OUT 1", w.mat, 0.0);
+    cons += deck::connection(deck::name("A1", w.n), "OUT 1", isox, w.dx / 2, 0.0, w.area, beta);
   }
   return deck::block("ELEME", els) + deck::block("CONNE", cons);
+}
+
+/// An integer in five columns.
+std::string deck_int(int v) {
+  std::string t = std::to_string(v);
+  return std::string(5 - t.size(), ' ') + t;
 }
 
 // ---- steady Darcy flow ----------------------------------------------------------------------
@@ -143,7 +153,7 @@ TEST(FlowReferences, ColumnOnItsDiscreteHydrostaticProfileKeepsIt) {
   Row w;
   w.n = n;
   w.vertical = true;
-  w.held = false;
+  w.held_in = w.held_out = false;
   std::string ics;
   for (int e = 1; e <= n; ++e) ics += deck::incon(deck::name("A1", e), {p[e], xs[e], 0, t});
   const std::string inp = "hydrostatic column\n" + deck::rocks({r}) + deck::param(q) + row_mesh(w) +
@@ -182,6 +192,7 @@ TEST(FlowReferences, ConductionFromAHeldFaceFollowsTheErfcProfile) {
   Row w;
   w.n = 200;
   w.dx = dx;
+  w.held_out = false;
   const std::string inp = "conduction\n" + deck::rocks({r}) + deck::param(p) + deck::times({1e6, 1e7}) +
                           row_mesh(w) + deck::block("INCON", deck::incon("IN  1", {1e7, 0, 0, t0 + dt0})) +
                           "START\nENDCY\n";
@@ -207,6 +218,201 @@ TEST(FlowReferences, ConductionFromAHeldFaceFollowsTheErfcProfile) {
     }
   }
   EXPECT_EQ(checked, 80);
+}
+
+// ---- Theis line source ------------------------------------------------------------------------
+
+/// E1(u) from the oracle table (u from 1e-6 to 10, 20 points a decade), interpolated in ln u.
+double e1(double u) {
+  static const std::vector<std::vector<double>> t = [] {
+    std::ifstream f(testutil::source_path("tests/flow/data/theis_e1.txt"));
+    std::vector<std::vector<double>> rows;
+    std::string line;
+    while (std::getline(f, line)) {
+      if (line.empty() || line[0] == '#') continue;
+      std::istringstream in(line);
+      double a = 0, b = 0;
+      if (in >> a >> b) rows.push_back({a, b});
+    }
+    return rows;
+  }();
+  EXPECT_GE(u, t.front()[0]);
+  EXPECT_LE(u, t.back()[0]);
+  std::size_t i = 1;
+  while (i + 1 < t.size() && t[i][0] < u) ++i;
+  const double f = std::log(u / t[i - 1][0]) / std::log(t[i][0] / t[i - 1][0]);
+  return (1 - f) * t[i - 1][1] + f * t[i][1];
+}
+
+/// A radial mesh of one layer of thickness h from the well radius rw (MESHM RZ2D): ten rings
+/// of 0.1 m, 100 growing logarithmically to 1 km and 40 more to 100 km.
+std::string radial_mesh(double rw, double h, int rings_near = 10, double dr = 0.1, int rings_log = 100) {
+  return "MESHM\nRZ2D \nRADII\n    1\n" + runinp::e(rw) + "\nEQUID\n" + deck_int(rings_near) + "     " +
+         runinp::e(dr) + "\nLOGAR\n" + deck_int(rings_log) + "     " + runinp::e(1e3) + "\nLOGAR\n" +
+         deck_int(40) + "     " + runinp::e(1e5) + "\nLAYER\n    1\n" + runinp::e(h) + "\n\n";
+}
+
+TEST(FlowReferences, WaterInjectionAroundAWellFollowsTheTheisLineSource) {
+  // 1 kg/s of water into the innermost ring of a 10 m layer of water at 10 MPa, 45 deg C;
+  // k = 1e-13 m2, porosity 0.2, pore compressibility 1e-9 /Pa.
+  const double k = 1e-13, h = 10, phi = 0.2, cr = 1e-9, rate = 1.0, p0 = 1e7;
+  deck::Rock r;
+  r.k = k;
+  r.por = phi;
+  r.compr = cr;
+  deck::Param p;
+  p.isothermal = true;
+  p.mcyc = 1000;
+  p.mcypr = 9999;
+  p.mop = {{16, 4}};
+  p.delten = 1;
+  p.deltmx = 200;  // the implicit steps lag a pressure rising as ln t by some dt/(2t) of its slope
+  p.timax = 1e5;
+  p.re1 = 1e-8;
+  p.dep = {p0, 0, 0, 45};
+  const std::string inp = "Theis\n" + deck::rocks({r}) + deck::param(p) + deck::times({1e4, 1e5}) +
+                          radial_mesh(0.1, h) + deck::block("GENER", deck::source("A1  1", "INJ 1", "COM1", rate)) +
+                          "START\nENDCY\n";
+  Result run = flowrun::run("theis", inp, [](Sample& s) {
+    s.put("r", std::vector<double>(ELEMTAB.XC.at(1), ELEMTAB.XC.at(1) + DIMS.NEL));
+    s.put("mu", flowrun::phase_words(IPLIQ, PW_VIS));
+    s.put("rho", flowrun::phase_words(IPLIQ, PW_DEN));
+  });
+  ASSERT_EQ(run.status, 0) << run.file("console.txt");
+  std::vector<const Sample*> at;
+  for (const Sample& s : run.samples)
+    if (s.sumtim == 1e4 || s.sumtim == 1e5) at.push_back(&s);
+  ASSERT_EQ(at.size(), 2u);
+  const Sample& late = *at[1];
+  const std::vector<double>& rad = late["r"];
+  const i64 nel = static_cast<i64>(rad.size());
+  // The run's water: viscosity and density at the well, compressibility from the density
+  // change between the well and the far rings.
+  const double mu = of(late["mu"], 1), rho = of(late["rho"], 1);
+  const double cw = std::log(rho / of(late["rho"], nel)) / (of(late["x"], 1, 0, 4) - of(late["x"], nel, 0, 4));
+  EXPECT_GT(cw, 3e-10);
+  EXPECT_LT(cw, 6e-10);
+  const double ct = cr + cw, q = rate / rho;
+  auto theis = [&](double rr, double t) {
+    return q * mu / (4 * M_PI * k * h) * e1(phi * mu * ct * rr * rr / (4 * k * t));
+  };
+  // Late time (u < 0.01) from 1 m out: within 2 % of the line source.
+  int checked = 0;
+  for (i64 n = 1; n <= nel; ++n) {
+    const double rr = of(rad, n), u = phi * mu * ct * rr * rr / (4 * k * late.sumtim);
+    if (rr < 1 || u > 0.01) continue;
+    const double dp = of(late["x"], n, 0, 4) - p0;
+    EXPECT_NEAR(dp, theis(rr, late.sumtim), 0.02 * theis(rr, late.sumtim)) << "r = " << rr;
+    ++checked;
+  }
+  EXPECT_GT(checked, 40);
+  // Self-similar in r^2/t: the rise at r and 1e4 s is the rise at r sqrt(10) and 1e5 s
+  // (interpolated in ln r between rings), from 0.5 m out to where it has fallen to 1 % of
+  // the rise at the well.
+  const Sample& early = *at[0];
+  const double top = of(early["x"], 1, 0, 4) - p0;
+  int similar = 0;
+  for (i64 n = 1; n <= nel; ++n) {
+    const double ra = of(rad, n), dpa = of(early["x"], n, 0, 4) - p0;
+    if (ra < 0.5 || dpa < 0.01 * top) continue;
+    const double rb = ra * std::sqrt(10.0);
+    i64 j = 1;
+    while (j < nel && of(rad, j + 1) < rb) ++j;
+    const double f = std::log(rb / of(rad, j)) / std::log(of(rad, j + 1) / of(rad, j));
+    const double dpb = (1 - f) * (of(late["x"], j, 0, 4) - p0) + f * (of(late["x"], j + 1, 0, 4) - p0);
+    EXPECT_NEAR(dpb, dpa, 0.01 * dpa) << "r = " << ra;
+    ++similar;
+  }
+  EXPECT_GT(similar, 40);
+}
+
+// ---- Buckley-Leverett front ------------------------------------------------------------------
+
+/// The front of the oracle's curve set at the viscosity ratio mug/mul (interpolated between
+/// its ratios): the front saturation Sf and f'(Sf).
+std::pair<double, double> bl_front(const std::string& curves, double ratio) {
+  std::ifstream f(testutil::source_path("tests/flow/data/buckley_leverett.txt"));
+  std::vector<std::vector<double>> rows;
+  std::string line;
+  while (std::getline(f, line)) {
+    if (line.rfind(curves + " |", 0) != 0) continue;
+    std::istringstream in(line.substr(curves.size() + 2));
+    std::vector<double> v;
+    std::string bar;
+    double x = 0;
+    while (in >> x) {
+      v.push_back(x);
+      in >> bar;
+    }
+    rows.push_back(v);
+  }
+  EXPECT_EQ(rows.size(), 12u) << curves;
+  EXPECT_GE(ratio, rows.front()[0]);
+  EXPECT_LE(ratio, rows.back()[0]);
+  std::size_t i = 1;
+  while (i + 1 < rows.size() && rows[i][0] < ratio) ++i;
+  const double w = (ratio - rows[i - 1][0]) / (rows[i][0] - rows[i - 1][0]);
+  return {(1 - w) * rows[i - 1][1] + w * rows[i][1], (1 - w) * rows[i - 1][3] + w * rows[i][3]};
+}
+
+TEST(FlowReferences, InjectedCo2MovesItsFrontAtTheBuckleyLeverettSpeed) {
+  // 200 blocks of 1 m, water saturated with CO2 at 20 MPa and 40 deg C (two-phase with a
+  // vanishing gas saturation), no capillarity, no gravity; CO2 injected into the first
+  // block, the last one opens to a held element. Corey curves (Slr 0.3, Sgr 0.05).
+  const int n = 200;
+  const double phi = 0.2, area = 1;
+  deck::Rock r;
+  r.por = phi;
+  r.k = 1e-11;
+  r.irp = 3;
+  r.rp = {0.3, 0.05};
+  r.icp = 1;
+  r.cp = {0, 0, 1};
+  deck::Param p;
+  p.isothermal = true;
+  p.mcyc = 1000;
+  p.mcypr = 9999;
+  p.mop = {{16, 4}};
+  p.delten = 10;
+  p.deltmx = 2e3;
+  p.timax = 1e6;
+  p.dep = {2e7, 0, 10, 40};
+  Row w;
+  w.n = n;
+  w.area = area;
+  w.held_in = false;
+  const std::string inp = "Buckley-Leverett\n" + deck::rocks({r}) + deck::param(p) + deck::times({5e5, 1e6}) +
+                          row_mesh(w) + deck::block("GENER", deck::source("A1  1", "INJ 1", "COM3", 6e-3)) +
+                          "START\nENDCY\n";
+  Result run = flowrun::run("buckley", inp, [](Sample& s) {
+    s.put("sg", flowrun::phase_words(IPGAS, PW_SAT));
+    s.put("mug", flowrun::phase_words(IPGAS, PW_VIS));
+    s.put("mul", flowrun::phase_words(IPLIQ, PW_VIS));
+    std::vector<double> vol;
+    for (i64 e = 1; e <= DIMS.NELA; ++e) vol.push_back(ELEMTAB.PHI(e) * ELEMTAB.EVOL(e) * par_word(e, 1, IPGAS, PW_SAT));
+    s.put("vg", vol);
+  });
+  ASSERT_EQ(run.status, 0) << run.file("console.txt");
+  int checked = 0;
+  for (const Sample& s : run.samples) {
+    if (s.sumtim != 5e5 && s.sumtim != 1e6) continue;
+    const double ratio = of(s["mug"], 1) / of(s["mul"], n);
+    const auto [sf, slope] = bl_front("corey slr=0.30 sgr=0.05", ratio);
+    double vg = 0;
+    for (double v : s["vg"]) vg += v;
+    const double xf = slope * vg / (area * phi);
+    // The run's front: where the gas saturation, coming from downstream, first reaches half
+    // the front saturation (between block centres at (e - 0.5) m).
+    int e = n;
+    while (e > 1 && of(s["sg"], e) < 0.5 * sf) --e;
+    ASSERT_LT(e, n) << "the front left the column";
+    const double a = of(s["sg"], e), b = of(s["sg"], e + 1);
+    const double x = e - 0.5 + (a - 0.5 * sf) / (a - b);
+    EXPECT_NEAR(x, xf, 2.0) << "at " << s.sumtim << " s, Sf " << sf << ", f'(Sf) " << slope;
+    EXPECT_GT(x, 40.0);
+    ++checked;
+  }
+  EXPECT_EQ(checked, 2);
 }
 
 }  // namespace
