@@ -51,6 +51,16 @@ std::string param(const Param& p) {
   return s + "\n";
 }
 
+std::string selec(const std::vector<std::pair<int, int>>& ie, const std::array<double, 8>& fe) {
+  int v[16] = {};
+  for (auto [k, x] : ie) v[k - 1] = x;
+  std::string s = "SELEC\n";
+  for (int x : v) s += num(x, 5);
+  s += "\n";
+  for (double x : fe) s += e(x);
+  return s + "\n";
+}
+
 std::string times(const std::vector<double>& t) {
   std::string s = "TIMES\n" + num(static_cast<long long>(t.size()), 5) + "\n";
   for (std::size_t k = 0; k < t.size(); ++k) {
@@ -90,6 +100,12 @@ std::string list(const std::string& key, const std::vector<std::string>& names) 
   std::string s = key + "\n";
   for (const std::string& n : names) s += n + "\n";
   return s + "\n";
+}
+
+std::string rz2d(double rw, int n1, double dr, int n2, double r2, int n3, double r3, double h) {
+  return "MESHM\nRZ2D \nRADII\n    1\n" + e(rw) + "\nEQUID\n" + num(n1, 5) + "     " + e(dr) + "\nLOGAR\n" +
+         num(n2, 5) + "     " + e(r2) + "\nLOGAR\n" + num(n3, 5) + "     " + e(r3) + "\nLAYER\n    1\n" + e(h) +
+         "\n\n";
 }
 
 std::string name(const std::string& prefix, int number) {

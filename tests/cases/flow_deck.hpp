@@ -35,6 +35,9 @@ struct Param {
 };
 std::string param(const Param& p);
 
+/// "SELEC" with IE(k) = v and the first eight FE values.
+std::string selec(const std::vector<std::pair<int, int>>& ie, const std::array<double, 8>& fe);
+
 /// "TIMES" with the print times t.
 std::string times(const std::vector<double>& t);
 
@@ -53,6 +56,10 @@ std::string source(const std::string& el, const std::string& name, const std::st
 std::string block(const std::string& key, const std::string& records);
 /// A list block ("FOFT ", "GOFT ", "COFT ") of names, closed by a blank record.
 std::string list(const std::string& key, const std::vector<std::string>& names);
+
+/// A MESHM block of one radial (RZ2D) layer of thickness h from the well radius rw: n1 rings
+/// of width dr, then n2 rings growing logarithmically to r2 and n3 more to r3.
+std::string rz2d(double rw, int n1, double dr, int n2, double r2, int n3, double r3, double h);
 
 /// Element name "<prefix><number>" of five characters (number right-aligned).
 std::string name(const std::string& prefix, int number);

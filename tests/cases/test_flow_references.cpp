@@ -17,7 +17,6 @@
 #include "flow_deck.hpp"
 #include "flow_run.hpp"
 #include "props/props.hpp"
-#include "run_input.hpp"
 #include "support/testutil.hpp"
 
 namespace {
@@ -68,12 +67,6 @@ std::string row_mesh(const Row& w) {
     cons += deck::connection(deck::name("A1", w.n), "OUT 1", isox, w.dx / 2, 0.0, w.area, beta);
   }
   return deck::block("ELEME", els) + deck::block("CONNE", cons);
-}
-
-/// An integer in five columns.
-std::string deck_int(int v) {
-  std::string t = std::to_string(v);
-  return std::string(5 - t.size(), ' ') + t;
 }
 
 // ---- steady Darcy flow ----------------------------------------------------------------------
@@ -244,16 +237,9 @@ double e1(double u) {
   return (1 - f) * t[i - 1][1] + f * t[i][1];
 }
 
-/// A radial mesh of one layer of thickness h from the well radius rw (MESHM RZ2D): ten rings
-/// of 0.1 m, 100 growing logarithmically to 1 km and 40 more to 100 km.
-std::string radial_mesh(double rw, double h, int rings_near = 10, double dr = 0.1, int rings_log = 100) {
-  return "MESHM\nRZ2D \nRADII\n    1\n" + runinp::e(rw) + "\nEQUID\n" + deck_int(rings_near) + "     " +
-         runinp::e(dr) + "\nLOGAR\n" + deck_int(rings_log) + "     " + runinp::e(1e3) + "\nLOGAR\n" +
-         deck_int(40) + "     " + runinp::e(1e5) + "\nLAYER\n    1\n" + runinp::e(h) + "\n\n";
-}
-
 TEST(FlowReferences, WaterInjectionAroundAWellFollowsTheTheisLineSource) {
-  // 1 kg/s of water into the innermost ring of a 10 m layer of water at 10 MPa, 45 deg C;
+  // 1 kg/s of water into the innermost ring of a 10 m layer (rings of 0.1 m from the well
+  // radius 0.1 m to 1.1 m, then growing logarithmically to 1 km and to 100 km) of water at 10 MPa, 45 deg C;
   // k = 1e-13 m2, porosity 0.2, pore compressibility 1e-9 /Pa.
   const double k = 1e-13, h = 10, phi = 0.2, cr = 1e-9, rate = 1.0, p0 = 1e7;
   deck::Rock r;
@@ -271,7 +257,7 @@ TEST(FlowReferences, WaterInjectionAroundAWellFollowsTheTheisLineSource) {
   p.re1 = 1e-8;
   p.dep = {p0, 0, 0, 45};
   const std::string inp = "Theis\n" + deck::rocks({r}) + deck::param(p) + deck::times({1e4, 1e5}) +
-                          radial_mesh(0.1, h) + deck::block("GENER", deck::source("A1  1", "INJ 1", "COM1", rate)) +
+                          deck::rz2d(0.1, 10, 0.1, 100, 1e3, 40, 1e5, h) + deck::block("GENER", deck::source("A1  1", "INJ 1", "COM1", rate)) +
                           "START\nENDCY\n";
   Result run = flowrun::run("theis", inp, [](Sample& s) {
     s.put("r", std::vector<double>(ELEMTAB.XC.at(1), ELEMTAB.XC.at(1) + DIMS.NEL));
