@@ -102,6 +102,7 @@ std::string text(const Inp& c) {
   s += "ELEME\n";
   for (int n = 1; n <= c.nel; ++n)
     s += "A11" + i(n, 2) + std::string(10, ' ') + "SAND1" + e(1.0) + (c.aht != 0 ? e(c.aht) : "") + "\n";
+  if (c.reference) s += "REF 1" + std::string(10, ' ') + "SAND1" + e(0.0) + "\n";
   s += "\nCONNE\n";
   for (int n = 1; n < c.nel; ++n)
     s += "A11" + i(n, 2) + "A11" + i(n + 1, 2) + std::string(15, ' ') + i(c.wellbore ? 5 : 3, 5) + e(0.5) +

@@ -25,6 +25,9 @@ struct Inp {
   double aht = 0;         ///< heat-exchange area of every element [m2]
   std::string gener;      ///< records of a GENER block ("" none)
   bool incon = true;      ///< an empty INCON block (false: the INCON file beside flow.inp is read)
+  /// A last, inactive element (volume 0, no connection) that keeps the initial state; the
+  /// heat exchange takes the temperature of the confining beds from the last element.
+  bool reference = false;
 };
 
 /// The text of flow.inp.
