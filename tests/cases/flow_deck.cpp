@@ -40,7 +40,7 @@ std::string rocks(const std::vector<Rock>& r) {
 }
 
 std::string param(const Param& p) {
-  std::string s = "MULTI\n    3" + std::string(p.isothermal ? "    3" : "    4") + "    3    6\n";
+  std::string s = "MULTI\n    3" + std::string(p.isothermal ? "    3" : "    4") + "    3" + num(p.nb, 5) + "\n";
   std::string mop(24, '0');
   for (auto [k, v] : p.mop) mop[static_cast<std::size_t>(k - 1)] = static_cast<char>('0' + v);
   s += "PARAM\n" + num(p.noite, 2) + num(p.kdata, 2) + num(p.mcyc, 4) + num(p.msec, 4) + num(p.mcypr, 4) + mop +

@@ -26,7 +26,8 @@ std::string rocks(const std::vector<Rock>& r);
 
 /// The run parameters ("PARAM") and the problem dimensions ("MULTI").
 struct Param {
-  bool isothermal = false;  ///< (3,3,3,6) instead of (3,4,3,6)
+  bool isothermal = false;  ///< (3,3,3,NB) instead of (3,4,3,NB)
+  int nb = 6;               ///< 8: diffusion on
   int noite = 0, kdata = 1, mcyc = 100, msec = 0, mcypr = 0;
   std::vector<std::pair<int, int>> mop;  ///< MOP(k) = v
   double tstart = 0, timax = 0, delten = 1, deltmx = 0, gf = 0, redlt = 0;
