@@ -94,6 +94,26 @@ std::string source(const std::string& el, const std::string& name, const std::st
   return runinp::gener_record(el, name, type, rate, enth);
 }
 
+std::string source_table(const std::string& el, const std::string& name, const std::string& type, char letter,
+                         const std::vector<double>& times, const std::vector<double>& rates,
+                         const std::vector<double>& enths) {
+  auto list = [](const std::vector<double>& v, const char* f) {
+    std::string t;
+    for (std::size_t k = 0; k < v.size(); ++k) {
+      char b[32];
+      std::snprintf(b, sizeof b, f, v[k]);
+      t += b;
+      if (k % 4 == 3 || k + 1 == v.size()) t += "\n";
+    }
+    return t;
+  };
+  std::string s = pad(el, 5) + pad(name, 5) + std::string(15, ' ') + num(static_cast<long long>(times.size()), 5) +
+                  std::string(5, ' ') + pad(type, 4) + letter + "\n";
+  s += list(times, "%14.8E") + list(rates, "%14.7E");
+  if (letter != ' ') s += list(enths, "%14.7E");
+  return s;
+}
+
 std::string block(const std::string& key, const std::string& records) { return key + "\n" + records + "\n"; }
 
 std::string list(const std::string& key, const std::vector<std::string>& names) {

@@ -53,6 +53,11 @@ std::string incon(const std::string& name, const std::array<double, 4>& x, doubl
 /// A source record.
 std::string source(const std::string& el, const std::string& name, const std::string& type, double rate,
                    double enth = 0);
+/// A source record with a time table (LTAB points: times, rates and, with a non-blank option
+/// letter, enthalpies).
+std::string source_table(const std::string& el, const std::string& name, const std::string& type, char letter,
+                         const std::vector<double>& times, const std::vector<double>& rates,
+                         const std::vector<double>& enths = {});
 /// A block of records under its keyword, closed by a blank record.
 std::string block(const std::string& key, const std::string& records);
 /// A list block ("FOFT ", "GOFT ", "COFT ") of names, closed by a blank record.

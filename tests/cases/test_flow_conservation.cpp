@@ -29,7 +29,7 @@ constexpr double RE1 = 1e-9;
 /// capillarity; the elements start in different states and temperatures: gas-rich and
 /// gas-poor two-phase, brine near halite saturation beside dry gas, CO2-free water, hot
 /// CO2-laden brine, brine with solid salt.
-std::string column(const std::string& gener) {
+std::string column(const std::string& gener, int nb = 6, int mop12 = 0) {
   deck::Rock r;
   r.por = 0.25;
   r.k = 1e-16;
@@ -42,7 +42,8 @@ std::string column(const std::string& gener) {
   deck::Param p;
   p.mcyc = 200;
   p.mcypr = 1;
-  p.mop = {{16, 4}};
+  p.mop = {{16, 4}, {12, mop12}};
+  p.nb = nb;
   p.delten = 10;
   p.deltmx = 2e4;
   p.gf = 9.81;
@@ -66,7 +67,10 @@ std::string column(const std::string& gener) {
     ics += deck::incon(deck::name("A1", k), x0[k - 1]);
     if (k < NEL) cons += deck::connection(deck::name("A1", k), deck::name("A1", k + 1), 3, 0.5, 0.5, 1.0, 1.0);
   }
-  std::string s = "closed column\n" + deck::rocks({r}) + deck::param(p) + deck::block("ELEME", els) +
+  std::string s = "closed column\n" + deck::rocks({r}) + deck::param(p);
+  // Diffusion of water vapour and CO2 in the gas, of salt and CO2 in the brine.
+  if (nb == 8) s += "DIFFU\n1.0000E-050.0000E+000.0000E+00\n0.0000E+001.0000E-090.0000E+00\n1.0000E-052.0000E-090.0000E+00\n";
+  s += deck::block("ELEME", els) +
                   deck::block("CONNE", cons) + deck::block("INCON", ics);
   if (!gener.empty()) s += deck::block("GENER", gener);
   return s + "START\nENDCY\n";
@@ -137,19 +141,21 @@ Events phase_events(const Result& r) {
 }
 
 TEST(FlowConservation, ClosedColumnKeepsEveryTotalOver200Steps) {
-  Result r = flowrun::run("closed", column(""), {}, {.listing = false});
-  ASSERT_EQ(r.status, 0) << r.file("console.txt");
-  ASSERT_EQ(r.samples.size(), 201u);
-  EXPECT_EQ(r.last().kcyc, 200);
-  const Events e = phase_events(r);
-  EXPECT_GT(e.gas_appeared, 0);
-  EXPECT_GT(e.gas_vanished, 0);
-  EXPECT_GT(e.salt_precipitated, 0);
-  std::vector<double> drift = check_balances(r, {});
-  for (std::size_t k = 0; k < 4; ++k)
-    EXPECT_LT(std::fabs(drift[k]), 1e-9 * r.samples.front()["tot"][k]) << "total " << k;
-  // The porosity followed pressure and temperature.
-  EXPECT_GT(std::fabs(r.last()["phi"][4] - r.samples.front()["phi"][4]), 1e-4);
+  for (int nb : {6, 8}) {  // without and with diffusion
+    Result r = flowrun::run("closed", column("", nb), {}, {.listing = false});
+    ASSERT_EQ(r.status, 0) << r.file("console.txt");
+    ASSERT_EQ(r.samples.size(), 201u);
+    EXPECT_EQ(r.last().kcyc, 200);
+    const Events e = phase_events(r);
+    EXPECT_GT(e.gas_appeared, 0) << "NB " << nb;
+    EXPECT_GT(e.gas_vanished, 0) << "NB " << nb;
+    EXPECT_GT(e.salt_precipitated, 0) << "NB " << nb;
+    std::vector<double> drift = check_balances(r, {});
+    for (std::size_t k = 0; k < 4; ++k)
+      EXPECT_LT(std::fabs(drift[k]), 1e-9 * r.samples.front()["tot"][k]) << "NB " << nb << ", total " << k;
+    // The porosity followed pressure and temperature.
+    EXPECT_GT(std::fabs(r.last()["phi"][4] - r.samples.front()["phi"][4]), 1e-4);
+  }
 }
 
 /// The rates the sources give at the accepted state (water, salt, CO2 [kg/s] and heat [W]):
@@ -222,6 +228,35 @@ TEST(FlowConservation, WithSourcesEachTotalChangesByFordTimesTheRates) {
     in >> v;
     EXPECT_NEAR(v, r.last()["tot"][k], 1e-7 * std::fabs(v)) << "printed total " << k;
   }
+}
+
+TEST(FlowConservation, TimeTableOfStepsInjectsItsIntegral) {
+  // Water injected by a table of steps averaged over each time step (MOP(12) 2): 1e-5 kg/s
+  // at 1e5 J/kg for 1e6 s, then 3e-5 kg/s at 2e5 J/kg for 1e6 s, then nothing. The steps
+  // do not end on the table's times.
+  const std::string gener = deck::source_table("A1  8", "TAB 1", "COM1", 'E', {0, 1e6, 2e6, 1e7},
+                                               {1e-5, 3e-5, 0, 0}, {1e5, 2e5, 0, 0});
+  Result r = flowrun::run("table", column(gener, 6, 2), source_rates, {.listing = false});
+  ASSERT_EQ(r.status, 0) << r.file("console.txt");
+  ASSERT_GT(r.last().sumtim, 2e6);
+  std::vector<std::vector<double>> brought(r.samples.size(), std::vector<double>(4, 0.0));
+  std::vector<double> sum(4, 0.0);
+  int across = 0;
+  for (std::size_t j = 1; j < r.samples.size(); ++j) {
+    for (std::size_t k = 0; k < 4; ++k) {
+      brought[j][k] = r.samples[j].ford * r.samples[j]["q"][k];
+      sum[k] += brought[j][k];
+    }
+    const double t0 = r.samples[j - 1].sumtim, t1 = r.samples[j].sumtim;
+    if ((t0 < 1e6 && t1 > 1e6) || (t0 < 2e6 && t1 > 2e6)) ++across;
+  }
+  EXPECT_EQ(across, 2) << "steps across the table's times";
+  check_balances(r, brought);
+  // What the step function gives over the run.
+  EXPECT_NEAR(sum[0], 1e-5 * 1e6 + 3e-5 * 1e6, 1e-12);
+  EXPECT_NEAR(sum[3], 1e-5 * 1e6 * 1e5 + 3e-5 * 1e6 * 2e5, 1e-6);
+  EXPECT_EQ(sum[1], 0.0);
+  EXPECT_EQ(sum[2], 0.0);
 }
 
 }  // namespace

@@ -213,6 +213,58 @@ TEST(FlowReferences, ConductionFromAHeldFaceFollowsTheErfcProfile) {
   EXPECT_EQ(checked, 80);
 }
 
+// ---- heat exchange with confining beds --------------------------------------------------------
+
+TEST(FlowReferences, HeatLostToConfiningBedsFollowsConductionIntoAHalfSpace) {
+  // One element 50 C above beds of K = 2.5 W/m/C, rho c = 2600 * 920 J/m3/C (the rock of
+  // the last element, which holds the beds' temperature); its heat capacity is so large
+  // that its temperature falls by less than 1 %: the heat through 1 m2 is then within 1 % of
+  // 2 K dT sqrt(t / (pi kappa)). The semi-analytical method of the exchange gives some 3 %
+  // less, and more with steps that are not short against the time (here 2e4 s at most). The
+  // steps converge on a residual of 1e-10 of the element's energy (the heat loss of one step
+  // is below the default 1e-5 of it).
+  const std::vector<std::vector<double>> profile = oracle_rows("tests/flow/data/erfc_conduction.txt", "profile");
+  deck::Rock hot, bed;
+  hot.name = "HOT1 ";
+  hot.drok = 1e6;
+  hot.spheat = 1000;
+  hot.por = 0.01;
+  hot.k = 0;
+  bed.name = "BED1 ";
+  bed.por = 0.01;
+  bed.k = 0;
+  bed.cwet = 2.5;
+  bed.drok = 2600;
+  bed.spheat = 920;
+  deck::Param p;
+  p.mcyc = 1000;
+  p.mcypr = 9999;
+  p.mop = {{15, 1}, {16, 4}};
+  p.delten = 1e3;
+  p.deltmx = 2e4;
+  p.timax = 1e7;
+  p.re1 = 1e-10;
+  p.dep = {1e7, 0, 0, 40};
+  const std::string inp = "heat exchange\n" + deck::rocks({hot, bed}) + deck::param(p) + deck::times({1e6, 1e7}) +
+                          deck::block("ELEME", deck::element("A1  1", "HOT1 ", 1.0, 0, 0, 0, 1.0) +
+                                                   deck::element("REF 1", "BED1 ", 0.0)) +
+                          deck::block("CONNE", "") + deck::block("INCON", deck::incon("A1  1", {1e7, 0, 0, 90})) +
+                          "START\nENDCY\n";
+  Result run = flowrun::run("qloss", inp, [](Sample& s) { s.put("t", flowrun::temperatures()); });
+  ASSERT_EQ(run.status, 0) << run.file("console.txt");
+  int checked = 0;
+  for (const Sample& s : run.samples) {
+    if (s.sumtim != 1e6 && s.sumtim != 1e7) continue;
+    const double lost = run.samples.front()["tot"][3] - s["tot"][3];
+    const double want = profile[s.sumtim == 1e6 ? 0 : 41][3];
+    EXPECT_LT(lost, want) << s.sumtim;
+    EXPECT_GT(lost, 0.95 * want) << s.sumtim;
+    EXPECT_GT(of(s["t"], 1), 89.5) << "the element kept its temperature";
+    ++checked;
+  }
+  EXPECT_EQ(checked, 2);
+}
+
 // ---- Theis line source ------------------------------------------------------------------------
 
 /// E1(u) from the oracle table (u from 1e-6 to 10, 20 points a decade), interpolated in ln u.
