@@ -1,5 +1,7 @@
 #include "flow_run.hpp"
 
+#include <omp.h>
+
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -150,6 +152,7 @@ Result run(const std::string& tag, const std::string& flow_inp, const Probe& pro
   for (const auto& f : o.files) testutil::spit(r.dir + "/" + f.first, f.second);
   std::remove((r.dir + "/" + PROBE_FILE).c_str());
   r.status = dbl::run_in_child(r.dir, [&probe, &o] {
+    omp_set_num_threads(o.threads);
     PROBE = probe;
     LISTING = o.listing;
     FLOWCALLS.BALLA = balla_probe;

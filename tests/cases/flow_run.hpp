@@ -43,6 +43,10 @@ struct Options {
   std::vector<std::pair<std::string, std::string>> files;  ///< further files of the run directory
   /// Run in this directory as it is (flow.inp written into it), instead of a new one.
   std::string dir;
+  /// OpenMP threads of the run: two, so that the parallel loops run in parallel and several
+  /// whole runs side by side (ctest -j) do not ask for more threads than the machine has
+  /// (every parallel region of a step would wait for threads the scheduler has not run yet).
+  int threads = 2;
 };
 
 struct Result {

@@ -292,4 +292,36 @@ TEST(FlowOutputRuns, RestartAppendsToTheTimeSeriesAndPlotFiles) {
   for (std::size_t j = 0; j < files.size(); ++j) EXPECT_EQ(again.file(files[j]), part[j]) << files[j];
 }
 
+TEST(FlowOutputRuns, OneAndFourThreadsWriteTheSameFiles) {
+  // 30 rings around a well injecting CO2 (the per-step loop over the blocks runs in parallel
+  // from 40 blocks on), print-outs in plot mode, the time series of three rings.
+  deck::Rock r;
+  r.irp = 3;
+  r.rp = {0.3, 0.05};
+  r.icp = 7;
+  r.cp = {0.457, 0.0, 5.1e-5, 1e7, 0.999};
+  deck::Param p;
+  p.kdata = 4;
+  p.mcyc = 40;
+  p.mop = {{16, 4}};
+  p.delten = 10;
+  p.deltmx = 1e4;
+  p.dep = {1.2e7, 0.15, 0, 45};
+  const std::string inp = "threads\n" + deck::rocks({r}) + deck::param(p) + deck::times({1e3, 1e4}) +
+                          deck::rz2d(0.1, 10, 0.1, 40, 1e3, 10, 1e5, 10.0) +
+                          deck::block("GENER", deck::source("A1  1", "INJ 1", "COM3", 0.5, 3e5)) +
+                          deck::list("FOFT ", {"A1  1", "A1 10", "A1 30"}) + deck::list("GOFT ", {"A1  1"}) +
+                          "START\nENDCY\n";
+  flowrun::Options one, four;
+  one.threads = 1;
+  four.threads = 4;
+  Result a = flowrun::run("threads1", inp, {}, one), b = flowrun::run("threads4", inp, {}, four);
+  ASSERT_EQ(a.status, 0) << a.file("console.txt");
+  ASSERT_EQ(b.status, 0) << b.file("console.txt");
+  for (const char* f : {"SAVE", "FOFT", "GOFT", "flowdata.tec", "flowvector.tec"}) {
+    EXPECT_FALSE(a.file(f).empty()) << f;
+    EXPECT_EQ(a.file(f), b.file(f)) << f;
+  }
+}
+
 }  // namespace
