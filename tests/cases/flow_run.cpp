@@ -2,6 +2,7 @@
 
 #include <omp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 #include "common/elemtab.hpp"
 #include "common/flowres.hpp"
 #include "common/jacobian.hpp"
+#include "common/params.hpp"
 #include "common/primvar.hpp"
 #include "common/rocktab.hpp"
 #include "common/secpar.hpp"
@@ -79,7 +81,7 @@ void record() {
       const std::size_t j = static_cast<std::size_t>(k - 1);
       res[j] += v * JACOBIAN.R((n - 1) * neq + k);
       acc[j] += v * JACOBIAN.ACCOLD((n - 1) * neq + k);
-      accabs[j] += v * std::fabs(JACOBIAN.ACCOLD((n - 1) * neq + k));
+      accabs[j] += v * std::max(std::fabs(JACOBIAN.ACCOLD((n - 1) * neq + k)), PARAMS.RE2);
     }
   }
   s.put("res", res);

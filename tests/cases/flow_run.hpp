@@ -35,7 +35,8 @@ struct Sample {
 ///          active elements (held ones left out), per equation: the change of the amount in
 ///          place over the step less what the sources brought, at the accepted iterate;
 ///  "acc"   the accumulation terms of the step start (ACCOLD) times the volumes, summed the
-///          same way, per equation, and "accabs" the sums of their magnitudes.
+///          same way, per equation, and "accabs" the sums of their magnitudes, each at least
+///          RE2: RE1 times it bounds "res" when every element converged.
 using Probe = std::function<void(Sample&)>;
 
 struct Options {

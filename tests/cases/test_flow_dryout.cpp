@@ -3,6 +3,7 @@
 /// the active flow porosity, and dissolved plus solid salt stay what they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -34,15 +35,16 @@ void salt_split(Sample& s) {
   s.put("salt", {dissolved, solid});
 }
 
-TEST(FlowDryout, Co2InjectedIntoBrinePrecipitatesSaltAtTheWell) {
-  // 1 kg/s of CO2 into a 10 m layer of 20 % NaCl brine at 12 MPa, 45 deg C, for 30 days
-  // (rings of 0.1 m from the well radius 0.3 m, growing logarithmically to 500 m, a closed
-  // outer boundary at 1 km);
-  // the permeability follows the active flow porosity as (1 - SS)^3 (IE(11) = 1, FE(1) = 3).
-  const double k = 1e-13, phi = 0.12;
+/// 1 kg/s of CO2 into a 10 m layer of 20 % NaCl brine at 12 MPa, 45 deg C, for 30 days (rings
+/// of 0.1 m from the well radius 0.3 m, growing logarithmically to 500 m, a closed outer
+/// boundary at 1 km); the permeability follows the active flow porosity as (1 - SS)^3
+/// (IE(11) = 1, FE(1) = 3). The linear solver eliminates within each element's block first (O2): a dried-out
+/// element holds no water, so its water balance does not depend on its pressure and the
+/// Jacobian has a zero on its diagonal there.
+std::string dryout() {
   deck::Rock r;
-  r.por = phi;
-  r.k = k;
+  r.por = 0.12;
+  r.k = 1e-13;
   r.compr = 4.5e-10;
   r.irp = 7;
   r.rp = {0.457, 0.30, 1.0, 0.05};
@@ -57,10 +59,14 @@ TEST(FlowDryout, Co2InjectedIntoBrinePrecipitatesSaltAtTheWell) {
   p.timax = 30 * 86400.0;
   p.re1 = RE1;
   p.dep = {1.2e7, 0.2, 0, 45};
-  const std::string inp = "dry-out\n" + deck::rocks({r}) + deck::param(p) +
-                          deck::selec({{1, 1}, {11, 1}}, {3, 0, 0, 0, 0, 0, 0, 0}) + deck::times({86400.0, 30 * 86400.0}) +
-                          deck::rz2d(0.3, 20, 0.1, 40, 500, 5, 1e3, 10.0) +
-                          deck::block("GENER", deck::source("A1  1", "INJ 1", "COM3", 1.0, 3.146e5)) + "START\nENDCY\n";
+  return "dry-out\n" + deck::rocks({r}) + deck::param(p) + "SOLVR\n5  Z1   O2    1.0E-1   1.0E-6\n" + deck::selec({{1, 1}, {11, 1}}, {3, 0, 0, 0, 0, 0, 0, 0}) +
+         deck::times({86400.0, 30 * 86400.0}) + deck::rz2d(0.3, 20, 0.1, 40, 500, 5, 1e3, 10.0) +
+         deck::block("GENER", deck::source("A1  1", "INJ 1", "COM3", 1.0, 3.146e5)) + "START\nENDCY\n";
+}
+
+TEST(FlowDryout, Co2InjectedIntoBrinePrecipitatesSaltAtTheWell) {
+  const double k = 1e-13;
+  const std::string inp = dryout();
   Result run = flowrun::run("dryout", inp, [](Sample& s) {
     salt_split(s);
     for (i64 ip : {IPGAS, IPLIQ, IPSOL}) {
@@ -119,6 +125,20 @@ TEST(FlowDryout, Co2InjectedIntoBrinePrecipitatesSaltAtTheWell) {
     left += std::fabs(v["res"][1]);
   }
   EXPECT_LT(left, 1e-3);
+  // Water, CO2 and energy likewise, the CO2 and its enthalpy brought by the well: across
+  // the brine drying out (the aqueous phase disappearing from one element after the other).
+  for (std::size_t k : {0, 2, 3}) {
+    double worst = 0;
+    for (std::size_t j = 1; j < run.samples.size(); ++j) {
+      const Sample& u = run.samples[j - 1];
+      const Sample& v = run.samples[j];
+      const double q = k == 2 ? 1.0 : k == 3 ? 3.146e5 : 0.0;
+      const double change = v["tot"][k] - u["tot"][k] - v.ford * q - v["res"][k];
+      worst = std::max(worst, std::fabs(change) / (std::fabs(v["tot"][k]) + v.ford * q));
+      EXPECT_LE(std::fabs(v["res"][k]), RE1 * v["accabs"][k]) << "total " << k << ", step " << v.kcyc;
+    }
+    EXPECT_LT(worst, 1e-12) << "total " << k;
+  }
   EXPECT_NEAR(s["salt"][0] + s["salt"][1], a["salt"][0], left + 1e-13 * a["salt"][0]);
   // All the CO2 injected is in place, in the gas and in the brine.
   EXPECT_NEAR(s["tot"][2], 1.0 * s.sumtim, 1e-6 * s.sumtim);
