@@ -8,14 +8,8 @@ namespace deck {
 
 namespace {
 using runinp::e;
-std::string pad(const std::string& s, std::size_t w) {
-  std::string t = s.substr(0, w);
-  return t + std::string(w - t.size(), ' ');
-}
-std::string num(long long v, int w) {
-  std::string s = std::to_string(v);
-  return std::string(static_cast<std::size_t>(w) - s.size(), ' ') + s;
-}
+using runinp::pad;
+std::string num(long long v, int w) { return runinp::i(v, w); }
 std::string e20(double x) {
   char b[32];
   std::snprintf(b, sizeof b, "%20.13E", x);
@@ -27,6 +21,15 @@ std::string curve(int f, const std::array<double, 7>& v) {
   return s + "\n";
 }
 }  // namespace
+
+Rock two_phase_rock() {
+  Rock r;
+  r.irp = 3;
+  r.rp = {0.3, 0.05};
+  r.icp = 7;
+  r.cp = {0.457, 0.0, 5.1e-5, 1e7, 0.999};
+  return r;
+}
 
 std::string rocks(const std::vector<Rock>& r) {
   std::string s = "ROCKS\n";
@@ -40,11 +43,12 @@ std::string rocks(const std::vector<Rock>& r) {
 }
 
 std::string param(const Param& p) {
-  std::string s = "MULTI\n    3" + std::string(p.isothermal ? "    3" : "    4") + "    3" + num(p.nb, 5) + "\n";
+  std::string s =
+      "MULTI\n    3" + std::string(p.isothermal ? "    3" : "    4") + "    3" + num(p.nb, 5) + "\n";
   std::string mop(24, '0');
   for (auto [k, v] : p.mop) mop[static_cast<std::size_t>(k - 1)] = static_cast<char>('0' + v);
-  s += "PARAM\n" + num(p.noite, 2) + num(p.kdata, 2) + num(p.mcyc, 4) + num(p.msec, 4) + num(p.mcypr, 4) + mop +
-       "\n";
+  s += "PARAM\n" + num(p.noite, 2) + num(p.kdata, 2) + num(p.mcyc, 4) + num(p.msec, 4) + num(p.mcypr, 4) +
+       mop + "\n";
   s += e(p.tstart) + e(p.timax) + e(p.delten) + e(p.deltmx) + "     " + "     " + e(p.gf) + e(p.redlt) + "\n";
   s += e(p.re1) + e(p.re2) + std::string(10, ' ') + e(p.wup) + std::string(10, ' ') + e(p.dfac) + "\n";
   for (double x : p.dep) s += e20(x);
@@ -72,13 +76,14 @@ std::string times(const std::vector<double>& t) {
 
 std::string element(const std::string& name, const std::string& mat, double vol, double x, double y, double z,
                     double aht) {
-  return pad(name, 5) + std::string(10, ' ') + pad(mat, 5) + e(vol) + (aht != 0 ? e(aht) : std::string(10, ' ')) +
-         std::string(10, ' ') + e(x) + e(y) + e(z) + "\n";
+  return pad(name, 5) + std::string(10, ' ') + pad(mat, 5) + e(vol) +
+         (aht != 0 ? e(aht) : std::string(10, ' ')) + std::string(10, ' ') + e(x) + e(y) + e(z) + "\n";
 }
 
-std::string connection(const std::string& a, const std::string& b, int isox, double d1, double d2, double area,
-                       double beta) {
-  return pad(a, 5) + pad(b, 5) + std::string(15, ' ') + num(isox, 5) + e(d1) + e(d2) + e(area) + e(beta) + "\n";
+std::string connection(const std::string& a, const std::string& b, int isox, double d1, double d2,
+                       double area, double beta) {
+  return pad(a, 5) + pad(b, 5) + std::string(15, ' ') + num(isox, 5) + e(d1) + e(d2) + e(area) + e(beta) +
+         "\n";
 }
 
 std::string incon(const std::string& name, const std::array<double, 4>& x, double por) {
@@ -107,8 +112,9 @@ std::string source_table(const std::string& el, const std::string& name, const s
     }
     return t;
   };
-  std::string s = pad(el, 5) + pad(name, 5) + std::string(15, ' ') + num(static_cast<long long>(times.size()), 5) +
-                  std::string(5, ' ') + pad(type, 4) + letter + "\n";
+  std::string s = pad(el, 5) + pad(name, 5) + std::string(15, ' ') +
+                  num(static_cast<long long>(times.size()), 5) + std::string(5, ' ') + pad(type, 4) + letter +
+                  "\n";
   s += list(times, "%14.8E") + list(rates, "%14.7E");
   if (letter != ' ') s += list(enths, "%14.7E");
   return s;
@@ -124,8 +130,8 @@ std::string list(const std::string& key, const std::vector<std::string>& names) 
 
 std::string rz2d(double rw, int n1, double dr, int n2, double r2, int n3, double r3, double h) {
   return "MESHM\nRZ2D \nRADII\n    1\n" + e(rw) + "\nEQUID\n" + num(n1, 5) + "     " + e(dr) + "\nLOGAR\n" +
-         num(n2, 5) + "     " + e(r2) + "\nLOGAR\n" + num(n3, 5) + "     " + e(r3) + "\nLAYER\n    1\n" + e(h) +
-         "\n\n";
+         num(n2, 5) + "     " + e(r2) + "\nLOGAR\n" + num(n3, 5) + "     " + e(r3) + "\nLAYER\n    1\n" +
+         e(h) + "\n\n";
 }
 
 std::string name(const std::string& prefix, int number) {

@@ -21,6 +21,9 @@ struct Rock {
   int icp = 0;
   std::array<double, 7> cp{};
 };
+/// A domain with Corey relative permeabilities (residual liquid 0.3, gas 0.05) and the van
+/// Genuchten capillary pressure (lambda 0.457, 1/P0 5.1e-5 1/Pa, capped at 1e7 Pa).
+Rock two_phase_rock();
 /// The "ROCKS" block of the domains.
 std::string rocks(const std::vector<Rock>& r);
 
@@ -46,8 +49,8 @@ std::string times(const std::vector<double>& t);
 std::string element(const std::string& name, const std::string& mat, double vol, double x = 0, double y = 0,
                     double z = 0, double aht = 0);
 /// A connection record.
-std::string connection(const std::string& a, const std::string& b, int isox, double d1, double d2, double area,
-                       double beta = 0);
+std::string connection(const std::string& a, const std::string& b, int isox, double d1, double d2,
+                       double area, double beta = 0);
 /// An initial-condition record (porosity 0: the domain's) and its primary variables.
 std::string incon(const std::string& name, const std::array<double, 4>& x, double por = 0);
 /// A source record.

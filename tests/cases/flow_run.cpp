@@ -44,7 +44,8 @@ std::vector<double> totals() {
       const double s = par_word(n, 1, ip, PW_SAT), rho = par_word(n, 1, ip, PW_DEN);
       if (s == 0) continue;
       const double mass = pore * s * rho;
-      for (i64 k = 1; k <= DIMS.NK; ++k) t[static_cast<std::size_t>(k - 1)] += mass * par_word(n, 1, ip, pw_mass(k));
+      for (i64 k = 1; k <= DIMS.NK; ++k)
+        t[static_cast<std::size_t>(k - 1)] += mass * par_word(n, 1, ip, pw_mass(k));
       t[3] += mass * (par_word(n, 1, ip, PW_ENTH) - p / rho);
     }
     const double temp = SECPAR.PAR(par_temp(par_set(n, 1)));
@@ -126,7 +127,8 @@ std::vector<Sample> read_samples(const std::string& path) {
       i64 nk = 0, n = 0;
       if (std::fread(&nk, sizeof nk, 1, f) != 1) break;
       std::string key(static_cast<std::size_t>(nk), ' ');
-      if (std::fread(key.data(), 1, key.size(), f) != key.size() || std::fread(&n, sizeof n, 1, f) != 1) break;
+      if (std::fread(key.data(), 1, key.size(), f) != key.size() || std::fread(&n, sizeof n, 1, f) != 1)
+        break;
       std::vector<double> v(static_cast<std::size_t>(n));
       if (std::fread(v.data(), sizeof(double), v.size(), f) != v.size()) break;
       s.v[key] = std::move(v);

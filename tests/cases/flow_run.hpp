@@ -59,7 +59,8 @@ struct Result {
 };
 
 /// Run the program on the text of flow.inp in a new directory (holding CO2TAB).
-Result run(const std::string& tag, const std::string& flow_inp, const Probe& probe = {}, const Options& o = {});
+Result run(const std::string& tag, const std::string& flow_inp, const Probe& probe = {},
+           const Options& o = {});
 
 // ---- helpers for probes (in the child) and tests ------------------------------------------
 

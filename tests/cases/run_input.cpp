@@ -5,15 +5,17 @@
 
 namespace runinp {
 
-namespace {
 std::string pad(const std::string& s, std::size_t w) {
   std::string t = s.substr(0, w);
   return t + std::string(w - t.size(), ' ');
 }
+
 std::string i(long long v, int w) {
   std::string s = std::to_string(v);
   return std::string(static_cast<std::size_t>(w) - s.size(), ' ') + s;
 }
+
+namespace {
 /// DELTMN in F5.3 (blank: the default).
 std::string f53(double x) {
   if (x == 0) return "     ";

@@ -32,6 +32,10 @@ struct Inp {
 
 /// The text of flow.inp.
 std::string text(const Inp& c);
+/// s cut or padded with blanks to w columns.
+std::string pad(const std::string& s, std::size_t w);
+/// An integer right-aligned in w columns.
+std::string i(long long v, int w);
 /// A fixed-column real of w columns (E form, as many digits as fit).
 std::string e(double x, int w = 10);
 /// One GENER record: element, source name, type word, rate and enthalpy.

@@ -447,7 +447,8 @@ TEST_F(CycitRun, RestartContinuesTheRun) {
       // KCYC, ITERC and the time; the program's Newton iterations near the round-off floor of
       // the residual may take one more or one fewer in a step, which ITERC counts.
       if (program)
-        EXPECT_EQ(a.restart.substr(0, 6) + a.restart.substr(12), b.restart.substr(0, 6) + b.restart.substr(12))
+        EXPECT_EQ(a.restart.substr(0, 6) + a.restart.substr(12),
+                  b.restart.substr(0, 6) + b.restart.substr(12))
             << tag << ": KCYC and the time";
       else
         EXPECT_EQ(a.restart, b.restart) << tag << ": KCYC, ITERC and the time";

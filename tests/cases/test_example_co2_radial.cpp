@@ -29,8 +29,10 @@ void co2_by_phase(Sample& s) {
   double gas = 0, aq = 0;
   for (i64 n = 1; n <= DIMS.NELA; ++n) {
     const double pore = ELEMTAB.PHI(n) * ELEMTAB.EVOL(n);
-    gas += pore * par_word(n, 1, IPGAS, PW_SAT) * par_word(n, 1, IPGAS, PW_DEN) * par_word(n, 1, IPGAS, pw_mass(3));
-    aq += pore * par_word(n, 1, IPLIQ, PW_SAT) * par_word(n, 1, IPLIQ, PW_DEN) * par_word(n, 1, IPLIQ, pw_mass(3));
+    gas += pore * par_word(n, 1, IPGAS, PW_SAT) * par_word(n, 1, IPGAS, PW_DEN) *
+           par_word(n, 1, IPGAS, pw_mass(3));
+    aq += pore * par_word(n, 1, IPLIQ, PW_SAT) * par_word(n, 1, IPLIQ, PW_DEN) *
+          par_word(n, 1, IPLIQ, pw_mass(3));
   }
   s.put("co2", {gas, aq});
   for (i64 ip : {IPGAS, IPLIQ, IPSOL}) s.put("sat" + std::to_string(ip), flowrun::phase_words(ip, PW_SAT));
@@ -51,8 +53,9 @@ std::vector<double> balance_row(const std::vector<std::string>& ls, const std::s
 
 TEST(ExampleCo2Radial, OneYearOfInjectionAroundTheWell) {
   const std::string dir = testutil::run_dir("co2-radial");
-  Result run = flowrun::run("co2-radial", testutil::slurp(testutil::source_path("examples/co2-radial/flow.inp")),
-                            co2_by_phase, {.dir = dir});
+  Result run =
+      flowrun::run("co2-radial", testutil::slurp(testutil::source_path("examples/co2-radial/flow.inp")),
+                   co2_by_phase, {.dir = dir});
   ASSERT_EQ(run.status, 0) << run.file("console.txt");
   const Sample& s = run.last();
   ASSERT_EQ(s.sumtim, YEAR);
@@ -97,7 +100,8 @@ TEST(ExampleCo2Radial, OneYearOfInjectionAroundTheWell) {
   ASSERT_EQ(foft.size(), static_cast<std::size_t>(s.kcyc));
   auto entry = [](const std::string& row, int e, int k) {  // value k (0: the index) of entry e
     const std::size_t at = 23 + static_cast<std::size_t>(e) * 101;
-    return std::stod(k == 0 ? row.substr(at + 3, 8) : row.substr(at + 14 + static_cast<std::size_t>(k - 1) * 15, 12));
+    return std::stod(k == 0 ? row.substr(at + 3, 8)
+                            : row.substr(at + 14 + static_cast<std::size_t>(k - 1) * 15, 12));
   };
   for (int e = 0; e < 3; ++e) {
     EXPECT_EQ(entry(foft.back(), e, 0), (std::vector<double>{44, 65, 81})[static_cast<std::size_t>(e)]);

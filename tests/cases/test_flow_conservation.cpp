@@ -30,15 +30,11 @@ constexpr double RE1 = 1e-9;
 /// gas-poor two-phase, brine near halite saturation beside dry gas, CO2-free water, hot
 /// CO2-laden brine, brine with solid salt.
 std::string column(const std::string& gener, int nb = 6, int mop12 = 0) {
-  deck::Rock r;
+  deck::Rock r = deck::two_phase_rock();
   r.por = 0.25;
   r.k = 1e-16;
   r.compr = 1e-8;
   r.expan = 1e-4;
-  r.irp = 3;
-  r.rp = {0.3, 0.05};
-  r.icp = 7;
-  r.cp = {0.457, 0.0, 5.1e-5, 1e7, 0.999};
   deck::Param p;
   p.mcyc = 200;
   p.mcypr = 1;
@@ -51,27 +47,29 @@ std::string column(const std::string& gener, int nb = 6, int mop12 = 0) {
   p.dep = {1.2e7, 0.1, 0, 45};
   std::string els, cons, ics;
   const std::array<double, 4> x0[NEL] = {
-      {1.2e7, 0.1, 10.6, 60},     // gas-rich two-phase
-      {1.21e7, 0.25, 0.0155, 40}, // brine nearly saturated with CO2
-      {1.22e7, 0.15, 0.02, 45},   // brine with CO2
-      {1.23e7, 0.05, 10.05, 50},  // a little gas
-      {1.24e7, 0.0, 0.0, 30},     // fresh water
-      {1.25e7, 0.1, 10.01, 70},   // hot brine with a little immobile gas
-      {1.26e7, 10.02, 0.0, 45},   // brine with solid salt
-      {1.27e7, 0.1, 0.0, 35},     // brine
-      {1.28e7, 10.02, 0.0, 45},   // brine with solid salt
-      {1.29e7, 0.273, 0.0, 75},   // hot brine near halite saturation
+      {1.2e7, 0.1, 10.6, 60},      // gas-rich two-phase
+      {1.21e7, 0.25, 0.0155, 40},  // brine nearly saturated with CO2
+      {1.22e7, 0.15, 0.02, 45},    // brine with CO2
+      {1.23e7, 0.05, 10.05, 50},   // a little gas
+      {1.24e7, 0.0, 0.0, 30},      // fresh water
+      {1.25e7, 0.1, 10.01, 70},    // hot brine with a little immobile gas
+      {1.26e7, 10.02, 0.0, 45},    // brine with solid salt
+      {1.27e7, 0.1, 0.0, 35},      // brine
+      {1.28e7, 10.02, 0.0, 45},    // brine with solid salt
+      {1.29e7, 0.273, 0.0, 75},    // hot brine near halite saturation
   };
   for (int k = 1; k <= NEL; ++k) {
     els += deck::element(deck::name("A1", k), "SAND1", 1.0, 0, 0, -(k - 0.5));
     ics += deck::incon(deck::name("A1", k), x0[k - 1]);
-    if (k < NEL) cons += deck::connection(deck::name("A1", k), deck::name("A1", k + 1), 3, 0.5, 0.5, 1.0, 1.0);
+    if (k < NEL)
+      cons += deck::connection(deck::name("A1", k), deck::name("A1", k + 1), 3, 0.5, 0.5, 1.0, 1.0);
   }
   std::string s = "closed column\n" + deck::rocks({r}) + deck::param(p);
   // Diffusion of water vapour and CO2 in the gas, of salt and CO2 in the brine.
-  if (nb == 8) s += "DIFFU\n1.0000E-050.0000E+000.0000E+00\n0.0000E+001.0000E-090.0000E+00\n1.0000E-052.0000E-090.0000E+00\n";
-  s += deck::block("ELEME", els) +
-                  deck::block("CONNE", cons) + deck::block("INCON", ics);
+  if (nb == 8)
+    s += "DIFFU\n1.0000E-050.0000E+000.0000E+00\n0.0000E+001.0000E-090.0000E+00\n1.0000E-052.0000E-090.0000E+"
+         "00\n";
+  s += deck::block("ELEME", els) + deck::block("CONNE", cons) + deck::block("INCON", ics);
   if (!gener.empty()) s += deck::block("GENER", gener);
   return s + "START\nENDCY\n";
 }
@@ -182,7 +180,8 @@ void source_rates(Sample& s) {
       }
       for (i64 ip = 1; ip <= 2; ++ip) {
         const double f = w[ip - 1] / wsum;
-        for (i64 k = 1; k <= 3; ++k) q[static_cast<std::size_t>(k - 1)] += rate * f * par_word(m, 1, ip, pw_mass(k));
+        for (i64 k = 1; k <= 3; ++k)
+          q[static_cast<std::size_t>(k - 1)] += rate * f * par_word(m, 1, ip, pw_mass(k));
         q[3] += rate * f * par_word(m, 1, ip, PW_ENTH);
       }
     }
@@ -193,11 +192,10 @@ void source_rates(Sample& s) {
 TEST(FlowConservation, WithSourcesEachTotalChangesByFordTimesTheRates) {
   // Injection of water, salt and CO2 with their enthalpies and of heat, and production at a
   // given rate from a two-phase element.
-  const std::string gener = deck::source("A1  8", "WAT 1", "COM1", 1e-5, 2e5) +
-                            deck::source("A1  5", "CO2 1", "COM3", 3e-6, 3e5) +
-                            deck::source("A1 10", "SLT 1", "COM2", 1e-6, 1e5) +
-                            deck::source("A1  3", "HOT 1", "HEAT", 5.0) +
-                            deck::source("A1  4", "PRO 1", "MASS", -4e-6);
+  const std::string gener =
+      deck::source("A1  8", "WAT 1", "COM1", 1e-5, 2e5) + deck::source("A1  5", "CO2 1", "COM3", 3e-6, 3e5) +
+      deck::source("A1 10", "SLT 1", "COM2", 1e-6, 1e5) + deck::source("A1  3", "HOT 1", "HEAT", 5.0) +
+      deck::source("A1  4", "PRO 1", "MASS", -4e-6);
   Result r = flowrun::run("sources", column(gener), source_rates);
   ASSERT_EQ(r.status, 0) << r.file("console.txt");
   ASSERT_EQ(r.samples.size(), 201u);

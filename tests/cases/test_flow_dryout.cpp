@@ -29,7 +29,8 @@ void salt_split(Sample& s) {
   double dissolved = 0, solid = 0;
   for (i64 n = 1; n <= DIMS.NELA; ++n) {
     const double pore = ELEMTAB.PHI(n) * ELEMTAB.EVOL(n);
-    dissolved += pore * par_word(n, 1, IPLIQ, PW_SAT) * par_word(n, 1, IPLIQ, PW_DEN) * par_word(n, 1, IPLIQ, pw_mass(2));
+    dissolved += pore * par_word(n, 1, IPLIQ, PW_SAT) * par_word(n, 1, IPLIQ, PW_DEN) *
+                 par_word(n, 1, IPLIQ, pw_mass(2));
     solid += pore * par_word(n, 1, IPSOL, PW_SAT) * par_word(n, 1, IPSOL, PW_DEN);
   }
   s.put("salt", {dissolved, solid});
@@ -59,28 +60,32 @@ std::string dryout() {
   p.timax = 30 * 86400.0;
   p.re1 = RE1;
   p.dep = {1.2e7, 0.2, 0, 45};
-  return "dry-out\n" + deck::rocks({r}) + deck::param(p) + "SOLVR\n5  Z1   O2    1.0E-1   1.0E-6\n" + deck::selec({{1, 1}, {11, 1}}, {3, 0, 0, 0, 0, 0, 0, 0}) +
-         deck::times({86400.0, 30 * 86400.0}) + deck::rz2d(0.3, 20, 0.1, 40, 500, 5, 1e3, 10.0) +
+  return "dry-out\n" + deck::rocks({r}) + deck::param(p) + "SOLVR\n5  Z1   O2    1.0E-1   1.0E-6\n" +
+         deck::selec({{1, 1}, {11, 1}}, {3, 0, 0, 0, 0, 0, 0, 0}) + deck::times({86400.0, 30 * 86400.0}) +
+         deck::rz2d(0.3, 20, 0.1, 40, 500, 5, 1e3, 10.0) +
          deck::block("GENER", deck::source("A1  1", "INJ 1", "COM3", 1.0, 3.146e5)) + "START\nENDCY\n";
 }
 
 TEST(FlowDryout, Co2InjectedIntoBrinePrecipitatesSaltAtTheWell) {
   const double k = 1e-13;
   const std::string inp = dryout();
-  Result run = flowrun::run("dryout", inp, [](Sample& s) {
-    salt_split(s);
-    for (i64 ip : {IPGAS, IPLIQ, IPSOL}) {
-      const std::string tag = ip == IPGAS ? "g" : ip == IPLIQ ? "l" : "s";
-      s.put("sat" + tag, flowrun::phase_words(ip, PW_SAT));
-      s.put("kr" + tag, flowrun::phase_words(ip, PW_KREL));
-      s.put("mu" + tag, flowrun::phase_words(ip, PW_VIS));
-      s.put("rho" + tag, flowrun::phase_words(ip, PW_DEN));
-    }
-    s.put("flog", flowrun::phase_flows(IPGAS));
-    const ConnTab& C = CONNTAB;
-    s.put("conn1", {C.AREA(1), C.DEL1(1), C.DEL2(1), static_cast<double>(C.NEX1(1)), static_cast<double>(C.NEX2(1)),
-                    ELEMTAB.PERM(1, 1), ELEMTAB.PERM(1, 2)});
-  }, {.listing = false});
+  Result run =
+      flowrun::run("dryout", inp,
+                   [](Sample& s) {
+                     salt_split(s);
+                     for (i64 ip : {IPGAS, IPLIQ, IPSOL}) {
+                       const std::string tag = ip == IPGAS ? "g" : ip == IPLIQ ? "l" : "s";
+                       s.put("sat" + tag, flowrun::phase_words(ip, PW_SAT));
+                       s.put("kr" + tag, flowrun::phase_words(ip, PW_KREL));
+                       s.put("mu" + tag, flowrun::phase_words(ip, PW_VIS));
+                       s.put("rho" + tag, flowrun::phase_words(ip, PW_DEN));
+                     }
+                     s.put("flog", flowrun::phase_flows(IPGAS));
+                     const ConnTab& C = CONNTAB;
+                     s.put("conn1", {C.AREA(1), C.DEL1(1), C.DEL2(1), static_cast<double>(C.NEX1(1)),
+                                     static_cast<double>(C.NEX2(1)), ELEMTAB.PERM(1, 1), ELEMTAB.PERM(1, 2)});
+                   },
+                   {.listing = false});
   ASSERT_EQ(run.status, 0) << run.file("console.txt");
   const Sample& s = run.last();
   ASSERT_EQ(s.sumtim, 30 * 86400.0);
@@ -106,7 +111,8 @@ TEST(FlowDryout, Co2InjectedIntoBrinePrecipitatesSaltAtTheWell) {
   ASSERT_EQ(c[5], k);
   const double dp = of(s["x"], 1, 0, 4) - of(s["x"], 2, 0, 4);
   ASSERT_GT(dp, 0);
-  const double q = c[0] * k * cut(1) * of(s["krg"], 1) * of(s["rhog"], 1) / of(s["mug"], 1) * dp / (c[1] + c[2]);
+  const double q =
+      c[0] * k * cut(1) * of(s["krg"], 1) * of(s["rhog"], 1) / of(s["mug"], 1) * dp / (c[1] + c[2]);
   EXPECT_NEAR(-s["flog"][0], q, 1e-10 * q);
   EXPECT_LT(cut(1), 0.98);
   // Salt dissolved plus solid salt stay the initial dissolved salt (CO2 brings none): each

@@ -32,12 +32,8 @@ constexpr int NEL = 6;
 /// opening to a held element; brine at 12 MPa, 45 deg C. Print-outs at 1e3 and 1e4 s; the
 /// FOFT, COFT and GOFT lists; steps 1, 2, 4, ... up to 256 s.
 std::string row(int kdata, int nb, int mcyc, double delten = 1, const std::string& extra = "") {
-  deck::Rock r;
+  deck::Rock r = deck::two_phase_rock();
   r.k = 1e-12;
-  r.irp = 3;
-  r.rp = {0.3, 0.05};
-  r.icp = 7;
-  r.cp = {0.457, 0.0, 5.1e-5, 1e7, 0.999};
   deck::Param p;
   p.nb = nb;
   p.kdata = kdata;
@@ -52,15 +48,17 @@ std::string row(int kdata, int nb, int mcyc, double delten = 1, const std::strin
   std::string els, cons;
   for (int k = 1; k <= NEL; ++k) {
     els += deck::element(deck::name("A1", k), "SAND1", 1.0, k - 0.5, 0, -1);
-    cons += deck::connection(deck::name("A1", k), k < NEL ? deck::name("A1", k + 1) : "OUT 1", 1, 0.5, k < NEL ? 0.5 : 0,
-                             1.0);
+    cons += deck::connection(deck::name("A1", k), k < NEL ? deck::name("A1", k + 1) : "OUT 1", 1, 0.5,
+                             k < NEL ? 0.5 : 0, 1.0);
   }
   els += deck::element("OUT 1", "SAND1", 0.0, NEL, 0, -1);
   std::string s = "output runs\n" + deck::rocks({r}) + deck::param(p) + deck::times({1e3, 1e4});
-  if (nb == 8) s += "DIFFU\n1.0000E-051.0000E-090.0000E+00\n"
-                    "0.0000E+001.0000E-090.0000E+00\n1.0000E-052.0000E-090.0000E+00\n";
+  if (nb == 8)
+    s += "DIFFU\n1.0000E-051.0000E-090.0000E+00\n"
+         "0.0000E+001.0000E-090.0000E+00\n1.0000E-052.0000E-090.0000E+00\n";
   s += deck::block("ELEME", els) + deck::block("CONNE", cons) +
-       deck::block("GENER", deck::source("A1  1", "INJ 1", "COM3", 2e-2, 3e5) + deck::source("A1  2", "HOT 1", "HEAT", 50)) +
+       deck::block("GENER", deck::source("A1  1", "INJ 1", "COM3", 2e-2, 3e5) +
+                                deck::source("A1  2", "HOT 1", "HEAT", 50)) +
        deck::list("FOFT ", {"A1  1", "A1  4"}) + deck::list("COFT ", {"A1  1A1  2", "A1  6OUT 1"}) +
        deck::list("GOFT ", {"A1  1"}) + extra + "START\nENDCY\n";
   return s;
@@ -110,8 +108,8 @@ std::vector<std::string> after_last(const std::vector<std::string>& ls, const st
 
 /// Rows of a table: the lines after the heading containing head, from the first line whose
 /// text starts (after the first column) with an element name, for n rows.
-std::vector<std::string> table(const std::vector<std::string>& ls, const std::string& head, const std::string& first,
-                               int n) {
+std::vector<std::string> table(const std::vector<std::string>& ls, const std::string& head,
+                               const std::string& first, int n) {
   std::vector<std::string> rows;
   std::size_t k = 0;
   while (k < ls.size() && ls[k].find(head) == std::string::npos) ++k;
@@ -126,7 +124,8 @@ TEST(FlowOutputRuns, PrintOutOfKdata3HoldsTheStateTheRunReached) {
   const Sample& s = run.last();
   ASSERT_EQ(s.sumtim, 1e4);
   ASSERT_GT(of(s["sat1"], 3), 0.05) << "the gas has spread";
-  const std::vector<std::string> out = after_last(testutil::lines(run.dir + "/flow.out"), "OUTPUT DATA AFTER");
+  const std::vector<std::string> out =
+      after_last(testutil::lines(run.dir + "/flow.out"), "OUTPUT DATA AFTER");
   ASSERT_FALSE(out.empty());
   EXPECT_NE(out[0].find("THE TIME IS  1.15741E-01 DAYS"), std::string::npos) << out[0];
   // Element table 1: P, T, SG, SS, ..., DG, DL of every element.
@@ -181,7 +180,8 @@ TEST(FlowOutputRuns, PrintOutOfKdata3HoldsTheStateTheRunReached) {
   for (const char* f : {"FOFT", "COFT", "GOFT"}) {
     const std::vector<std::string> ts = testutil::lines(run.dir + "/" + f);
     ASSERT_EQ(ts.size(), 60u) << f;
-    for (std::size_t j = 0; j < ts.size(); ++j) EXPECT_EQ(std::stol(ts[j].substr(0, 7)), static_cast<long>(j + 1)) << f;
+    for (std::size_t j = 0; j < ts.size(); ++j)
+      EXPECT_EQ(std::stol(ts[j].substr(0, 7)), static_cast<long>(j + 1)) << f;
   }
   const std::string r = testutil::lines(run.dir + "/FOFT")[static_cast<std::size_t>(s.kcyc - 1)];
   EXPECT_EQ(std::stod(r.substr(10, 13)), 1e4) << r;
@@ -295,11 +295,7 @@ TEST(FlowOutputRuns, RestartAppendsToTheTimeSeriesAndPlotFiles) {
 TEST(FlowOutputRuns, OneAndFourThreadsWriteTheSameFiles) {
   // 30 rings around a well injecting CO2 (the per-step loop over the blocks runs in parallel
   // from 40 blocks on), print-outs in plot mode, the time series of three rings.
-  deck::Rock r;
-  r.irp = 3;
-  r.rp = {0.3, 0.05};
-  r.icp = 7;
-  r.cp = {0.457, 0.0, 5.1e-5, 1e7, 0.999};
+  const deck::Rock r = deck::two_phase_rock();
   deck::Param p;
   p.kdata = 4;
   p.mcyc = 40;

@@ -55,8 +55,11 @@ std::string row_mesh(const Row& w) {
   const double beta = w.vertical ? 1.0 : 0.0;
   for (int k = 1; k <= w.n; ++k) {
     const double c = (k - 0.5) * w.dx;
-    els += deck::element(deck::name("A1", k), w.mat, w.dx * w.area, w.vertical ? 0 : c, 0, w.vertical ? -c : 0);
-    if (k < w.n) cons += deck::connection(deck::name("A1", k), deck::name("A1", k + 1), isox, w.dx / 2, w.dx / 2, w.area, beta);
+    els +=
+        deck::element(deck::name("A1", k), w.mat, w.dx * w.area, w.vertical ? 0 : c, 0, w.vertical ? -c : 0);
+    if (k < w.n)
+      cons += deck::connection(deck::name("A1", k), deck::name("A1", k + 1), isox, w.dx / 2, w.dx / 2, w.area,
+                               beta);
   }
   if (w.held_in) {
     els += deck::element("IN  1", w.mat, 0.0);
@@ -110,7 +113,8 @@ TEST(FlowReferences, SteadyDarcyFlowBetweenTwoHeldElements) {
   const double mu = of(s["mu"], 10), rho = of(s["rho"], 10);
   const double q = k * area * rho * (pin - pout) / (mu * len);
   ASSERT_EQ(s["flo"].size(), 21u);
-  for (std::size_t c = 0; c < s["flo"].size(); ++c) EXPECT_NEAR(s["flo"][c], -q, 2e-4 * q) << "connection " << c + 1;
+  for (std::size_t c = 0; c < s["flo"].size(); ++c)
+    EXPECT_NEAR(s["flo"][c], -q, 2e-4 * q) << "connection " << c + 1;
 }
 
 // ---- hydrostatic column ---------------------------------------------------------------------
@@ -166,7 +170,8 @@ TEST(FlowReferences, ColumnOnItsDiscreteHydrostaticProfileKeepsIt) {
 TEST(FlowReferences, ConductionFromAHeldFaceFollowsTheErfcProfile) {
   // Rock without pore space (K = 2.5 W/m/C, rho c = 2600 * 920 J/m3/C), 200 elements of
   // 0.1 m from a face held 50 C above the initial 20 C; print-outs at the oracle's times.
-  const std::vector<std::vector<double>> profile = oracle_rows("tests/flow/data/erfc_conduction.txt", "profile");
+  const std::vector<std::vector<double>> profile =
+      oracle_rows("tests/flow/data/erfc_conduction.txt", "profile");
   ASSERT_EQ(profile.size(), 82u);
   const double t0 = 20, dt0 = 50, dx = 0.1;
   deck::Rock r;
@@ -223,7 +228,8 @@ TEST(FlowReferences, HeatLostToConfiningBedsFollowsConductionIntoAHalfSpace) {
   // less, and more with steps that are not short against the time (here 2e4 s at most). The
   // steps converge on a residual of 1e-10 of the element's energy (the heat loss of one step
   // is below the default 1e-5 of it).
-  const std::vector<std::vector<double>> profile = oracle_rows("tests/flow/data/erfc_conduction.txt", "profile");
+  const std::vector<std::vector<double>> profile =
+      oracle_rows("tests/flow/data/erfc_conduction.txt", "profile");
   deck::Rock hot, bed;
   hot.name = "HOT1 ";
   hot.drok = 1e6;
@@ -245,11 +251,12 @@ TEST(FlowReferences, HeatLostToConfiningBedsFollowsConductionIntoAHalfSpace) {
   p.timax = 1e7;
   p.re1 = 1e-10;
   p.dep = {1e7, 0, 0, 40};
-  const std::string inp = "heat exchange\n" + deck::rocks({hot, bed}) + deck::param(p) + deck::times({1e6, 1e7}) +
-                          deck::block("ELEME", deck::element("A1  1", "HOT1 ", 1.0, 0, 0, 0, 1.0) +
-                                                   deck::element("REF 1", "BED1 ", 0.0)) +
-                          deck::block("CONNE", "") + deck::block("INCON", deck::incon("A1  1", {1e7, 0, 0, 90})) +
-                          "START\nENDCY\n";
+  const std::string inp =
+      "heat exchange\n" + deck::rocks({hot, bed}) + deck::param(p) + deck::times({1e6, 1e7}) +
+      deck::block("ELEME",
+                  deck::element("A1  1", "HOT1 ", 1.0, 0, 0, 0, 1.0) + deck::element("REF 1", "BED1 ", 0.0)) +
+      deck::block("CONNE", "") + deck::block("INCON", deck::incon("A1  1", {1e7, 0, 0, 90})) +
+      "START\nENDCY\n";
   Result run = flowrun::run("qloss", inp, [](Sample& s) { s.put("t", flowrun::temperatures()); });
   ASSERT_EQ(run.status, 0) << run.file("console.txt");
   int checked = 0;
@@ -309,7 +316,8 @@ TEST(FlowReferences, WaterInjectionAroundAWellFollowsTheTheisLineSource) {
   p.re1 = 1e-8;
   p.dep = {p0, 0, 0, 45};
   const std::string inp = "Theis\n" + deck::rocks({r}) + deck::param(p) + deck::times({1e4, 1e5}) +
-                          deck::rz2d(0.1, 10, 0.1, 100, 1e3, 40, 1e5, h) + deck::block("GENER", deck::source("A1  1", "INJ 1", "COM1", rate)) +
+                          deck::rz2d(0.1, 10, 0.1, 100, 1e3, 40, 1e5, h) +
+                          deck::block("GENER", deck::source("A1  1", "INJ 1", "COM1", rate)) +
                           "START\nENDCY\n";
   Result run = flowrun::run("theis", inp, [](Sample& s) {
     s.put("r", std::vector<double>(ELEMTAB.XC.at(1), ELEMTAB.XC.at(1) + DIMS.NEL));
@@ -327,7 +335,8 @@ TEST(FlowReferences, WaterInjectionAroundAWellFollowsTheTheisLineSource) {
   // The run's water: viscosity and density at the well, compressibility from the density
   // change between the well and the far rings.
   const double mu = of(late["mu"], 1), rho = of(late["rho"], 1);
-  const double cw = std::log(rho / of(late["rho"], nel)) / (of(late["x"], 1, 0, 4) - of(late["x"], nel, 0, 4));
+  const double cw =
+      std::log(rho / of(late["rho"], nel)) / (of(late["x"], 1, 0, 4) - of(late["x"], nel, 0, 4));
   EXPECT_GT(cw, 3e-10);
   EXPECT_LT(cw, 6e-10);
   const double ct = cr + cw, q = rate / rho;
@@ -427,7 +436,8 @@ TEST(FlowReferences, InjectedCo2MovesItsFrontAtTheBuckleyLeverettSpeed) {
     s.put("mug", flowrun::phase_words(IPGAS, PW_VIS));
     s.put("mul", flowrun::phase_words(IPLIQ, PW_VIS));
     std::vector<double> vol;
-    for (i64 e = 1; e <= DIMS.NELA; ++e) vol.push_back(ELEMTAB.PHI(e) * ELEMTAB.EVOL(e) * par_word(e, 1, IPGAS, PW_SAT));
+    for (i64 e = 1; e <= DIMS.NELA; ++e)
+      vol.push_back(ELEMTAB.PHI(e) * ELEMTAB.EVOL(e) * par_word(e, 1, IPGAS, PW_SAT));
     s.put("vg", vol);
   });
   ASSERT_EQ(run.status, 0) << run.file("console.txt");
