@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Build the program and run the bundled example in a fresh copy of examples/<name>
-# (default: basic); the listing is left in build/example-<name>/flow.out.
+# Build the program and run a bundled example in a fresh copy of examples/<name>
+# (default: co2-radial, CO2 injected around a well for a year; basic is the tiny column of
+# bench/memory_tiny_run.sh); the listing is left in build/example-<name>/flow.out.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-name=${1:-basic}
+name=${1:-co2-radial}
+[ -f "$top/examples/$name/flow.inp" ] || { echo "no example $name (examples/*/flow.inp)" >&2; exit 2; }
 "$top/tools/setup.sh"
 cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$top/build" -j "$(nproc)" --target quarventis

@@ -5,15 +5,17 @@
 
 namespace runinp {
 
-namespace {
 std::string pad(const std::string& s, std::size_t w) {
   std::string t = s.substr(0, w);
   return t + std::string(w - t.size(), ' ');
 }
+
 std::string i(long long v, int w) {
   std::string s = std::to_string(v);
   return std::string(static_cast<std::size_t>(w) - s.size(), ' ') + s;
 }
+
+namespace {
 /// DELTMN in F5.3 (blank: the default).
 std::string f53(double x) {
   if (x == 0) return "     ";
@@ -102,6 +104,7 @@ std::string text(const Inp& c) {
   s += "ELEME\n";
   for (int n = 1; n <= c.nel; ++n)
     s += "A11" + i(n, 2) + std::string(10, ' ') + "SAND1" + e(1.0) + (c.aht != 0 ? e(c.aht) : "") + "\n";
+  if (c.reference) s += "REF 1" + std::string(10, ' ') + "SAND1" + e(0.0) + "\n";
   s += "\nCONNE\n";
   for (int n = 1; n < c.nel; ++n)
     s += "A11" + i(n, 2) + "A11" + i(n + 1, 2) + std::string(15, ' ') + i(c.wellbore ? 5 : 3, 5) + e(0.5) +

@@ -25,10 +25,17 @@ struct Inp {
   double aht = 0;         ///< heat-exchange area of every element [m2]
   std::string gener;      ///< records of a GENER block ("" none)
   bool incon = true;      ///< an empty INCON block (false: the INCON file beside flow.inp is read)
+  /// A last, inactive element (volume 0, no connection) that keeps the initial state; the
+  /// heat exchange takes the temperature of the confining beds from the last element.
+  bool reference = false;
 };
 
 /// The text of flow.inp.
 std::string text(const Inp& c);
+/// s cut or padded with blanks to w columns.
+std::string pad(const std::string& s, std::size_t w);
+/// An integer right-aligned in w columns.
+std::string i(long long v, int w);
 /// A fixed-column real of w columns (E form, as many digits as fit).
 std::string e(double x, int w = 10);
 /// One GENER record: element, source name, type word, rate and enthalpy.

@@ -384,12 +384,12 @@ TEST_F(CycitRun, RestartedRunStoppedBeforeItsFirstStepWritesSave) {
 
 // ---- restart continuation ------------------------------------------------------------------
 
-/// The hook for the flow equations: with REAL_FLOW_EQUATIONS the restart cases run on the
-/// program's own EOS, MULTI, LINEQ and QLOSS (a water source from GENER, heat exchange with
-/// the confining beds through AHT and TABLE). Until they are part of the program the cases
-/// run on the tank double (its source term, the history double of the heat exchange).
-constexpr bool REAL_FLOW_EQUATIONS = false;
-
+/// A run of n steps, and one of k steps whose SAVE (and TABLE) the run of the remaining
+/// n - k steps continues, end alike: the same step sequence, KCYC and time, X to 1e-10.
+/// Each case runs on the tank double (its source term, the history double of the heat
+/// exchange) and on the program's own EOS, MULTI, LINEQ and QLOSS (sources from GENER, heat
+/// exchange with the confining beds through AHT and TABLE, the bed temperature from a last
+/// element that keeps the initial state).
 TEST_F(CycitRun, RestartContinuesTheRun) {
   struct Case {
     const char* tag;
@@ -397,52 +397,78 @@ TEST_F(CycitRun, RestartContinuesTheRun) {
     int mop15;
   };
   const Case cases[] = {
-      {"plain", 0, 0},
-      {"source", 5e-3, 0},  // water injected at a rate that changes in time
-      {"heatexch", 0, 1},   // heat exchange with the confining beds
+      {"plain", 0, 0},      // heating (the program: a heat source)
+      {"source", 5e-3, 0},  // water injected (the double: at a rate that changes in time)
+      {"heatexch", 0, 1},   // heating and heat exchange with the confining beds
   };
-  const Assembly assembly = REAL_FLOW_EQUATIONS ? Assembly::Program : Assembly::Physical;
   const int n = 12, k = 5;
-  for (const Case& c : cases) {
-    dbl::PHYS.qw = c.qw;
-    dbl::PHYS.qh = 2e4;
-    dbl::PHYS.tau = 20;
-    Inp in;
-    in.nel = 3;
-    in.mcyc = n;
-    in.deltmx = 16;  // a power-of-two step sequence 1, 2, 4, 8, 16, 16, ... keeps the times exact
-    in.mop = runinp::mop_with({{15, c.mop15}, {16, 2}});
-    if (REAL_FLOW_EQUATIONS) {
-      in.aht = c.mop15 ? 10.0 : 0.0;
-      if (c.qw != 0) in.gener = runinp::gener_record("A11 1", "INJ 1", "COM1", c.qw, 1e5);
+  for (const Assembly assembly : {Assembly::Physical, Assembly::Program}) {
+    const bool program = assembly == Assembly::Program;
+    for (const Case& c : cases) {
+      const std::string tag = std::string(program ? "program-" : "double-") + c.tag;
+      dbl::PHYS.qw = c.qw;
+      dbl::PHYS.qh = 2e4;
+      dbl::PHYS.tau = 20;
+      Inp in;
+      in.nel = 3;
+      in.mcyc = n;
+      in.deltmx = 16;  // a power-of-two step sequence 1, 2, 4, 8, 16, 16, ... keeps the times exact
+      // The program's Newton iterations go on to a residual of 1e-12, which leaves the state
+      // within 1e-10 of the solution whatever the iterate the step starts from; its steps
+      // double after up to 9 iterations.
+      in.mop = runinp::mop_with({{15, c.mop15}, {16, program ? 9 : 2}});
+      if (program) {
+        in.re1 = 1e-12;
+        in.reference = true;
+        in.aht = c.mop15 ? 10.0 : 0.0;
+        in.gener = c.qw != 0 ? runinp::gener_record("A11 1", "INJ 1", "COM1", c.qw, 1e5)
+                             : runinp::gener_record("A11 1", "HOT 1", "HEAT", 1e5, 0);
+      }
+      RunResult full = run_case("full-" + tag, in, assembly);
+      ASSERT_EQ(full.status, 0) << tag;
+      in.mcyc = k;
+      RunResult first = run_case("first-" + tag, in, assembly);
+      ASSERT_EQ(first.status, 0) << tag;
+      const std::vector<double> fs = full.steps();
+      ASSERT_EQ(fs.size(), static_cast<std::size_t>(n)) << tag;
+      // The continuation: SAVE as INCON (and the heat-exchange history), the remaining steps,
+      // starting with the step the full run proposed after step k.
+      in.mcyc = n - k;
+      in.delten = fs[k];
+      in.incon = false;
+      std::vector<std::pair<std::string, std::string>> files = {{"INCON", first.file("SAVE")}};
+      if (c.mop15 != 0) files.push_back({"TABLE", first.file("TABLE")});
+      RunResult second = run_case("second-" + tag, in, assembly, files);
+      ASSERT_EQ(second.status, 0) << tag;
+      std::vector<double> split = first.steps();
+      for (double d : second.steps()) split.push_back(d);
+      EXPECT_EQ(split, fs) << tag << ": the same step sequence";
+      SaveFile a = read_save(full.file("SAVE")), b = read_save(second.file("SAVE"));
+      // KCYC, ITERC and the time; the program's Newton iterations near the round-off floor of
+      // the residual may take one more or one fewer in a step, which ITERC counts.
+      if (program)
+        EXPECT_EQ(a.restart.substr(0, 6) + a.restart.substr(12),
+                  b.restart.substr(0, 6) + b.restart.substr(12))
+            << tag << ": KCYC and the time";
+      else
+        EXPECT_EQ(a.restart, b.restart) << tag << ": KCYC, ITERC and the time";
+      EXPECT_EQ(a.restart.substr(0, 6), "    12");
+      ASSERT_EQ(a.x.size(), program ? 16u : 12u);
+      ASSERT_EQ(b.x.size(), a.x.size());
+      for (std::size_t i = 0; i < a.x.size(); ++i)
+        EXPECT_NEAR(b.x[i], a.x[i], 1e-10 * std::fabs(a.x[i])) << tag << " X " << i;
+      if (c.qw != 0)
+        EXPECT_GT(a.x[0] - 1e7, 1e5) << tag << ": the pressure rose";
+      else
+        EXPECT_GT(a.x[3] - 40, 1.0) << tag << ": the temperature rose";
+      if (program && c.mop15 != 0) {
+        // The history of the exchange continued from TABLE: without it the second run takes
+        // the beds for as cold as at the start and loses more heat to them.
+        RunResult fresh = run_case("notable-" + tag, in, assembly, {{"INCON", first.file("SAVE")}});
+        ASSERT_EQ(fresh.status, 0) << tag;
+        EXPECT_LT(read_save(fresh.file("SAVE")).x[3], b.x[3] - 1e-3) << tag;
+      }
     }
-    RunResult full = run_case(std::string("full-") + c.tag, in, assembly);
-    ASSERT_EQ(full.status, 0);
-    in.mcyc = k;
-    RunResult first = run_case(std::string("first-") + c.tag, in, assembly);
-    ASSERT_EQ(first.status, 0);
-    const std::vector<double> fs = full.steps();
-    ASSERT_EQ(fs.size(), static_cast<std::size_t>(n));
-    // The continuation: SAVE as INCON (and the heat-exchange history), the remaining steps,
-    // starting with the step the full run proposed after step k.
-    in.mcyc = n - k;
-    in.delten = fs[k];
-    in.incon = false;
-    std::vector<std::pair<std::string, std::string>> files = {{"INCON", first.file("SAVE")}};
-    if (c.mop15 != 0) files.push_back({"TABLE", first.file("TABLE")});
-    RunResult second = run_case(std::string("second-") + c.tag, in, assembly, files);
-    ASSERT_EQ(second.status, 0);
-    std::vector<double> split = first.steps();
-    for (double d : second.steps()) split.push_back(d);
-    EXPECT_EQ(split, fs) << c.tag << ": the same step sequence";
-    SaveFile a = read_save(full.file("SAVE")), b = read_save(second.file("SAVE"));
-    EXPECT_EQ(a.restart, b.restart) << c.tag << ": KCYC, ITERC and the time";
-    EXPECT_EQ(a.restart.substr(0, 6), "    12");
-    ASSERT_EQ(a.x.size(), 12u);
-    ASSERT_EQ(b.x.size(), a.x.size());
-    for (std::size_t i = 0; i < a.x.size(); ++i)
-      EXPECT_NEAR(b.x[i], a.x[i], 1e-10 * std::fabs(a.x[i])) << c.tag << " X " << i;
-    EXPECT_GT(std::fabs(a.x[3] - 40), 1.0) << "the state moved";
   }
 }
 
