@@ -5,6 +5,7 @@
 #include "common/dims.hpp"
 #include "common/fortio.hpp"
 #include "common/params.hpp"
+#include "common/solucontrol.hpp"
 #include "common/stepstate.hpp"
 #include "common/version.hpp"
 #include "run/banner.hpp"
@@ -34,7 +35,7 @@ void WRITE_ITER(i64 kcyc, double time, i64& itchmx, double avitch, const FStr<5>
     fio::write(UNIT_ITER, FMT_COLUMNS);
     const i64 mode = OPTIONS.MOPR(1);
     if (mode != 1 && mode != 2)
-      fio::write(UNIT_RUNLOG, FMT_RUNLOG, {FStr<20>::of(fio::file_name(UNIT_ITER))});
+      fio::write(UNIT_RUNLOG, FMT_RUNLOG, {soluctl.iter_file});
   }
   const StepState& S = STEPSTATE;
   fio::write(UNIT_ITER, FMT_LINE,
