@@ -259,6 +259,19 @@ def lines_of_fixture():
         put("int", "iwmin", [i + 1], v)
     for i, v in enumerate(IWNODE):
         put("int", "IWNODE", [i + 1], v)
+    out.append(f"int NOGN {len(SOURCES)}")
+    for s, (blk, typ, gx, ex, ff) in enumerate(SOURCES, start=1):
+        put("int", "NEXG", [s], blk)
+        put("int", "ITYPG", [s], typ)
+        put("real", "GX", [s], gx)
+        put("real", "EX", [s], ex)
+        put("real", "FFLIQ", [s], ff)
+    for n in range(NEL):
+        put("int", "IZBW", [n + 1], IZBW[n])
+    for k in range(NPRI):
+        put("real", "ub", [1, k + 1], UB[k])
+    for (s, g), v in GASINJ.items():
+        put("real", "gasinj", [s, g], v)
     return out
 
 
@@ -764,7 +777,7 @@ def mass_case(c):
     listed = [k for k in range(1, NPRI + 1) if k not in (NW, NH) and TRFLAG[k - 1] < 1]
     for k in listed:
         i = k - 1
-        c.w(f, "(2X,A10,12ES10.3)", NAME_PRI[i][:10], aq_in[i], aq_out[i], gas_in[i], 0.0, ia[i], isol[i], ig[i], ca[i],
+        c.w(f, "(2X,A10,12ES10.3)", NAME_PRI[i].ljust(20)[:10], aq_in[i], aq_out[i], gas_in[i], 0.0, ia[i], isol[i], ig[i], ca[i],
             csol[i], cg[i], cdry[i], dmax[i])
     c.l(f)
     c.l(f, "            Total Moles and Mass Balances     ")
@@ -779,7 +792,7 @@ def mass_case(c):
         liq = aq_in[i] - ca[i] + ia[i]
         dsol = ((csol[i] - isol[i]) / liq - 1) * 100.0 if liq != 0 else 0.0
         tdry = cdry[i] / dvol[i] if dvol[i] > 0 else 0.0
-        c.w(f, "(1X,A10,2X,ES12.4,4X,ES12.4,4ES13.4)", NAME_PRI[i][:10], inn, out, diff, rel, dsol, tdry)
+        c.w(f, "(1X,A10,2X,ES12.4,4X,ES12.4,4ES13.4)", NAME_PRI[i].ljust(20)[:10], inn, out, diff, rel, dsol, tdry)
     c.w(f, rule)
 
 

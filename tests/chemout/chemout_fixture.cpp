@@ -2,6 +2,8 @@
 /// tables, the options of the listing's cases, the scratch directory with the units open.
 #include "chemout_fixture.hpp"
 
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
@@ -22,6 +24,7 @@
 #include "common/flowchem.hpp"
 #include "common/flowres.hpp"
 #include "common/fortio.hpp"
+#include "common/gentab.hpp"
 #include "common/mineralheat.hpp"
 #include "common/params.hpp"
 #include "common/rxfeed.hpp"
@@ -120,6 +123,11 @@ const std::map<std::string, RealSet>& real_tables() {
     t["stq_ads"] = blk2(rxtables.stq_ads);
     t["kdz_sden"] = blk2(chemzonetab.kdz_sden);
     t["kdz_kd"] = blk2(chemzonetab.kdz_kd);
+    t["GX"] = blk1(GENTAB.GX);
+    t["EX"] = blk1(GENTAB.EX);
+    t["FFLIQ"] = [](const Idx& i, double v) { GENTAB.FF(IPLIQ, i[0]) = v; };
+    t["ub"] = blk2(COUPLEWORK.ub);
+    t["gasinj"] = blk2(COUPLEWORK.gasinj);
     return t;
   }();
   return m;
@@ -140,6 +148,10 @@ const std::map<std::string, IntSet>& int_tables() {
              {"nexc", &s.nexc}, {"nxsite", &s.nxsite}, {"nw", &s.nw}, {"nh", &s.nh}, {"ico2_pri", &s.ico2_pri}})
       t[k] = scalar(*p);
     t["IZKD"] = one(chemzones.IZKD);
+    t["IZBW"] = one(chemzones.IZBW);
+    t["NEXG"] = one(GENTAB.NEXG);
+    t["ITYPG"] = one(GENTAB.ITYPG);
+    t["NOGN"] = [](const Idx&, i64 v) { DIMS.NOGN = v; };
     t["trflag"] = one(s.trflag);
     t["isurf_ads"] = one(s.isurf_ads);
     t["ikd_pri"] = one(s.ikd_pri);
@@ -333,7 +345,7 @@ void OutputDir::SetUp() {
            {UNIT_PLOT_AQ, "aq.tec"}, {UNIT_PLOT_MIN, "min.tec"}, {UNIT_PLOT_GAS, "gas.tec"},
            {UNIT_TIMESERIES, "time.out"}, {UNIT_MIN_SI, "min_SI.tec"}, {UNIT_RCTN_RATE, "rctn_rate.tec"},
            {UNIT_RCT_SFAREA, "rct_sfarea.tec"}, {UNIT_CO2TRAP, "CO2trap_tim.out"}, {UNIT_RUNLOG, "runlog.out"},
-           {UNIT_ITER, "iter.out"}})
+           {UNIT_ITER, "iter.out"}, {UNIT_OUT, "flow.out"}})
     fio::open(u, name, fio::Status::Replace);
   CHEMOUT = ChemOutState{};
   MASSACCT.opened = 0;
@@ -345,7 +357,7 @@ void OutputDir::SetUp() {
 void OutputDir::TearDown() {
   for (i64 u : {UNIT_PLOT_AQ, UNIT_PLOT_MIN, UNIT_PLOT_GAS, UNIT_TIMESERIES, UNIT_MIN_SI, UNIT_RCTN_RATE,
                 UNIT_RCT_SFAREA, UNIT_CO2TRAP, UNIT_RUNLOG, UNIT_ITER, UNIT_THERMAL, UNIT_HEATRXN, UNIT_MBALANCE,
-                UNIT_CHDUMP, UNIT_CHEMRST})
+                UNIT_CHDUMP, UNIT_CHEMRST, UNIT_OUT})
     if (fio::is_open(u)) fio::close(u);
   for (i64 k = 1; k <= MNEL && GRIDLISTS.IORDER(k) != 0; ++k) GRIDLISTS.IORDER(k) = 0;
   ASSERT_EQ(chdir(cwd_), 0);
@@ -358,6 +370,22 @@ std::string OutputDir::file_of(const std::string& n) {
       {"thermal", "thermalparam.tec"}, {"heat", "heatreaction.tec"}, {"restart", "savechem"},
       {"mass", "mbalance.out"}, {"dump", "chdump.out"},     {"water", "chdump.out"}};
   return names.at(n);
+}
+
+int OutputDir::in_child(const std::function<void()>& f) {
+  fio::flush_all();
+  std::fflush(stdout);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int fd = open((dir_ + "/console.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(fd, 1);
+    f();
+    fio::flush_all();
+    _exit(0);
+  }
+  int st = 0;
+  waitpid(pid, &st, 0);
+  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
 
 std::vector<std::string> OutputDir::lines(const std::string& name) {

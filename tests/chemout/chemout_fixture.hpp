@@ -4,6 +4,7 @@
 /// their options and expected files, and a scratch directory with the result units open.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ class OutputDir : public ::testing::Test {
   std::string text(const std::string& name);
   /// Its records.
   std::vector<std::string> lines(const std::string& name);
+  /// Exit status of f run in a forked copy of the test (same directory, same open units),
+  /// its console output in the file console.txt of the directory.
+  int in_child(const std::function<void()>& f);
   /// The file of the listing's name for unit-based files (aq, min, gas, ...).
   static std::string file_of(const std::string& listing_name);
   std::string dir_;

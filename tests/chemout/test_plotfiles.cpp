@@ -3,8 +3,6 @@
 /// as Tecplot point zones, and their frame: header phases, defaults of the output lists,
 /// the files each option enables, the coordinate scaling, the OUTPT order.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <algorithm>
@@ -50,18 +48,6 @@ class ChemPlot : public cofix::OutputDir {
     }
   }
   bool exists(const std::string& name) { return std::ifstream(dir_ + "/" + name).good(); }
-  /// Exit status of f run in a forked copy of the test (same directory and open files).
-  static int in_child(void (*f)()) {
-    fio::flush_all();
-    const pid_t pid = fork();
-    if (pid == 0) {
-      f();
-      _exit(0);
-    }
-    int st = 0;
-    waitpid(pid, &st, 0);
-    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  }
 };
 
 TEST_F(ChemPlot, FilesMatchTheLayouts) {
