@@ -875,32 +875,32 @@ def dump_case(c, block, iterch, time, temp, pres, xh2o, nsa, iwat_pos, iwat_num,
             sorbed[i] += U2[i]
             U2[i] = 0.0
             if block == 0:
-                c.w(f, "(1X,I3,1X,A20,' (Not part of initial speciation calculations)')", k, NAME_PRI[i])
+                c.w(f, "(1X,I3,1X,A20,' (Not part of initial speciation calculations)')", k, NAME_PRI[i].ljust(20))
                 continue
         T = U2[i]
         act = lg(a["gamp"][i]) if k == NW else lg(cp[i] * a["gamp"][i])
         bal = solid[i] + gas[i] + sorbed[i] - kin[i] + T - a["utin"][i]
-        c.w(f, "(1X,I3,1X,A20,ES12.5,ES15.5,F10.3,2X,9(ES12.5,1X))", k, NAME_PRI[i], cp[i], a["gamp"][i], act,
+        c.w(f, "(1X,I3,1X,A20,ES12.5,ES15.5,F10.3,2X,9(ES12.5,1X))", k, NAME_PRI[i].ljust(20), cp[i], a["gamp"][i], act,
             T / wkg if wkg != 0 else 0.0, T, solid[i], gas[i], sorbed[i], kin[i], a["utin"][i], bal, aqb)
     c.w(f, "(/,5X,'secondary species',4X,' molality ',2X,'      gamma    log activ.  log(K)',/,5X,68('-'))")
     for j in range(NAQX):
-        c.w(f, "(1X,I3,1X,A20,ES12.5,ES15.5,2F10.3,2X)", NPRI + j + 1, NAME_AQX[j], cs[j], a["gams"][j],
+        c.w(f, "(1X,I3,1X,A20,ES12.5,ES15.5,2F10.3,2X)", NPRI + j + 1, NAME_AQX[j].ljust(20), cs[j], a["gams"][j],
             lg(cs[j] * a["gams"][j]), a["logk_aqx"][j])
     if block == 0:
         for i in range(NADS):
-            c.w(f, "(1X,I3,1X,A20,' See note below - ','linked to surface of: ',10A20)", i + 1, NAME_ADS[i],
-                SURF_NAME[ISURF_ADS[i] - 1])
+            c.w(f, "(1X,I3,1X,A20,' See note below - ','linked to surface of: ',10A20)", i + 1, NAME_ADS[i].ljust(20),
+                SURF_NAME[ISURF_ADS[i] - 1].ljust(20))
         c.w(f, "(/,1X,'Surface complexes are included but not yet',' equilibrated - use the ichdump option to see equilibration',' results on a gridblock-by-gridblock basis')")
     else:
         for i in range(NADS):
             g = math.exp(a["ypot"][ISURF_ADS[i] - 1]) ** Z_ADS[i]
-            c.w(f, "(1X,I3,1X,A20,ES12.5,ES15.5,2F10.3,2X)", i + 1, NAME_ADS[i], a["cd"][i], g, lg(a["cd"][i] * g),
+            c.w(f, "(1X,I3,1X,A20,ES12.5,ES15.5,2F10.3,2X)", i + 1, NAME_ADS[i].ljust(20), a["cd"][i], g, lg(a["cd"][i] * g),
                 a["logk_ads"][i])
         c.w(f, "(/,1X,'For surface species, activity coefficients',' are effective values equal to (exp{-F*psi/RT})**expz ',' for use in checking mass action')")
         if nsa != 0:
             for h in range(NSURF):
                 c.w(f, "(1X,'Potential term (-F*psi/RT) for surface',I2,' (',A12,'): ',ES10.4)", h + 1,
-                    SURF_NAME[h][:12], a["ypot"][h])
+                    SURF_NAME[h].ljust(20)[:12], a["ypot"][h])
     e = aa = 0.0
     for k in range(NPAQ):
         e += Z_AQ[k] * cp[k]
@@ -917,10 +917,10 @@ def dump_case(c, block, iterch, time, temp, pres, xh2o, nsa, iwat_pos, iwat_num,
             break
         if block == 0:
             a["dmin"][l] = 0.0
-            c.w(f, "(1X,I3,1X,A20,ES12.5,F10.3,F15.5)", l + 1, NAME_MIN[l], 0.0, a["logk_mineq"][l], a["si_min"][l])
+            c.w(f, "(1X,I3,1X,A20,ES12.5,F10.3,F15.5)", l + 1, NAME_MIN[l].ljust(20), 0.0, a["logk_mineq"][l], a["si_min"][l])
         else:
             vf = PRE[n][l] / (1 - PHI[n]) * VMOL_BLK[n][l]
-            c.w(f, "(1X,I3,1X,A20,ES12.5,F10.3,F15.5,2X,ES11.4)", l + 1, NAME_MIN[l], a["dmin"][l],
+            c.w(f, "(1X,I3,1X,A20,ES12.5,F10.3,F15.5,2X,ES11.4)", l + 1, NAME_MIN[l].ljust(20), a["dmin"][l],
                 a["logk_mineq"][l], a["si_min"][l], vf)
     c.w(f, "(/,5X,'kin.minerals            moles  ',6X,'log(K)     log(Q/K)   v.frac solid rate(mol/sec)',/,5X,75('-'))")
     for l in range(NMKIN):
@@ -929,15 +929,15 @@ def dump_case(c, block, iterch, time, temp, pres, xh2o, nsa, iwat_pos, iwat_num,
         m = NMEQU + l
         moles = -DUMP_DELTEX * xh2o * a["rate_kin"][l]
         if block == 0:
-            c.w(f, "(1X,I3,1X,A20,ES12.5,F10.3,F15.5)", l + 1, NAME_MIN[m], moles, a["logk_minkin"][l],
+            c.w(f, "(1X,I3,1X,A20,ES12.5,F10.3,F15.5)", l + 1, NAME_MIN[m].ljust(20), moles, a["logk_minkin"][l],
                 lg(a["qk_kin"][l]))
         else:
             vf = PRE[n][m] / (1 - PHI[n]) * VMOL_BLK[n][m]
-            c.w(f, "(1X,I3,1X,A20,ES12.5,F10.3,F15.5,2X,ES11.4,2X,ES11.4)", l + 1, NAME_MIN[m], moles,
+            c.w(f, "(1X,I3,1X,A20,ES12.5,F10.3,F15.5,2X,ES11.4,2X,ES11.4)", l + 1, NAME_MIN[m].ljust(20), moles,
                 a["logk_minkin"][l], lg(a["qk_kin"][l]), vf, a["rate_kin"][l])
     c.w(f, "(/,5X,' gases    ',2X,'            moles  ',3X,'log(K)     log(Q/K/fuga)    log(Pgas)   phi    ',/,5X,72('-'))")
     for g in range(NGAS):
-        c.w(f, "(1X,I3,1X,A20,ES12.5,F10.3,2F15.5,F10.5)", g + 1, NAME_GAS[g], a["cmg"][g], a["logk_gas"][g],
+        c.w(f, "(1X,I3,1X,A20,ES12.5,F10.3,2F15.5,F10.5)", g + 1, NAME_GAS[g].ljust(20), a["cmg"][g], a["logk_gas"][g],
             a["si_gas"][g], lg(a["CG"][g]), a["fugc"][g])
     c.w(f, "(/,/)")
     return a
