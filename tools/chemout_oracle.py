@@ -312,8 +312,8 @@ class Case:
         self.iwpri = []
         self.iwmin = list(IWMIN[:self.o["nwmin"]])
         self.iwaq = [IWAQ[i % len(IWAQ)] for i in range(self.o["nwaq"])]
-        # A count given for the primary species lists 3, 4, 5, 6, 3, ... (entries may repeat).
-        self.iwpri = [3 + i % 4 for i in range(self.o["nwpri"])]
+        # A count given for the primary species lists 2, 3, 4, 5, 6, 2, ... (entries may repeat).
+        self.iwpri = [2 + i % 5 for i in range(self.o["nwpri"])]
 
     def w(self, file, layout, *values):
         self.files.setdefault(file, []).append(("w", layout, list(values)))
@@ -975,7 +975,7 @@ def cases():
     plot_case(c)
     out.append(c)
     c = Case("plot_es14", mopr7=6, mopr8=3, iconflag=1, minflag=1, swell=1, igasflag=1, iporop=2, nwmin=0,
-             times="100")
+             nwpri=5, times="100")
     plot_case(c)
     out.append(c)
     c = Case("plot_comma", ioutpt=2, mopr7=4, mopr8=5, mopr9=1, iconflag=2, minflag=3, times="0,50")
@@ -994,7 +994,7 @@ def cases():
     c = Case("time_default", mopr8=1, nwmin=0, times="0,1e6")
     time_case(c)
     out.append(c)
-    c = Case("time_tracer", mopr7=6, iconflag=2, igasflag=1, iporop=2, nwads=0, nwexc=0, times="5")
+    c = Case("time_tracer", mopr7=6, iconflag=2, igasflag=1, iporop=2, nwads=0, nwexc=0, nwpri=5, times="5")
     time_case(c)
     out.append(c)
     c = Case("time_long", mopr7=9, iconflag=1, nwaq=190, mopr8=1, times="3")

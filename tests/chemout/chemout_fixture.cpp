@@ -320,7 +320,7 @@ void apply(const Case& c) {
   COUPLEWORK.swell_flag = c.num("swell");
   // The listing's rule for counts: entries cycle through the fixture's lists.
   z.NWPRI = c.num("nwpri");
-  for (i64 i = 1; i <= z.NWPRI; ++i) z.iwpri(i) = 3 + (i - 1) % 4;
+  for (i64 i = 1; i <= z.NWPRI; ++i) z.iwpri(i) = 2 + (i - 1) % 5;
   z.NWAQ = c.num("nwaq");
   for (i64 i = 1; i <= z.NWAQ; ++i) z.iwaq(i) = BASE.iwaq[static_cast<std::size_t>(i - 1) % BASE.iwaq.size()];
   z.NWADS = c.num("nwads");

@@ -19,6 +19,7 @@
 #include "common/fileunits.hpp"
 #include "common/flowchem.hpp"
 #include "common/fortio.hpp"
+#include "coupling/flowview.hpp"
 #include "common/params.hpp"
 #include "run/gridlists.hpp"
 #include "support/testutil.hpp"
@@ -118,12 +119,30 @@ TEST_F(ChemPlot, ValuesOfTheBlocks) {
   EXPECT_DOUBLE_EQ(heat.zones[0].records[0][5], 1.5e3 / (0.3 * 1000.0 * 1.0 * 1.0));
 }
 
+TEST_F(ChemPlot, AreaFactorOutsideItsCasesIsZero) {
+  // Block 1 has a factor (S = 1); block 2 with S = F = 0.5 meets none of the cases and shows
+  // 0, not the factor of the block before it.
+  cofix::apply(cases().at("plot_default"));
+  FLOWCHEM.sl_chem(2) = 0.5;
+  AFRAC(2) = 0.5;
+  OPTIONS.MOPR(8) = 3;
+  FLOWCHEM.TIMETOT = 1;
+  WRITE_PLOT();
+  const tecplot::File t = tecplot::load(text("rct_sfarea.tec"));
+  ASSERT_EQ(t.error, "");
+  EXPECT_NEAR(t.zones[0].records[0][5], 1 / (0.3 * 1000.0 * 1.0), 1e-8) << "ES12.5";
+  EXPECT_EQ(t.zones[0].records[1][5], 0.0);
+}
+
 TEST_F(ChemPlot, DefaultListsAreWrittenBack) {
-  const Case& c = cases().at("plot_es14");  // NWPRI 0, NWMIN 0
+  const Case& c = cases().at("plot_default");  // NWPRI 0, NWMIN given
   plot(c);
   const ChemZones& z = chemzones;
   ASSERT_EQ(z.NWPRI, 4) << "primary species 3 to npaq";
   for (i64 i = 1; i <= 4; ++i) EXPECT_EQ(z.iwpri(i), i + 2);
+  TearDown();
+  SetUp();
+  plot(cases().at("plot_es14"));  // NWMIN 0
   ASSERT_EQ(z.NWMIN, 3) << "all minerals";
   for (i64 i = 1; i <= 3; ++i) EXPECT_EQ(z.iwmin(i), i);
 }
