@@ -20,7 +20,8 @@
 
 namespace {
 
-constexpr std::string_view FMT_VERS = "(6X,'CHDUMP   2.2      2 May 2016',6X,'Write chemical speciation data')";
+constexpr std::string_view FMT_VERS =
+    "(6X,'CHDUMP   2.2      2 May 2016',6X,'Write chemical speciation data')";
 constexpr std::string_view MSG_BANNER = " QUARVENTIS V4.13omp ";
 constexpr std::string_view MSG_FILE = ": chdump.out";
 constexpr std::string_view FMT_LIMIT =
@@ -28,7 +29,8 @@ constexpr std::string_view FMT_LIMIT =
 constexpr std::string_view FMT_INITIAL = "(2X,'INITIAL WATER NUMBER:',I5)";
 constexpr std::string_view FMT_INJECTION = "(2X,'INJECTION WATER NUMBER:',I5)";
 constexpr std::string_view FMT_TIME_ZERO = "(2X,'TIME t = 0')";
-constexpr std::string_view FMT_WATER_STATE = "(2X,'SPECIATION TEMPERATURE (C): ',F10.3,'    PRESSURE (bar): ',F10.3)";
+constexpr std::string_view FMT_WATER_STATE =
+    "(2X,'SPECIATION TEMPERATURE (C): ',F10.3,'    PRESSURE (bar): ',F10.3)";
 constexpr std::string_view FMT_ELEMENT = "(2X,'ELEMENT:         ',A5)";
 constexpr std::string_view FMT_TIME = "(2X,'TIME (s/d/yr)    ',2(ES12.5,'/'),ES12.5)";
 constexpr std::string_view FMT_STEP = "(2X,'TIME STEP (s) :  ',ES12.5)";
@@ -42,28 +44,39 @@ constexpr std::string_view FMT_ITERATIONS = "(2X,'CHEM.ITERATIONS: ',I5)";
 constexpr std::string_view FMT_IONIC = "(2X,'IONIC STRENGTH:  ',ES11.4,4X,'STOIC. IONIC STRENGTH:  ',ES11.4)";
 constexpr std::string_view FMT_INPUT = "(145X,'input')";
 constexpr std::string_view FMT_PRIMARY_HEAD =
-    "(5X,'primary species  ',4X,' molality ',2X,'      gamma    ','log activ.  tot.aqueous  tot.aqueous  tot.solid    tot.gas  ','    tot.sorbed   ','aq.kinetics ',' tot.system  tot.balance  aq.balance',/,25X,'(water in kg)',1X,'(H2O activity)',14X,'molality',6X,'moles',7X,'moles',7X,'moles',10X,'moles',8X,'moles',8X,'moles',/,5X,174('-'))";
+    "(5X,'primary species  ',4X,' molality ',2X,'      gamma    ','log activ.  tot.aqueous  tot.aqueous  "
+    "tot.solid    tot.gas  ','    tot.sorbed   ','aq.kinetics ',' tot.system  tot.balance  "
+    "aq.balance',/,25X,'(water in kg)',1X,'(H2O "
+    "activity)',14X,'molality',6X,'moles',7X,'moles',7X,'moles',10X,'moles',8X,'moles',8X,'moles',/"
+    ",5X,174('-'))";
 constexpr std::string_view FMT_NOT_PART = "(1X,I3,1X,A20,' (Not part of initial speciation calculations)')";
 constexpr std::string_view FMT_PRIMARY = "(1X,I3,1X,A20,ES12.5,ES15.5,F10.3,2X,9(ES12.5,1X))";
 constexpr std::string_view FMT_SECONDARY_HEAD =
     "(/,5X,'secondary species',4X,' molality ',2X,'      gamma    log activ.  log(K)',/,5X,68('-'))";
 constexpr std::string_view FMT_SPECIES = "(1X,I3,1X,A20,ES12.5,ES15.5,2F10.3,2X)";
-constexpr std::string_view FMT_SURFACE_WATER = "(1X,I3,1X,A20,' See note below - ','linked to surface of: ',10A20)";
+constexpr std::string_view FMT_SURFACE_WATER =
+    "(1X,I3,1X,A20,' See note below - ','linked to surface of: ',10A20)";
 constexpr std::string_view FMT_SURFACE_WATER_NOTE =
-    "(/,1X,'Surface complexes are included but not yet',' equilibrated - use the ichdump option to see equilibration',' results on a gridblock-by-gridblock basis')";
+    "(/,1X,'Surface complexes are included but not yet',' equilibrated - use the ichdump option to see "
+    "equilibration',' results on a gridblock-by-gridblock basis')";
 constexpr std::string_view FMT_SURFACE_NOTE =
-    "(/,1X,'For surface species, activity coefficients',' are effective values equal to (exp{-F*psi/RT})**expz ',' for use in checking mass action')";
-constexpr std::string_view FMT_POTENTIAL = "(1X,'Potential term (-F*psi/RT) for surface',I2,' (',A12,'): ',ES10.4)";
-constexpr std::string_view FMT_CHARGE = "(/,5X,'Solution charge imbalance = ',ES11.3,' equiv',2X,'(',ES11.3,'%)')";
+    "(/,1X,'For surface species, activity coefficients',' are effective values equal to "
+    "(exp{-F*psi/RT})**expz ',' for use in checking mass action')";
+constexpr std::string_view FMT_POTENTIAL =
+    "(1X,'Potential term (-F*psi/RT) for surface',I2,' (',A12,'): ',ES10.4)";
+constexpr std::string_view FMT_CHARGE =
+    "(/,5X,'Solution charge imbalance = ',ES11.3,' equiv',2X,'(',ES11.3,'%)')";
 constexpr std::string_view FMT_EQ_HEAD =
     "(/,5X,'eq.minerals             moles  ',6X,'log(K)     log(Q/K)   v.frac solid',/,5X,60('-'))";
 constexpr std::string_view FMT_MINERAL_WATER = "(1X,I3,1X,A20,ES12.5,F10.3,F15.5)";
 constexpr std::string_view FMT_EQ_MINERAL = "(1X,I3,1X,A20,ES12.5,F10.3,F15.5,2X,ES11.4)";
 constexpr std::string_view FMT_KIN_HEAD =
-    "(/,5X,'kin.minerals            moles  ',6X,'log(K)     log(Q/K)   v.frac solid rate(mol/sec)',/,5X,75('-'))";
+    "(/,5X,'kin.minerals            moles  ',6X,'log(K)     log(Q/K)   v.frac solid "
+    "rate(mol/sec)',/,5X,75('-'))";
 constexpr std::string_view FMT_KIN_MINERAL = "(1X,I3,1X,A20,ES12.5,F10.3,F15.5,2X,ES11.4,2X,ES11.4)";
 constexpr std::string_view FMT_GAS_HEAD =
-    "(/,5X,' gases    ',2X,'            moles  ',3X,'log(K)     log(Q/K/fuga)    log(Pgas)   phi    ',/,5X,72('-'))";
+    "(/,5X,' gases    ',2X,'            moles  ',3X,'log(K)     log(Q/K/fuga)    log(Pgas)   phi    "
+    "',/,5X,72('-'))";
 constexpr std::string_view FMT_GAS_ROW = "(1X,I3,1X,A20,ES12.5,F10.3,2F15.5,F10.5)";
 constexpr std::string_view FMT_END = "(/,/)";
 constexpr i64 LIMIT = 1000;
@@ -135,14 +148,17 @@ Sums component_sums(const Dump& d) {
   Sums m;
   const double dt = STEPSTATE.DELTEX, wkg = s.nw >= 1 ? d.cp[s.nw - 1] : 0.0;
   for (i64 j = 1; j <= s.naqx; ++j)
-    for (i64 q = 1; q <= r.ncomp_aqx(j); ++q) m.secondary[r.icomp_aqx(j, q) - 1] += r.stq_aqx(j, q) * d.cs[j - 1];
+    for (i64 q = 1; q <= r.ncomp_aqx(j); ++q)
+      m.secondary[r.icomp_aqx(j, q) - 1] += r.stq_aqx(j, q) * d.cs[j - 1];
   for (i64 a = 1; a <= s.nads; ++a)
-    for (i64 q = 1; q <= r.ncomp_ads(a); ++q) m.sorbed[r.icomp_ads(a, q) - 1] += r.stq_ads(a, q) * wkg * d.cd[a - 1];
+    for (i64 q = 1; q <= r.ncomp_ads(a); ++q)
+      m.sorbed[r.icomp_ads(a, q) - 1] += r.stq_ads(a, q) * wkg * d.cd[a - 1];
   if (!d.water() && BLOCKCHEM.iequil_blk(d.n) != 0 && d.time == 0)
     for (i64 k = 1; k <= s.npaq; ++k)
       if (k != s.nw) d.utin[k - 1] += m.sorbed[k - 1];
   for (i64 l = 1; l <= s.nmequ; ++l)
-    for (i64 q = 1; q <= r.ncomp_min(l); ++q) m.solid[r.icomp_min(l, q) - 1] += r.stq_min(l, q) * d.dmin[l - 1];
+    for (i64 q = 1; q <= r.ncomp_min(l); ++q)
+      m.solid[r.icomp_min(l, q) - 1] += r.stq_min(l, q) * d.dmin[l - 1];
   for (i64 l = 1; l <= s.nmkin; ++l) {
     const i64 mi = s.nmequ + l;
     for (i64 q = 1; q <= r.ncomp_min(mi); ++q)
@@ -176,8 +192,8 @@ void primary_species(const Dump& d, Sums& m) {
     const double activity = k == nw ? log10_of(d.gamp[i]) : log10_of(d.cp[i] * d.gamp[i]);
     const double balance = m.solid[i] + m.gas[i] + m.sorbed[i] - m.kinetic[i] + T - d.utin[i];
     fio::write(u, FMT_PRIMARY,
-               {k, s.name_pri(k), d.cp[i], d.gamp[i], activity, wkg != 0 ? T / wkg : 0.0, T, m.solid[i], m.gas[i],
-                m.sorbed[i], m.kinetic[i], d.utin[i], balance, aq_balance});
+               {k, s.name_pri(k), d.cp[i], d.gamp[i], activity, wkg != 0 ? T / wkg : 0.0, T, m.solid[i],
+                m.gas[i], m.sorbed[i], m.kinetic[i], d.utin[i], balance, aq_balance});
   }
 }
 
@@ -242,8 +258,9 @@ void minerals_and_gases(const Dump& d) {
         d.dmin[l - 1] = 0;
         fio::write(u, FMT_MINERAL_WATER, {l, s.name_min(l), 0.0, d.logk_mineq[l - 1], d.si_min[l - 1]});
       } else {
-        fio::write(u, FMT_EQ_MINERAL,
-                   {l, s.name_min(l), d.dmin[l - 1], d.logk_mineq[l - 1], d.si_min[l - 1], volume_fraction(d.n, l)});
+        fio::write(
+            u, FMT_EQ_MINERAL,
+            {l, s.name_min(l), d.dmin[l - 1], d.logk_mineq[l - 1], d.si_min[l - 1], volume_fraction(d.n, l)});
       }
     }
   }
@@ -256,8 +273,9 @@ void minerals_and_gases(const Dump& d) {
       if (d.water())
         fio::write(u, FMT_MINERAL_WATER, {l, s.name_min(m), moles, d.logk_minkin[l - 1], lqk});
       else
-        fio::write(u, FMT_KIN_MINERAL,
-                   {l, s.name_min(m), moles, d.logk_minkin[l - 1], lqk, volume_fraction(d.n, m), d.rate_kin[l - 1]});
+        fio::write(
+            u, FMT_KIN_MINERAL,
+            {l, s.name_min(m), moles, d.logk_minkin[l - 1], lqk, volume_fraction(d.n, m), d.rate_kin[l - 1]});
     }
   }
   if (s.ngas > 0) {
@@ -294,9 +312,9 @@ void CHDUMP(const i64& iterch, const i64& n, const double& time, const double& t
             const double* qk_kin, const double* rate_kin, const double* CG, const double* si_gas,
             const double* rxaq, const double* gamp, const double* gams, const double* fugc, const double* cs,
             double* U2, const double* cmg, double* dmin, double* utin, const double* cd, const double* ypot,
-            const double* cp, const double& pres, const double& Xh2o, const i64& nsa, const double* logk_aqx_t,
-            const double* logk_mineq_t, const double* logk_gas_t, const double* logk_ads_t,
-            const double* logk_minkin_t) {
+            const double* cp, const double& pres, const double& Xh2o, const i64& nsa,
+            const double* logk_aqx_t, const double* logk_mineq_t, const double* logk_gas_t,
+            const double* logk_ads_t, const double* logk_minkin_t) {
   PRTLOCK hold;
   QV_VERSION(FMT_VERS);
   // Opened at the first call, and again should the unit have been closed since (the program
@@ -309,10 +327,9 @@ void CHDUMP(const i64& iterch, const i64& n, const double& time, const double& t
     fio::write(UNIT_RUNLOG, FMT_LIMIT, {ELEMTAB.ELEM(n)});
     return;
   }
-  const Dump d{iterch, n,      time,         temp,         si_min,     qk_kin,       rate_kin,     CG,
-               si_gas, rxaq,   gamp,         gams,         fugc,       cs,           U2,           cmg,
-               dmin,   utin,   cd,           ypot,         cp,         pres,         Xh2o,         nsa,
-               logk_aqx_t, logk_mineq_t, logk_gas_t, logk_ads_t, logk_minkin_t};
+  const Dump d{iterch, n,    time, temp, si_min,     qk_kin,       rate_kin,   CG,         si_gas,       rxaq,
+               gamp,   gams, fugc, cs,   U2,         cmg,          dmin,       utin,       cd,           ypot,
+               cp,     pres, Xh2o, nsa,  logk_aqx_t, logk_mineq_t, logk_gas_t, logk_ads_t, logk_minkin_t};
   header(d);
   Sums m = component_sums(d);
   primary_species(d, m);

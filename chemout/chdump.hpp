@@ -13,9 +13,9 @@ void CHDUMP(const i64& iterch, const i64& n, const double& time, const double& t
             const double* qk_kin, const double* rate_kin, const double* CG, const double* si_gas,
             const double* rxaq, const double* gamp, const double* gams, const double* fugc, const double* cs,
             double* U2, const double* cmg, double* dmin, double* utin, const double* cd, const double* ypot,
-            const double* cp, const double& pres, const double& Xh2o, const i64& nsa, const double* logk_aqx_t,
-            const double* logk_mineq_t, const double* logk_gas_t, const double* logk_ads_t,
-            const double* logk_minkin_t);
+            const double* cp, const double& pres, const double& Xh2o, const i64& nsa,
+            const double* logk_aqx_t, const double* logk_mineq_t, const double* logk_gas_t,
+            const double* logk_ads_t, const double* logk_minkin_t);
 /// Number of CHDUMP calls so far (waters included).
 i64 chdump_calls();
 /// Start the count again (a test's new run).

@@ -16,7 +16,8 @@ namespace cofmt {
 /// 27 characters: Title=, a double quote, the program and version and one blank.
 inline constexpr std::string_view TITLE_PREFIX = "Title=\"QUARVENTIS V4.13omp ";
 inline constexpr std::string_view VARIABLES_HEAD = "Variables= \"X(m)\"";
-inline constexpr std::string_view FMT_ZONE = "('Zone T= \"',ES14.8,' sec\"',' I=',I8,' J=',I8,' K=',I8,' F=Point')";
+inline constexpr std::string_view FMT_ZONE =
+    "('Zone T= \"',ES14.8,' sec\"',' I=',I8,' J=',I8,' K=',I8,' F=Point')";
 
 inline constexpr std::string_view FMT_AQ_RECORD[] = {
     "(3ES19.11,ES13.5,F9.3,3ES12.4,2F8.4,250(ES9.1))",  "(3ES19.11,ES13.5,F9.3,3ES12.4,2F8.4,250(ES10.2))",
@@ -27,10 +28,14 @@ inline constexpr std::string_view FMT_AQ_COMMA =
     "(3(F13.4,','),ES13.5,',',F9.3,3(',',ES12.4),2(',',F8.4),250(',',ES12.4))";
 
 inline constexpr std::string_view FMT_MIN_RECORD[] = {
-    "(3ES19.11,F9.3,F9.5,ES13.5,2(ES13.5,ES12.4),80ES9.1)",  "(3ES19.11,F9.3,F9.5,ES13.5,2(ES13.5,ES12.4),80ES10.2)",
-    "(3ES19.11,F9.3,F9.5,ES13.5,2(ES13.5,ES12.4),80ES11.3)", "(3ES19.11,F9.3,F9.5,ES13.5,2(ES13.5,ES12.4),80ES12.4)",
-    "(3ES19.11,F9.3,F9.5,ES13.5,2(ES13.5,ES12.4),80ES13.5)", "(3ES19.11,F9.3,F9.5,ES13.5,2(ES13.5,ES12.4),80ES14.6)",
-    "(3ES19.11,F9.3,F9.5,ES13.5,2(ES13.5,ES12.4),80ES15.7)", "(3ES19.11,F9.3,F9.5,ES13.5,2(ES13.5,ES12.4),80ES16.8)"};
+    "(3ES19.11,F9.3,F9.5,ES13.5,2(ES13.5,ES12.4),80ES9.1)",
+    "(3ES19.11,F9.3,F9.5,ES13.5,2(ES13.5,ES12.4),80ES10.2)",
+    "(3ES19.11,F9.3,F9.5,ES13.5,2(ES13.5,ES12.4),80ES11.3)",
+    "(3ES19.11,F9.3,F9.5,ES13.5,2(ES13.5,ES12.4),80ES12.4)",
+    "(3ES19.11,F9.3,F9.5,ES13.5,2(ES13.5,ES12.4),80ES13.5)",
+    "(3ES19.11,F9.3,F9.5,ES13.5,2(ES13.5,ES12.4),80ES14.6)",
+    "(3ES19.11,F9.3,F9.5,ES13.5,2(ES13.5,ES12.4),80ES15.7)",
+    "(3ES19.11,F9.3,F9.5,ES13.5,2(ES13.5,ES12.4),80ES16.8)"};
 inline constexpr std::string_view FMT_MIN_COMMA =
     "(3(F13.4,','),F9.3,',',F9.5,',',ES13.5,',',ES13.5,',',ES12.4,',',ES13.5,',',ES12.4,80(',',ES12.4))";
 
@@ -39,7 +44,8 @@ inline constexpr std::string_view FMT_GAS_RECORD[] = {
     "(3ES19.11,ES13.5,F9.3,2ES12.4,20(ES11.3))", "(3ES19.11,ES13.5,F9.3,2ES12.4,20(ES12.4))",
     "(3ES19.11,ES13.5,F9.3,2ES12.4,20(ES13.5))", "(3ES19.11,ES13.5,F9.3,2ES12.4,20(ES14.6))",
     "(3ES19.11,ES13.5,F9.3,2ES12.4,20(ES15.7))", "(3ES19.11,ES13.5,F9.3,2ES12.4,20(ES16.8))"};
-inline constexpr std::string_view FMT_GAS_COMMA = "(3(F13.4,','),ES13.5,',',F9.3,2(',',ES12.4),20(',',ES12.4))";
+inline constexpr std::string_view FMT_GAS_COMMA =
+    "(3(F13.4,','),ES13.5,',',F9.3,2(',',ES12.4),20(',',ES12.4))";
 
 inline constexpr std::string_view FMT_TIME_RECORD[] = {
     "(A5,2(1X,ES14.7),ES13.6,F9.3,2ES11.4,ES12.4,F9.4,F8.4,200(ES9.1))",

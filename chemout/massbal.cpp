@@ -7,9 +7,10 @@
 /// coupled step), water sources carry their volume (mass over the block's liquid density)
 /// in and out, the dry-out residue is a holding, and the gas the gas transport withdraws
 /// with the fluid is the gas output.
+#include "chemout/massbal.hpp"
+
 #include "chemout/chemout.hpp"
 #include "chemout/formats.hpp"
-#include "chemout/massbal.hpp"
 #include "common/blockchem.hpp"
 #include "common/chemsys.hpp"
 #include "common/chemzones.hpp"
@@ -35,12 +36,19 @@ constexpr std::string_view FMT_VERS_WRITE =
     "(6X,'WRITE_MASS   2.2   25 November 2015',6X,'Write mass input to and output from the system')";
 constexpr std::string_view MSG_BANNER = "  QUARVENTIS V4.13omp ";
 constexpr std::string_view MSG_FILE = ": massbalance.out";
-constexpr std::string_view FMT_TIME = "(/,/,1X,'Mass (mol) balance for the whole system at time',ES12.5,' days:',/)";
+constexpr std::string_view FMT_TIME =
+    "(/,/,1X,'Mass (mol) balance for the whole system at time',ES12.5,' days:',/)";
 constexpr std::string_view MSG_TOTAL_MOLES = "                       Total Moles    ";
 constexpr std::string_view FMT_RULE =
-    "(1X,'-----------------------------------------------------','---------------------------------------------------------------')";
+    "(1X,'-----------------------------------------------------','-------------------------------------------"
+    "--------------------')";
 constexpr std::string_view FMT_HEADER =
-    "(1X,' Component  Aq_Input Aq_Output Gas_Input Gas_Output','            Initial                      Current','                Dryout Residual',/,54X,'Aqueous    Solid     Gas     Aqueous    Solid      Gas    ','   Total   Max(mol/m3)',/,1X,'-----------------------------------------------------------','---------------------------------------------------------------')";
+    "(1X,' Component  Aq_Input Aq_Output Gas_Input Gas_Output','            Initial                      "
+    "Current','                Dryout Residual',/,54X,'Aqueous    Solid     Gas     Aqueous    Solid      "
+    "Gas    ','   Total   "
+    "Max(mol/m3)',/"
+    ",1X,'-----------------------------------------------------------','-------------------------------------"
+    "--------------------------')";
 constexpr std::string_view FMT_MOLES = "(2X,A10,12ES10.3)";
 constexpr std::string_view MSG_BALANCES = "            Total Moles and Mass Balances     ";
 constexpr std::string_view FMT_BALANCE_HEAD =
@@ -118,7 +126,8 @@ void add_flows(double dt, const Arr2<double, MNOGN, mgas>& gasinj) {
       for (i64 k = 1; k <= S.npri; ++k) a.aq_out(k) += b.ut(n, k) * out;
     for (i64 g = 1; g <= S.ngas; ++g) {
       through(a.gas_in, gasinj(s, g), r.icomp_gas, r.stq_gas, g, r.ncomp_gas(g));
-      if (gas_transported(g)) through(a.gas_out, gas_withdrawn(s, n, g, dt), r.icomp_gas, r.stq_gas, g, r.ncomp_gas(g));
+      if (gas_transported(g))
+        through(a.gas_out, gas_withdrawn(s, n, g, dt), r.icomp_gas, r.stq_gas, g, r.ncomp_gas(g));
     }
   }
 }
@@ -156,9 +165,12 @@ void mass_holdings(Arr1<double, MPRI>& aq, Arr1<double, MPRI>& solid, Arr1<doubl
       solid(k) += kd_sorbed(n, k) * V;
       dry(k) += b.dryres(n, k) * V;
     }
-    for (i64 m = 1; m <= S.nmin; ++m) through(solid, b.pre(n, m) * V, r.icomp_min, r.stq_min, m, r.ncomp_min(m));
-    for (i64 g = 1; g <= S.ngas; ++g) through(gas, b.cgas(n, g) * V, r.icomp_gas, r.stq_gas, g, r.ncomp_gas(g));
-    for (i64 a = 1; a <= S.nads; ++a) through(solid, b.cads(n, a) * wm * L, r.icomp_ads, r.stq_ads, a, r.ncomp_ads(a));
+    for (i64 m = 1; m <= S.nmin; ++m)
+      through(solid, b.pre(n, m) * V, r.icomp_min, r.stq_min, m, r.ncomp_min(m));
+    for (i64 g = 1; g <= S.ngas; ++g)
+      through(gas, b.cgas(n, g) * V, r.icomp_gas, r.stq_gas, g, r.ncomp_gas(g));
+    for (i64 a = 1; a <= S.nads; ++a)
+      through(solid, b.cads(n, a) * wm * L, r.icomp_ads, r.stq_ads, a, r.ncomp_ads(a));
     for (i64 site = 1; site <= S.nxsite; ++site)
       for (i64 e = 1; e <= S.nexc; ++e) {
         const double x = b.xexc(n, site, e) * L;
@@ -219,8 +231,10 @@ void WRITE_MASS() {
   fio::write(u, FMT_RULE);
   for (i64 k = 1; k <= S.npri; ++k) {
     if (!listed(k)) continue;
-    const double in = a.gas_in(k) + a.aq_in(k) + a.init_gas(k) + a.init_aq(k) + a.init_solid(k) + a.init_dry(k);
-    const double out = a.aq_out(k) + a.gas_out(k) + a.cur_gas(k) + a.cur_aq(k) + a.cur_solid(k) + a.cur_dry(k);
+    const double in =
+        a.gas_in(k) + a.aq_in(k) + a.init_gas(k) + a.init_aq(k) + a.init_solid(k) + a.init_dry(k);
+    const double out =
+        a.aq_out(k) + a.gas_out(k) + a.cur_gas(k) + a.cur_aq(k) + a.cur_solid(k) + a.cur_dry(k);
     const double diff = out - in;
     const double rel = in != 0 ? diff * 100.0 / in : 1.0;
     const double liquid = a.aq_in(k) - a.cur_aq(k) + a.init_aq(k);

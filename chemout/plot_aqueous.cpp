@@ -16,10 +16,11 @@ namespace {
 constexpr std::string_view FMT_TITLE = "(A45,A26,A11,A32,A11,A28)";
 constexpr std::string_view FMT_VARIABLES = "(A17,2(1X,A8),9(1X,A12),250(1X,A14))";
 constexpr std::string_view TITLE_TEXTS[] = {": Aqueous Total & ", "Species Concentrations in ",
-                                            " Surface & Exchanged Species in ", " Dry blocks in mol/L medium\""};
-constexpr std::string_view STATE_NAMES[] = {"\"P(bar)\"", "\"T(C)\"",       "\"SatGas\"", "\"SatLiq\"",
-                                            "\"SatSalt\"", "\"pH\"", "\"Dwat(g_cc)\"", "\"IonStr\"",
-                                            "\"EC(uS_cm)\""};
+                                            " Surface & Exchanged Species in ",
+                                            " Dry blocks in mol/L medium\""};
+constexpr std::string_view STATE_NAMES[] = {"\"P(bar)\"",     "\"T(C)\"",    "\"SatGas\"",
+                                            "\"SatLiq\"",     "\"SatSalt\"", "\"pH\"",
+                                            "\"Dwat(g_cc)\"", "\"IonStr\"",  "\"EC(uS_cm)\""};
 constexpr std::size_t NAME_CUT = 12;  ///< characters of a name in the Variables line
 /// A prefixed label ("t_", "X_") keeps its closing quote in the A14 field: 10 characters.
 constexpr std::size_t PREFIXED_CUT = 10;
@@ -34,7 +35,8 @@ namespace chemplot {
 
 void aqueous_title() {
   const std::string unit = soluctl.CONCUNIT.trimmed() + ",";
-  title(UNIT_PLOT_AQ, FMT_TITLE, TITLE_TEXTS[0], {TITLE_TEXTS[1], unit, TITLE_TEXTS[2], unit, TITLE_TEXTS[3]});
+  title(UNIT_PLOT_AQ, FMT_TITLE, TITLE_TEXTS[0],
+        {TITLE_TEXTS[1], unit, TITLE_TEXTS[2], unit, TITLE_TEXTS[3]});
 }
 
 void aqueous_variables() {
@@ -76,10 +78,14 @@ void aqueous_record(i64 n, const double* xyz) {
   for (i64 i = 1; i <= z.NWPRI; ++i) {
     const i64 j = z.iwpri(i);
     double t = 0;
-    if (flag == 0 || flag == 4) t = b.ctot(n, j);
-    else if (flag == 1) t = b.ut(n, j);
-    else if (flag == 2) t = s.name_pri(j) == "tracer" ? b.ut(n, j) : b.ut(n, j) * 1000.0 * p.mw_aq(j);
-    else if (flag == 3) t = b.ctot(n, j) * 1000.0 * p.mw_aq(j);
+    if (flag == 0 || flag == 4)
+      t = b.ctot(n, j);
+    else if (flag == 1)
+      t = b.ut(n, j);
+    else if (flag == 2)
+      t = s.name_pri(j) == "tracer" ? b.ut(n, j) : b.ut(n, j) * 1000.0 * p.mw_aq(j);
+    else if (flag == 3)
+      t = b.ctot(n, j) * 1000.0 * p.mw_aq(j);
     v[k++] = t;
   }
   for (i64 i = 1; i <= z.NWAQ; ++i) {
@@ -91,7 +97,8 @@ void aqueous_record(i64 n, const double* xyz) {
   for (i64 site = 1; site <= s.nxsite; ++site)
     for (i64 j = 1; j <= z.NWEXC; ++j) v[k++] = b.xexc(n, site, z.iwexc(j)) * solid_factor;
   for (i64 i = 0; i < k; ++i) v[i] = file_value(v[i]);
-  const std::string_view layout = comma_form() ? cofmt::FMT_AQ_COMMA : cofmt::FMT_AQ_RECORD[precision_variant()];
+  const std::string_view layout =
+      comma_form() ? cofmt::FMT_AQ_COMMA : cofmt::FMT_AQ_RECORD[precision_variant()];
   fio::write(UNIT_PLOT_AQ, layout, {fio::Out::reals(v, k)});
 }
 

@@ -60,7 +60,8 @@ constexpr i64 MVALS = 6 + MAQX + mmin + mgas;
 
 /// The kinetic minerals nmequ+1 to nmin, cut to 12 characters, after the given columns.
 void kinetic_names(chemplot::NameLine& l) {
-  for (i64 m = chemsys.nmequ + 1; m <= chemsys.nmin; ++m) l.add(chemplot::quoted("", chemsys.name_min(m), NAME_CUT));
+  for (i64 m = chemsys.nmequ + 1; m <= chemsys.nmin; ++m)
+    l.add(chemplot::quoted("", chemsys.name_min(m), NAME_CUT));
 }
 
 /// The listed minerals, cut to cut characters.
@@ -147,7 +148,8 @@ void area_record(i64 n, const double* xyz) {
 }
 
 void thermal_title() {
-  title(UNIT_THERMAL, FMT_THERMAL_TITLE, THERMAL_TITLE[0], {THERMAL_TITLE[1], THERMAL_TITLE[2], THERMAL_TITLE[3]});
+  title(UNIT_THERMAL, FMT_THERMAL_TITLE, THERMAL_TITLE[0],
+        {THERMAL_TITLE[1], THERMAL_TITLE[2], THERMAL_TITLE[3]});
 }
 
 void thermal_variables() {

@@ -2,6 +2,8 @@
 /// changes, CO2 in minerals, surface potentials, the listed minerals) and the gas plot file
 /// (unit 66: pressure, temperature, gas saturation, CO2 fugacity coefficient, dissolved
 /// CO2, every gas) of every grid block.
+#include <cmath>
+
 #include "chemout/formats.hpp"
 #include "chemout/plotparts.hpp"
 #include "common/blockchem.hpp"
@@ -12,8 +14,6 @@
 #include "common/flowchem.hpp"
 #include "common/secpar.hpp"
 #include "common/solucontrol.hpp"
-
-#include <cmath>
 
 namespace {
 
@@ -33,7 +33,8 @@ constexpr std::string_view FMT_GAS_TITLE_PRESSURE = "(A28,A53)";
 constexpr std::string_view FMT_GAS_VARIABLES = "(A17,2(1X,A8),5(1X,A12),20(1X,A14))";
 constexpr std::string_view GAS_TITLE_FRACTION = " Gas Species Concentrations: Mole fraction\"";
 constexpr std::string_view GAS_TITLE_PRESSURE = " Gas Species Concentrations: Partial Pressure (bars)\"";
-constexpr std::string_view GAS_STATE_NAMES[] = {"\"P(bar)\"", "\"T(C)\"", "\"SatGas\"", "\"FugCoef\"", "\"Conc\""};
+constexpr std::string_view GAS_STATE_NAMES[] = {"\"P(bar)\"", "\"T(C)\"", "\"SatGas\"", "\"FugCoef\"",
+                                                "\"Conc\""};
 constexpr std::size_t GAS_CUT = 12;
 constexpr double MW_CO2 = 44.0;  ///< g/mol, dissolved CO2 per kg of water
 
@@ -81,7 +82,8 @@ void mineral_record(i64 n, const double* xyz) {
   for (i64 h = 1; h <= chemsys.nads_surf; ++h) v[k++] = std::exp(b.psi_sf(n, h));
   for (i64 i = 1; i <= z.NWMIN; ++i) v[k++] = mineral_value(n, z.iwmin(i));
   for (i64 i = 0; i < k; ++i) v[i] = file_value(v[i]);
-  const std::string_view layout = comma_form() ? cofmt::FMT_MIN_COMMA : cofmt::FMT_MIN_RECORD[precision_variant()];
+  const std::string_view layout =
+      comma_form() ? cofmt::FMT_MIN_COMMA : cofmt::FMT_MIN_RECORD[precision_variant()];
   fio::write(UNIT_PLOT_MIN, layout, {fio::Out::reals(v, k)});
 }
 
@@ -116,7 +118,8 @@ void gas_record(i64 n, const double* xyz) {
   const bool fraction = soluctl.IGASFLAG == 1;
   for (i64 g = 1; g <= chemsys.ngas; ++g) v[k++] = fraction ? mole_fraction(b.pgas(n, g), n) : b.pgas(n, g);
   for (i64 i = 0; i < k; ++i) v[i] = file_value(v[i]);
-  const std::string_view layout = comma_form() ? cofmt::FMT_GAS_COMMA : cofmt::FMT_GAS_RECORD[precision_variant()];
+  const std::string_view layout =
+      comma_form() ? cofmt::FMT_GAS_COMMA : cofmt::FMT_GAS_RECORD[precision_variant()];
   fio::write(UNIT_PLOT_GAS, layout, {fio::Out::reals(v, k)});
 }
 

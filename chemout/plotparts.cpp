@@ -17,15 +17,23 @@ namespace chemplot {
 
 i64 precision_variant() {
   switch (OPTIONS.MOPR(7)) {
-    case 1: return 0;
-    case 2: return 1;
-    case 3: return 2;
-    case 5: return 4;
-    case 6: return 5;
-    case 7: return 6;
+    case 1:
+      return 0;
+    case 2:
+      return 1;
+    case 3:
+      return 2;
+    case 5:
+      return 4;
+    case 6:
+      return 5;
+    case 7:
+      return 6;
     case 8:
-    case 9: return 7;
-    default: return 3;
+    case 9:
+      return 7;
+    default:
+      return 3;
   }
 }
 
@@ -77,12 +85,24 @@ double mineral_value(i64 n, i64 m) {
   };
   double v = 0;
   switch (soluctl.MINFLAG) {
-    case 1: v = change_in_volume(); break;
-    case 2: v = pre * vmol; break;
-    case 3: v = 100.0 * change_in_volume(); break;
-    case 4: v = 1000.0 * (pre - b.preold(n, m)); break;
-    case 5: v = 1000.0 * pre; break;
-    default: v = 1000.0 * (pre - pre0); break;
+    case 1:
+      v = change_in_volume();
+      break;
+    case 2:
+      v = pre * vmol;
+      break;
+    case 3:
+      v = 100.0 * change_in_volume();
+      break;
+    case 4:
+      v = 1000.0 * (pre - b.preold(n, m));
+      break;
+    case 5:
+      v = 1000.0 * pre;
+      break;
+    default:
+      v = 1000.0 * (pre - pre0);
+      break;
   }
   return file_value(v);
 }

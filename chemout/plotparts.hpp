@@ -54,7 +54,8 @@ inline double relative(double x, double x0) { return x0 > 0 ? x / x0 : 1.0; }
 double mole_fraction(double p, i64 n);
 
 /// The title record of a file: the title prefix joined to the first text, then the others.
-void title(i64 unit, std::string_view layout, std::string_view first, std::initializer_list<std::string_view> rest);
+void title(i64 unit, std::string_view layout, std::string_view first,
+           std::initializer_list<std::string_view> rest);
 
 // ---- aqueous (61), mineral (63), gas (66): title, Variables line, record of block n
 void aqueous_title();

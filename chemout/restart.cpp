@@ -120,7 +120,8 @@ class Places {
       const std::size_t end = c * static_cast<std::size_t>(width);
       if (end > LINE || buf[end - 1] == ' ') bad_file(g, n);
       double v[MAXPER];
-      if (fio::read_text(std::string_view(buf, end), g.in, {fio::In::reals(v, static_cast<i64>(c))}) != fio::IO_OK)
+      if (fio::read_text(std::string_view(buf, end), g.in, {fio::In::reals(v, static_cast<i64>(c))}) !=
+          fio::IO_OK)
         bad_file(g, n);
       for (std::size_t k = 0; k < c; ++k) *p_[at + k] = v[k];
     }

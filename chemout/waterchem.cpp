@@ -23,7 +23,8 @@ constexpr std::string_view FMT_BLOCK = "(/,'# Grid block: ',A5)";
 constexpr std::string_view FMT_COLUMNS = "(A28)";
 constexpr std::string_view TEXT_COLUMNS = "# Index  Temp(C)  Press(bar)";
 constexpr std::string_view FMT_WATER = "(I4,F10.3,2X,F10.4)";
-constexpr std::string_view FMT_SPECIES_HEAD = "('# component    icon      guess        ctotal    fix  log(Q/K)')";
+constexpr std::string_view FMT_SPECIES_HEAD =
+    "('# component    icon      guess        ctotal    fix  log(Q/K)')";
 constexpr std::string_view FMT_SPECIES = "(A16,1X,'1',1X,ES13.4,2X,ES13.6,3X,'*',5X,'0.0')";
 constexpr std::string_view FMT_TERMINATOR = "('*')";
 

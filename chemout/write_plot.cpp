@@ -20,7 +20,8 @@ namespace {
 constexpr std::string_view FMT_VERS =
     "(6X,'WRITE_PLOT   3.8   23 May 2019',6X,'Write variables vs. block for species, minerals and gases')";
 constexpr std::string_view FMT_BAD_ORDER =
-    "(/,' Error: output position',I8,' of the OUTPT order names grid block',I8,' (the chemistry has',I8,' blocks)',/,' STOP EXECUTION')";
+    "(/,' Error: output position',I8,' of the OUTPT order names grid block',I8,' (the chemistry has',I8,' "
+    "blocks)',/,' STOP EXECUTION')";
 constexpr double ORIGIN_BAND = 0.001;  ///< m: a mesh inside it is plotted magnified
 constexpr double MAGNIFY = 1.0e6;
 
@@ -62,9 +63,13 @@ void header_phase(const Files& f) {
   if (f.area) area_header();
 }
 
-/// Grid block of record k: the OUTPT order under IOUTPT 1, else block k. A position that
-/// names no grid block of the chemistry stops the run before any record is written.
-i64 block_of(i64 k) { return OPTIONS.IOUTPT == 1 ? GRIDLISTS.IORDER(k) : k; }
+/// The OUTPT order is used: IOUTPT 1 and the grid set-up built it (plot mode). Without it
+/// the records follow the block index, as flowdata.tec does.
+bool ordered() { return OPTIONS.IOUTPT == 1 && GRIDLISTS.IORDER(1) >= 1; }
+
+/// Grid block of record k. A position of the order that names no grid block of the
+/// chemistry stops the run before any record is written.
+i64 block_of(i64 k) { return ordered() ? GRIDLISTS.IORDER(k) : k; }
 
 void check_order(i64 count) {
   const i64 nel = FLOWCHEM.nel;
@@ -108,8 +113,8 @@ void WRITE_PLOT() {
   const double t = FLOWCHEM.TIMETOT;
   if (++CHEMOUT.NPLOT == 1 || t == 0) header_phase(f);
   const bool later = t > 0, titled = OPTIONS.IOUTPT != 2;
-  const i64 count = OPTIONS.IOUTPT == 1 ? OPTIONS.NXP * OPTIONS.NYP * OPTIONS.NZP : FLOWCHEM.nel;
-  if (OPTIONS.IOUTPT == 1) check_order(count);
+  const i64 count = ordered() ? OPTIONS.NXP * OPTIONS.NYP * OPTIONS.NZP : FLOWCHEM.nel;
+  if (ordered()) check_order(count);
   if (titled) zone_line(UNIT_PLOT_AQ, count);
   zone_line(UNIT_PLOT_MIN, count);
   zone_line(UNIT_PLOT_GAS, count);

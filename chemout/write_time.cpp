@@ -18,13 +18,16 @@
 namespace {
 
 constexpr std::string_view FMT_VERS =
-    "(6X,'WRITE_TIME_TARNIK 2.1 17 September 2013',6X,'Write variables vs. time for species, minerals and gases')";
+    "(6X,'WRITE_TIME_TARNIK 2.1 17 September 2013',6X,'Write variables vs. time for species, minerals and "
+    "gases')";
 constexpr std::string_view FMT_HEAD = "(10X,'----Time evolution at specified elements----')";
-constexpr std::string_view FMT_AQUEOUS = "(4X,'- Aqueous species: Total and species ','concentrations in ',A10)";
+constexpr std::string_view FMT_AQUEOUS =
+    "(4X,'- Aqueous species: Total and species ','concentrations in ',A10)";
 constexpr std::string_view FMT_SURFACE = "(4X,'- Surface species: Concentrations in ',A10)";
 constexpr std::string_view FMT_EXCHANGE = "(4X,'- Exchanged species: Concentrations in ',A10)";
 constexpr std::string_view FMT_DRY = "(4X,'- Component in dry nodes in mol/L medium')";
-constexpr std::string_view FMT_SMCO2 = "('    - SMco2: Total CO2 sequestered in',' mineral phases in  kg/m**3 medium')";
+constexpr std::string_view FMT_SMCO2 =
+    "('    - SMco2: Total CO2 sequestered in',' mineral phases in  kg/m**3 medium')";
 constexpr std::string_view FMT_PERM = "('    - Permeability in  m**2')";
 constexpr std::string_view FMT_MINERALS = "('    - Minerals: ',A45)";
 constexpr std::string_view FMT_GAS_FRACTION = "('    - Gas: mole fraction')";
@@ -32,14 +35,15 @@ constexpr std::string_view FMT_GAS_PRESSURE = "('    - Gas: partial pressure (ba
 /// The 223-character text of the fixed columns, then the names in A15.
 constexpr std::string_view FMT_COLUMNS =
     "('\"ELEM\"   \"Time(sec)\"     \"Time(yr)\"     \"P(MPa)\"    \"T(C)\"    \"SatGas\"    \"SatLiq\"    "
-    "\"Ssalt\"     \"pH\"      \"I_STR\"   \"aH2O\"   \"EC(uS_cm)\"   \"SMco2\"   \"Porosity\" \"Delta_Por\"  "
+    "\"Ssalt\"     \"pH\"      \"I_STR\"   \"aH2O\"   \"EC(uS_cm)\"   \"SMco2\"   \"Porosity\" \"Delta_Por\" "
+    " "
     "\"PermX(m^2)\" \"PermY(m^2)\" \"PermZ(m^2)\"  \"kz/kz0\"',300(1X,A15))";
 constexpr std::string_view CHARGE_NAME = "\"chgbal_eqv\"";
 constexpr std::size_t NAME_CUT = 11;
 
 constexpr std::string_view FMT_TRAP_HEAD = "('    Time(yr)   SMco2_tot(kg)   AQco2_tot(kg)')";
 constexpr std::string_view FMT_TRAP_RECORD = "(ES12.6,2ES14.6)";
-constexpr double MW_CO2 = 44.0;          ///< g/mol
+constexpr double MW_CO2 = 44.0;           ///< g/mol
 constexpr double DISSOLVED_FLOOR = 0.05;  ///< mol/L: carbonate totals above it count as dissolved CO2
 
 /// Values of a record after the element name.
@@ -104,7 +108,8 @@ void concentrations(i64 n, double* v, i64& k) {
     for (i64 i = 1; i <= z.NWEXC; ++i) v[k++] = b.xexc(n, site, z.iwexc(i)) * f;
   for (i64 i = 1; i <= z.NWMIN; ++i) v[k++] = chemplot::mineral_value(n, z.iwmin(i));
   const bool fraction = soluctl.IGASFLAG == 1;
-  for (i64 g = 1; g <= s.ngas; ++g) v[k++] = fraction ? chemplot::mole_fraction(b.pgas(n, g), n) : b.pgas(n, g);
+  for (i64 g = 1; g <= s.ngas; ++g)
+    v[k++] = fraction ? chemplot::mole_fraction(b.pgas(n, g), n) : b.pgas(n, g);
   v[k++] = charge;
 }
 
@@ -134,7 +139,8 @@ void block_record(i64 n) {
   v[k++] = relative(e.PERM(3, n), b.permt0(n, 3));
   concentrations(n, v, k);
   for (i64 i = 0; i < k; ++i) v[i] = file_value(v[i]);
-  fio::write(UNIT_TIMESERIES, cofmt::FMT_TIME_RECORD[precision_variant()], {e.ELEM(n), fio::Out::reals(v, k)});
+  fio::write(UNIT_TIMESERIES, cofmt::FMT_TIME_RECORD[precision_variant()],
+             {e.ELEM(n), fio::Out::reals(v, k)});
 }
 
 /// SMco2_tot and AQco2_tot over the grid blocks (fixed-state boundary blocks left out).
@@ -150,8 +156,9 @@ void trapping_record() {
     if (ic >= 1 && b.ut(n, ic) > DISSOLVED_FLOOR)
       dissolved += MW_CO2 * e.EVOL(n) * f.sl_chem(n) * e.PHI(n) * b.ut(n, ic);
   }
-  fio::write(UNIT_CO2TRAP, FMT_TRAP_RECORD,
-             {f.TIMETOT / cofmt::SECONDS_PER_YEAR, chemplot::file_value(solid), chemplot::file_value(dissolved)});
+  fio::write(
+      UNIT_CO2TRAP, FMT_TRAP_RECORD,
+      {f.TIMETOT / cofmt::SECONDS_PER_YEAR, chemplot::file_value(solid), chemplot::file_value(dissolved)});
 }
 
 }  // namespace

@@ -150,7 +150,8 @@ TEST(ChemOutputRuns, EveryFileOfATransportRun) {
   ASSERT_EQ(r.status, 0) << r.file("console.txt");
   // Plot files: the initial zone and one per step (print-out every step); the diagnostic
   // files only after time 0.
-  for (const char* f : {"aqconc.tec", "minerals.tec", "gases.tec", "min_SI.tec", "rctn_rate.tec", "rct_sfarea.tec"}) {
+  for (const char* f :
+       {"aqconc.tec", "minerals.tec", "gases.tec", "min_SI.tec", "rctn_rate.tec", "rct_sfarea.tec"}) {
     SCOPED_TRACE(f);
     const tecplot::File t = tecplot::load(r.file(f));
     ASSERT_EQ(t.error, "");
@@ -254,7 +255,8 @@ TEST(ChemOutputRuns, ContinuationOverARestartAgreesWithTheStraightRun) {
       for (std::size_t j = 0; j < rb[k].size(); ++j) {
         // The charge balance (last) cancels totals of 1e-3 written to 9 digits.
         const double floor = j + 1 == rb[k].size() ? 1e-9 : 1e-12;
-        EXPECT_NEAR(rb[k][j], ra[k + 5][j], 1e-6 * std::fabs(ra[k + 5][j]) + floor) << "step " << k + 5 << " col " << j;
+        EXPECT_NEAR(rb[k][j], ra[k + 5][j], 1e-6 * std::fabs(ra[k + 5][j]) + floor)
+            << "step " << k + 5 << " col " << j;
       }
     }
   }
@@ -311,18 +313,19 @@ TEST(ChemistryRuns, ClosedSystemBalancesEveryComponent) {
     closed.p = 1e6;
     closed.xs = 0.05;
     closed.t = 25;
-    return run_case("chemistry-closed", closed, Assembly::Program,
-                    {{"solute.inp", solute_inp(c.solute)},
-                     {"chemical.inp", testutil::slurp(testutil::source_path("examples/chem-basic/chemical.inp"))},
-                     {"thermok.dat", testutil::slurp(testutil::source_path("examples/chem-data/thermok.dat"))}},
-                    true, [] {
-                      FlowCalls& F = FLOWCALLS;
-                      F.OUT = OUT;
-                      F.BALLA = BALLA;
-                      F.COUPLE = COUPLE;
-                      F.CHEMIN = read_chemistry_input;
-                      F.waters = F.chemistry = true;
-                    });
+    return run_case(
+        "chemistry-closed", closed, Assembly::Program,
+        {{"solute.inp", solute_inp(c.solute)},
+         {"chemical.inp", testutil::slurp(testutil::source_path("examples/chem-basic/chemical.inp"))},
+         {"thermok.dat", testutil::slurp(testutil::source_path("examples/chem-data/thermok.dat"))}},
+        true, [] {
+          FlowCalls& F = FLOWCALLS;
+          F.OUT = OUT;
+          F.BALLA = BALLA;
+          F.COUPLE = COUPLE;
+          F.CHEMIN = read_chemistry_input;
+          F.waters = F.chemistry = true;
+        });
   }();
   ASSERT_EQ(r.status, 0) << r.file("console.txt");
   const auto rel = relative_differences(r);

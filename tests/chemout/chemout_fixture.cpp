@@ -142,10 +142,20 @@ const std::map<std::string, IntSet>& int_tables() {
     auto two = [](auto& tab) { return [&tab](const Idx& i, i64 v) { tab(i[0], i[1]) = v; }; };
     auto scalar = [](i64& x) { return [&x](const Idx&, i64 v) { x = v; }; };
     t["nel"] = [](const Idx&, i64 v) { FLOWCHEM.nel = DIMS.NEL = DIMS.NELA = v; };
-    for (auto [k, p] : std::initializer_list<std::pair<const char*, i64*>>{
-             {"npri", &s.npri}, {"npaq", &s.npaq}, {"naqx", &s.naqx}, {"nmin", &s.nmin}, {"nmequ", &s.nmequ},
-             {"nmkin", &s.nmkin}, {"ngas", &s.ngas}, {"nads", &s.nads}, {"nads_surf", &s.nads_surf},
-             {"nexc", &s.nexc}, {"nxsite", &s.nxsite}, {"nw", &s.nw}, {"nh", &s.nh}, {"ico2_pri", &s.ico2_pri}})
+    for (auto [k, p] : std::initializer_list<std::pair<const char*, i64*>>{{"npri", &s.npri},
+                                                                           {"npaq", &s.npaq},
+                                                                           {"naqx", &s.naqx},
+                                                                           {"nmin", &s.nmin},
+                                                                           {"nmequ", &s.nmequ},
+                                                                           {"nmkin", &s.nmkin},
+                                                                           {"ngas", &s.ngas},
+                                                                           {"nads", &s.nads},
+                                                                           {"nads_surf", &s.nads_surf},
+                                                                           {"nexc", &s.nexc},
+                                                                           {"nxsite", &s.nxsite},
+                                                                           {"nw", &s.nw},
+                                                                           {"nh", &s.nh},
+                                                                           {"ico2_pri", &s.ico2_pri}})
       t[k] = scalar(*p);
     t["IZKD"] = one(chemzones.IZKD);
     t["IZBW"] = one(chemzones.IZBW);
@@ -312,9 +322,9 @@ void apply(const Case& c) {
   S.IGASFLAG = c.num("igasflag");
   S.IPOROP = c.num("iporop");
   static constexpr std::string_view CONC[] = {"mol/kg H2O", "mol/L", "mg/L", "ppm"};
-  static constexpr std::string_view MIN[] = {"Change in mol/m^3 medium",       "Change in volume fraction",
-                                             "Volume fraction",                "Change in volume %",
-                                             "mol/m^3 change from prior time", "mol/m^3 total"};
+  static constexpr std::string_view MIN[] = {
+      "Change in mol/m^3 medium", "Change in volume fraction",      "Volume fraction",
+      "Change in volume %",       "mol/m^3 change from prior time", "mol/m^3 total"};
   S.CONCUNIT.set(S.ICONFLAG >= 0 && S.ICONFLAG < 4 ? CONC[S.ICONFLAG] : "");
   S.MINUNIT.set(S.MINFLAG >= 0 && S.MINFLAG < 6 ? MIN[S.MINFLAG] : "");
   COUPLEWORK.swell_flag = c.num("swell");
@@ -341,11 +351,18 @@ void OutputDir::SetUp() {
   dir_ = testutil::scratch_dir("chemout");
   ASSERT_TRUE(getcwd(cwd_, sizeof cwd_));
   ASSERT_EQ(chdir(dir_.c_str()), 0);
-  for (auto [u, name] : std::initializer_list<std::pair<i64, const char*>>{
-           {UNIT_PLOT_AQ, "aq.tec"}, {UNIT_PLOT_MIN, "min.tec"}, {UNIT_PLOT_GAS, "gas.tec"},
-           {UNIT_TIMESERIES, "time.out"}, {UNIT_MIN_SI, "min_SI.tec"}, {UNIT_RCTN_RATE, "rctn_rate.tec"},
-           {UNIT_RCT_SFAREA, "rct_sfarea.tec"}, {UNIT_CO2TRAP, "CO2trap_tim.out"}, {UNIT_RUNLOG, "runlog.out"},
-           {UNIT_ITER, "iter.out"}, {UNIT_OUT, "flow.out"}})
+  for (auto [u, name] :
+       std::initializer_list<std::pair<i64, const char*>>{{UNIT_PLOT_AQ, "aq.tec"},
+                                                          {UNIT_PLOT_MIN, "min.tec"},
+                                                          {UNIT_PLOT_GAS, "gas.tec"},
+                                                          {UNIT_TIMESERIES, "time.out"},
+                                                          {UNIT_MIN_SI, "min_SI.tec"},
+                                                          {UNIT_RCTN_RATE, "rctn_rate.tec"},
+                                                          {UNIT_RCT_SFAREA, "rct_sfarea.tec"},
+                                                          {UNIT_CO2TRAP, "CO2trap_tim.out"},
+                                                          {UNIT_RUNLOG, "runlog.out"},
+                                                          {UNIT_ITER, "iter.out"},
+                                                          {UNIT_OUT, "flow.out"}})
     fio::open(u, name, fio::Status::Replace);
   CHEMOUT = ChemOutState{};
   MASSACCT.opened = 0;
@@ -356,19 +373,28 @@ void OutputDir::SetUp() {
 
 void OutputDir::TearDown() {
   for (i64 u : {UNIT_PLOT_AQ, UNIT_PLOT_MIN, UNIT_PLOT_GAS, UNIT_TIMESERIES, UNIT_MIN_SI, UNIT_RCTN_RATE,
-                UNIT_RCT_SFAREA, UNIT_CO2TRAP, UNIT_RUNLOG, UNIT_ITER, UNIT_THERMAL, UNIT_HEATRXN, UNIT_MBALANCE,
-                UNIT_CHDUMP, UNIT_CHEMRST, UNIT_OUT})
+                UNIT_RCT_SFAREA, UNIT_CO2TRAP, UNIT_RUNLOG, UNIT_ITER, UNIT_THERMAL, UNIT_HEATRXN,
+                UNIT_MBALANCE, UNIT_CHDUMP, UNIT_CHEMRST, UNIT_OUT})
     if (fio::is_open(u)) fio::close(u);
   for (i64 k = 1; k <= MNEL && GRIDLISTS.IORDER(k) != 0; ++k) GRIDLISTS.IORDER(k) = 0;
   ASSERT_EQ(chdir(cwd_), 0);
 }
 
 std::string OutputDir::file_of(const std::string& n) {
-  static const std::map<std::string, std::string> names = {
-      {"aq", "aq.tec"},        {"min", "min.tec"},           {"gas", "gas.tec"},          {"time", "time.out"},
-      {"si", "min_SI.tec"},    {"rate", "rctn_rate.tec"},    {"area", "rct_sfarea.tec"},  {"trap", "CO2trap_tim.out"},
-      {"thermal", "thermalparam.tec"}, {"heat", "heatreaction.tec"}, {"restart", "savechem"},
-      {"mass", "mbalance.out"}, {"dump", "chdump.out"},     {"water", "chdump.out"}};
+  static const std::map<std::string, std::string> names = {{"aq", "aq.tec"},
+                                                           {"min", "min.tec"},
+                                                           {"gas", "gas.tec"},
+                                                           {"time", "time.out"},
+                                                           {"si", "min_SI.tec"},
+                                                           {"rate", "rctn_rate.tec"},
+                                                           {"area", "rct_sfarea.tec"},
+                                                           {"trap", "CO2trap_tim.out"},
+                                                           {"thermal", "thermalparam.tec"},
+                                                           {"heat", "heatreaction.tec"},
+                                                           {"restart", "savechem"},
+                                                           {"mass", "mbalance.out"},
+                                                           {"dump", "chdump.out"},
+                                                           {"water", "chdump.out"}};
   return names.at(n);
 }
 

@@ -73,7 +73,8 @@ inline File load(const std::string& text) {
     t.error = why;
     return t;
   };
-  if (!std::getline(s, line) || line.rfind("Title=\"", 0) != 0 || line.back() != '"') return refuse("no title line");
+  if (!std::getline(s, line) || line.rfind("Title=\"", 0) != 0 || line.back() != '"')
+    return refuse("no title line");
   t.title = line.substr(7, line.size() - 8);
   while (std::getline(s, line) && blank(line)) {
   }

@@ -47,10 +47,10 @@ struct Args {
       {"logk_minkin", {-3.998}}};
   double* p(const char* k) { return a.at(k).data(); }
   void dump(i64 iterch, i64 block, double time, double temp, double pres, double xh2o, i64 nsa) {
-    CHDUMP(iterch, block, time, temp, p("si_min"), p("qk_kin"), p("rate_kin"), p("CG"), p("si_gas"), p("rxaq"),
-           p("gamp"), p("gams"), p("fugc"), p("cs"), p("U2"), p("cmg"), p("dmin"), p("utin"), p("cd"), p("ypot"),
-           p("cp"), pres, xh2o, nsa, p("logk_aqx"), p("logk_mineq"), p("logk_gas"), p("logk_ads"),
-           p("logk_minkin"));
+    CHDUMP(iterch, block, time, temp, p("si_min"), p("qk_kin"), p("rate_kin"), p("CG"), p("si_gas"),
+           p("rxaq"), p("gamp"), p("gams"), p("fugc"), p("cs"), p("U2"), p("cmg"), p("dmin"), p("utin"),
+           p("cd"), p("ypot"), p("cp"), pres, xh2o, nsa, p("logk_aqx"), p("logk_mineq"), p("logk_gas"),
+           p("logk_ads"), p("logk_minkin"));
   }
 };
 
@@ -112,7 +112,8 @@ TEST_F(Speciation, BlockOfPorosityOneListsNoMinerals) {
   EXPECT_EQ(t.find("calcite", eq), std::string::npos) << "no mineral rows";
   EXPECT_EQ(t.find("quartz", kin), std::string::npos);
   EXPECT_NE(t.find("co2(g)", gas), std::string::npos) << "the gases are listed";
-  EXPECT_NE(t.find("   2 h2(g)                0.00000E+00     0.500       -3.50000        0.00000"), std::string::npos)
+  EXPECT_NE(t.find("   2 h2(g)                0.00000E+00     0.500       -3.50000        0.00000"),
+            std::string::npos)
       << "log(Pgas) 0 for a partial pressure of 0";
 }
 

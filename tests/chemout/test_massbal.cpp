@@ -59,8 +59,9 @@ class MassBalance : public cofix::OutputDir {
       // Read under the record's own layout: a value below 1e-99 has no letter E.
       FStr<10> name{};
       std::vector<double> v(6);
-      EXPECT_EQ(fio::read_text(ls[at], "(1X,A10,2X,E12.4,4X,E12.4,4E13.4)", {&name, fio::In::reals(v.data(), 6)}),
-                fio::IO_OK);
+      EXPECT_EQ(
+          fio::read_text(ls[at], "(1X,A10,2X,E12.4,4X,E12.4,4E13.4)", {&name, fio::In::reals(v.data(), 6)}),
+          fio::IO_OK);
       m[name.trimmed()] = v;
     }
     return m;
@@ -150,7 +151,8 @@ TEST_F(MassBalance, CoupledStepWithSourcesReactionsDryOutAndGasCloses) {
   b.cgas(2, 2) = cgas_end;
   // Block 3 dries out: its water leaves its solutes behind as residue.
   const double sl_dry = 5e-4;
-  for (i64 k = 1; k <= S.npri; ++k) b.dryres(3, k) += b.ut(3, k) * (L3old - V3 * sl_dry * ELEMTAB.PHI(3)) / V3;
+  for (i64 k = 1; k <= S.npri; ++k)
+    b.dryres(3, k) += b.ut(3, k) * (L3old - V3 * sl_dry * ELEMTAB.PHI(3)) / V3;
   f.sl_chem(3) = sl_dry;
   w.wcont(3) = sl_dry * ELEMTAB.PHI(3);
   step();
@@ -163,7 +165,8 @@ TEST_F(MassBalance, CoupledStepWithSourcesReactionsDryOutAndGasCloses) {
     EXPECT_NEAR(out, in, 1e-12 * std::fabs(in));
   }
   EXPECT_NEAR(MASSACCT.gas_out(4), h2_out, 1e-15) << "the gas leaving with the produced water";
-  EXPECT_NEAR(MASSACCT.aq_in(3), w.ub(1, 3) * q_in, 1e-15) << "the injected volume: mass over the brine density";
+  EXPECT_NEAR(MASSACCT.aq_in(3), w.ub(1, 3) * q_in, 1e-15)
+      << "the injected volume: mass over the brine density";
   // Withdrawn by volume as well: without the division by the density the balance would not close.
   EXPECT_NEAR(MASSACCT.aq_out(5), b.ut(2, 5) * q_out, 1e-15);
   const double by_mass = b.ut(2, 5) * (2.0e-3 + 0.5 * 1.0e-3) * DT;  // withdrawal by mass, not by volume
@@ -193,7 +196,8 @@ TEST_F(MassBalance, ClosedSystemAndEmptyComponent) {
     EXPECT_EQ(v[3], name == "tracer" ? 1.0 : 0.0) << "RelDiff%";
   }
   const std::string t = text("mbalance.out");
-  EXPECT_NE(t.find(" tracer        0.0000E+00      0.0000E+00   0.0000E+00   1.0000E+00"), std::string::npos) << t;
+  EXPECT_NE(t.find(" tracer        0.0000E+00      0.0000E+00   0.0000E+00   1.0000E+00"), std::string::npos)
+      << t;
 }
 
 TEST_F(MassBalance, BoundaryBlocksTakeNoPart) {

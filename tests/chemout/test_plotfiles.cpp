@@ -4,8 +4,8 @@
 /// the files each option enables, the coordinate scaling, the OUTPT order.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -19,8 +19,8 @@
 #include "common/fileunits.hpp"
 #include "common/flowchem.hpp"
 #include "common/fortio.hpp"
-#include "coupling/flowview.hpp"
 #include "common/params.hpp"
+#include "coupling/flowview.hpp"
 #include "run/gridlists.hpp"
 #include "support/testutil.hpp"
 #include "tecplot_reader.hpp"
@@ -49,15 +49,26 @@ class ChemPlot : public cofix::OutputDir {
     }
   }
   bool exists(const std::string& name) { return std::ifstream(dir_ + "/" + name).good(); }
+  /// f for every case of the listing whose name starts with prefix, each in a fresh
+  /// directory after the writer ran (the plot writer or the time series).
+  template <class F>
+  void each_case(const std::string& prefix, F f) {
+    for (const auto& [name, c] : cases()) {
+      if (name.rfind(prefix, 0) != 0) continue;
+      SCOPED_TRACE(name);
+      TearDown();
+      SetUp();
+      if (prefix == "plot_")
+        plot(c);
+      else
+        series(c);
+      f(c);
+    }
+  }
 };
 
 TEST_F(ChemPlot, FilesMatchTheLayouts) {
-  for (const auto& [name, c] : cases()) {
-    if (name.rfind("plot_", 0) != 0) continue;
-    SCOPED_TRACE(name);
-    TearDown();
-    SetUp();
-    plot(c);
+  each_case("plot_", [&](const Case& c) {
     for (const char* f : PLOT_FILES) {
       const std::string file = file_of(f);
       if (c.file.count(f))
@@ -65,21 +76,16 @@ TEST_F(ChemPlot, FilesMatchTheLayouts) {
       else
         EXPECT_TRUE(!exists(file) || text(file).empty()) << f << " is not enabled";
     }
-  }
+  });
 }
 
 TEST_F(ChemPlot, FilesLoadAsTecplotPointZones) {
   // Negative values (an h+ total, a salt saturation just below 0), values below 1e-99,
   // fewer listed minerals than the system has, continuation records: every file loads.
-  for (const auto& [name, c] : cases()) {
-    if (name.rfind("plot_", 0) != 0) continue;
-    SCOPED_TRACE(name);
-    TearDown();
-    SetUp();
-    plot(c);
+  each_case("plot_", [&](const Case& c) {
     for (const char* f : PLOT_FILES) {
       if (!c.file.count(f) || (OPTIONS.IOUTPT == 2 && (std::string(f) == "aq" || std::string(f) == "min" ||
-                                                         std::string(f) == "gas")))
+                                                       std::string(f) == "gas")))
         continue;
       const tecplot::File t = tecplot::load(text(file_of(f)));
       ASSERT_EQ(t.error, "") << f;
@@ -88,7 +94,7 @@ TEST_F(ChemPlot, FilesLoadAsTecplotPointZones) {
       ASSERT_FALSE(t.zones.empty()) << f;
       for (const tecplot::Zone& z : t.zones) EXPECT_EQ(z.i * z.j * z.k, 4) << f;
     }
-  }
+  });
 }
 
 TEST_F(ChemPlot, ValuesOfTheBlocks) {
@@ -152,12 +158,12 @@ TEST_F(ChemPlot, FilesEnabledByTheOptions) {
     i64 mopr8, mopr12;
     std::vector<std::string> written;
   };
-  const Row rows[] = {{0, 0, {}},
-                      {1, 0, {"min_SI.tec"}},
-                      {3, 0, {"min_SI.tec", "rctn_rate.tec", "rct_sfarea.tec"}},
-                      {4, 0, {"min_SI.tec", "rctn_rate.tec", "rct_sfarea.tec"}},
-                      {5, 1, {"min_SI.tec", "rctn_rate.tec", "rct_sfarea.tec", "thermalparam.tec",
-                              "heatreaction.tec"}}};
+  const Row rows[] = {
+      {0, 0, {}},
+      {1, 0, {"min_SI.tec"}},
+      {3, 0, {"min_SI.tec", "rctn_rate.tec", "rct_sfarea.tec"}},
+      {4, 0, {"min_SI.tec", "rctn_rate.tec", "rct_sfarea.tec"}},
+      {5, 1, {"min_SI.tec", "rctn_rate.tec", "rct_sfarea.tec", "thermalparam.tec", "heatreaction.tec"}}};
   const std::string all[] = {"min_SI.tec", "rctn_rate.tec", "rct_sfarea.tec", "thermalparam.tec",
                              "heatreaction.tec"};
   for (const Row& r : rows) {
@@ -227,6 +233,19 @@ TEST_F(ChemPlot, OrderNamingNoBlockStopsTheRun) {
       << log;
 }
 
+TEST_F(ChemPlot, OrderNotBuiltKeepsTheBlockOrder) {
+  // IOUTPT 1 outside the plot mode of the flow output: the set-up built no order.
+  cofix::apply(cases().at("plot_order"));
+  for (i64 k = 1; k <= 4; ++k) GRIDLISTS.IORDER(k) = 0;
+  FLOWCHEM.TIMETOT = 1;
+  WRITE_PLOT();
+  const tecplot::File t = tecplot::load(text("gas.tec"));
+  ASSERT_EQ(t.error, "");
+  ASSERT_EQ(t.zones[0].records.size(), 4u);
+  for (std::size_t k = 0; k < 4; ++k)
+    EXPECT_EQ(t.zones[0].records[k][3], ELEMTAB.PREF(static_cast<i64>(k) + 1) / 1e5);
+}
+
 TEST_F(ChemPlot, LongHeatRecordContinuesWithItsGroup) {
   // 60 listed minerals (entries may repeat), 2 complexes and 2 gases: 67 repeated values.
   cofix::apply(cases().at("plot_default"));
@@ -247,18 +266,13 @@ TEST_F(ChemPlot, LongHeatRecordContinuesWithItsGroup) {
 }
 
 TEST_F(ChemPlot, TimeSeriesMatchTheLayouts) {
-  for (const auto& [name, c] : cases()) {
-    if (name.rfind("time_", 0) != 0) continue;
-    SCOPED_TRACE(name);
-    TearDown();
-    SetUp();
-    series(c);
+  each_case("time_", [&](const Case& c) {
     EXPECT_EQ(text("time.out"), c.file.at("time"));
     if (c.file.count("trap"))
       EXPECT_EQ(text("CO2trap_tim.out"), c.file.at("trap"));
     else
       EXPECT_EQ(text("CO2trap_tim.out"), "") << "MOPR(8) 0 writes no CO2 trapping record";
-  }
+  });
 }
 
 TEST_F(ChemPlot, TimeSeriesColumnsParse) {

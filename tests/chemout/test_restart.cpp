@@ -204,7 +204,8 @@ TEST_F(ChemRestart, ShortOrUnreadableFileStopsNamingGroupAndBlock) {
     testutil::spit(dir_ + "/inchem", c.file());
     EXPECT_EQ(in_child([this] { restore(); }), 1);
     const std::string console = text("console.txt");
-    EXPECT_NE(console.find(" Error reading the chemical restart file inchem: " + c.message), std::string::npos)
+    EXPECT_NE(console.find(" Error reading the chemical restart file inchem: " + c.message),
+              std::string::npos)
         << console;
     EXPECT_NE(console.find(" STOP EXECUTION"), std::string::npos);
   }

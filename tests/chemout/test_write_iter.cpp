@@ -9,9 +9,9 @@
 #include <string>
 
 #include "chemout/chemout.hpp"
-#include "common/fileunits.hpp"
 #include "common/couplestate.hpp"
 #include "common/dims.hpp"
+#include "common/fileunits.hpp"
 #include "common/fortio.hpp"
 #include "common/params.hpp"
 #include "common/solucontrol.hpp"
