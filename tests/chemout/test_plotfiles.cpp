@@ -98,7 +98,7 @@ TEST_F(ChemPlot, FilesLoadAsTecplotPointZones) {
 }
 
 TEST_F(ChemPlot, ValuesOfTheBlocks) {
-  // Read back through the Tecplot reader: the columns hold the state the Parts name.
+  // Read back through the Tecplot reader: the columns hold the state of the blocks.
   const Case& c = cases().at("plot_default");
   plot(c);
   const tecplot::File mineral = tecplot::load(text("min.tec"));
