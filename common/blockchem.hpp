@@ -73,5 +73,6 @@ struct BlockChem {
   Arr2<double, MNEL, MXsites> cec;   ///< cation exchange capacity per site (as the chemistry input gives it)
   Arr2<double, MNEL, mads> cads;     ///< concentration of each surface complex [mol/kg water]
   Arr2<double, MNEL, MSURF> psi_sf;  ///< surface potential term of each sorption surface
+  Arr1<i64, MNEL> iequil_blk;        ///< non-zero while the block awaits its initial surface equilibration
 };
 extern BlockChem BLOCKCHEM;

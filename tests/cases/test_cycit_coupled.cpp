@@ -201,8 +201,14 @@ TEST_F(CycitCoupled, ChemicalRestartNeedsInchem) {
   EXPECT_FALSE(std::ifstream(r.dir + "/inchem").good()) << "no empty inchem is made";
   EXPECT_TRUE(r.of("MULTI").empty()) << "before any step";
   // With inchem present the first coupling step is told that the chemistry was restarted.
+  // The chemical state comes from the savechem of a coupled run.
+  Inp seed = in;
+  seed.incon = true;
+  RunResult saved = run_case("chemrst-seed", seed, Assembly::Scripted, {}, true, chemistry_files);
+  ASSERT_EQ(saved.status, 0) << saved.file("console.txt");
   RunResult ok = run_case("chemrst-ok", in, Assembly::Scripted,
-                          {{"INCON", first.file("SAVE")}, {"inchem", ""}}, true, chemistry_files);
+                          {{"INCON", first.file("SAVE")}, {"inchem", saved.file("savechem")}}, true,
+                          chemistry_files);
   ASSERT_EQ(ok.status, 0) << ok.file("console.txt");
   ASSERT_FALSE(couple_calls(ok).empty());
   EXPECT_EQ(couple_calls(ok)[0], (Call{4, 2}));
