@@ -4,6 +4,7 @@
 /// sets the initial chemical state, which the coupling step and the kernel advance.
 /// Units: molalities [mol/kg water], totals [mol/L liquid], minerals [mol/dm3 medium].
 #include "common/arr.hpp"
+#include "common/arr3.hpp"
 #include "common/capacities.hpp"
 #include "common/chempar.hpp"
 
@@ -42,5 +43,23 @@ struct BlockChem {
   Arr2<double, MNEL, mmin> ngrain;      ///< grains of kinetic mineral k
   Arr2<i64, MNEL, mmin> sat_flips;      ///< oscillation counter of kinetic mineral k within a solve
   Arr2<double, MNEL, mmin> sat_prev;    ///< saturation ratio of kinetic mineral k in the previous iteration
+  // ---- gas, permeability, sorption and exchange zones of chemical.inp (the initial state the
+  // ---- coupling step advances) and the kernel's state between solves
+  Arr2<double, MNEL, mgas> cgas_blk;     ///< gas amount pgas/(0.083144 tk) PHI sg [mol/dm3 medium]
+  Arr2<double, MNEL, mgas> hgas_blk;     ///< reaction-heat term of each gas (cleared under MOPR(12) > 0)
+  Arr1<i64, MNEL> perm_law;              ///< law of the permeability update (0 none)
+  Arr1<double, MNEL> perm_a;             ///< its first parameter
+  Arr1<double, MNEL> perm_b;             ///< its second parameter
+  Arr2<double, MNEL, MSURF> ads_area_in; ///< area input of sorption surface h (adsorption-zone units)
+  Arr1<i64, MNEL> iequil_blk;            ///< IEQUIL of the block's adsorption zone (0 after surfequil)
+  Arr2<double, MNEL, mads> cd_blk;       ///< surface complexes of the last solve [mol/kg water]
+  Arr2<double, MNEL, MSURF> psi_blk;     ///< potential variable y = -F psi/(R T) of surface h, last solve
+  Arr2<double, MNEL, MXsites> cec;       ///< exchange capacity of each site [meq/100 g solid]
+  Arr3<double, MNEL, MXsites, MEXC> xexc;  ///< exchanged species on each site (block, site, species) [mol/kg water]
+  Arr1<double, MNEL> twat_blk;           ///< temperature of the block's initial water [deg C]
+  // ---- values the coupling step writes before each solve and the rate laws read
+  Arr1<double, MNEL> phisl;              ///< porosity x liquid saturation
+  Arr2<double, MNEL, mmin> ss_xfrac;     ///< mole fraction of mineral m in its solid solution (1: none)
+  Arr2<double, MNEL, mmin> kin_avail;    ///< amount available to kinetic mineral k [mol/dm3 medium]
 };
 extern BlockChem BLOCKCHEM;
