@@ -141,6 +141,8 @@ struct Inp {
   int niwat = 1, nbwat = 0;
   std::vector<std::string> waters;
   std::string minzones = "*\n";
+  std::string otherzones =
+      "# gas zones\n*\n# permeability zones\n*\n# adsorption zones\n*\n# Kd zones\n*\n# exchange zones\n*\n";
   std::string text() const {
     std::ostringstream s;
     s << "# kernel test\nA water of the kernel tests\n# primary species\n"
@@ -155,7 +157,7 @@ struct Inp {
       s << niwat << " " << nbwat << "\n";
       for (const std::string& w : waters) s << "# a water\n" << w;
     }
-    s << "# mineral zones\n" << minzones;
+    s << "# mineral zones\n" << minzones << otherzones;
     return s.str();
   }
 };
