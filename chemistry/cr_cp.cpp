@@ -102,6 +102,12 @@ Dv pow_om(const Dv& om, const Dv& lnom, double e) {
   return chain(lnom, p, e * p);
 }
 Dv abs_dv(const Dv& a) { return a.v < 0.0 ? -1.0 * a : a; }
+/// sign(a) |a|^e: the power law carried over to a negative base by symmetry (a itself when e
+/// is 1), where a plain power of a negative base has no value.
+Dv signed_pow(const Dv& a, double e) {
+  if (a.v >= 0.0) return pow_dv(a, e);
+  return -1.0 * pow_dv(-1.0 * a, e);
+}
 
 // ---- work storage of one call (per thread) --------------------------------------------
 
@@ -325,9 +331,7 @@ void cr_cp(const i64& ib, const i64& iterch, const double& tk, KMin& omega_kin, 
           kappa = kappa + M;
         }
         if (s.ikin(m) == 1) {
-          const Dv x = pow_om(om, lnomk, kin.theta_d(k));
-          // a law ratio held at or above 1 (damping) has nothing to dissolve by
-          if (x.v < 1.0) F = pow_dv(cst(1.0) - x, kin.eta_d(k));
+          F = signed_pow(cst(1.0) - pow_om(om, lnomk, kin.theta_d(k)), kin.eta_d(k));
         } else if (s.ikin(m) == 2) {
           const Dv alnom = abs_dv(lnomk);
           F = cst(1.0) - exp_dv(-kin.eta_d(k) * pow_dv(alnom, kin.theta_d(k)));
@@ -361,11 +365,12 @@ void cr_cp(const i64& ib, const i64& iterch, const double& tk, KMin& omega_kin, 
         } else if (kin.iplaw_p(k) == 0) {
           F = cst(0.0);
           if (s.ikin(m) == 1) {
-            // below the window edge the law has no precipitation to give
+            // A ratio beyond the window whose law ratio x = Omega^theta is not (theta below 1)
+            // gives no precipitation (nor dissolution in supersaturated water).
             const Dv x = pow_om(om, lnomk, kin.theta_p(k));
-            if (x.v > omc) F = pow_dv(x - cst(omc), kin.eta_p(k));
+            if (!(om.v > omc && x.v <= omc)) F = signed_pow(x - cst(omc), kin.eta_p(k));
           } else if (s.ikin(m) == 2) {
-            if (lnomk.v > 0.0) F = cst(1.0) - exp_dv(-kin.eta_p(k) * pow_dv(lnomk, kin.theta_p(k)));
+            F = cst(1.0) - exp_dv(-kin.eta_p(k) * signed_pow(lnomk, kin.theta_p(k)));
           }
         } else {
           set = false;  // only laws 0 and 1 are defined: the rate stays as it was
