@@ -4,9 +4,10 @@ of the geochemical kernel, from published formulas.
 
 Writes two files for the kernel tests (tests/chemistry/data/):
   kinetics.dat          a small native thermodynamic database: primary species h2o h+ na+ ca+2
-                        la+3 cl- sio2(aq) a(aq) b(aq) and the surface site >soh; the complex
-                        oh-; minerals quartz, portlandite and the two solid-solution members
-                        nacl_ss, cacl2_ss; surface complexes >soh2+ >so- >soca+ >so2ca;
+                        la+3 cl- sio2(aq) a(aq) b(aq) and the surface sites >soh, >qoh; the
+                        complex oh-; minerals quartz, portlandite and the two solid-solution
+                        members nacl_ss, cacl2_ss; surface complexes >soh2+ >so- >soca+ >so2ca
+                        >qoh2+ >qo- (the last two with constants of the fixture's own);
   kinetics_oracle.txt   the values the tests compare with ("key value" per line).
 
 Data and formulas:
@@ -58,7 +59,7 @@ EPS = 78.5 * 8.854e-12
 PRIMARY = [("h2o", 0.0, 0.0, 18.015), ("h+", 3.08, 1.0, 1.008), ("na+", 1.91, 1.0, 22.990),
            ("ca+2", 2.87, 2.0, 40.078), ("la+3", 2.75, 3.0, 138.905), ("cl-", 1.81, -1.0, 35.453),
            ("sio2(aq)", 0.0, 0.0, 60.084), ("a(aq)", 0.0, 0.0, 100.0), ("b(aq)", 0.0, 0.0, 100.0),
-           (">soh", 0.0, 0.0, 1.0)]
+           (">soh", 0.0, 0.0, 1.0), (">qoh", 0.0, 0.0, 1.0)]
 SECONDARY = [("oh-", 17.007, 1.40, -1.0, [(1.0, "h2o"), (-1.0, "h+")], KW_OH)]
 QUARTZ = [0.0, -0.0254, 0.0, -1107.12, 0.0]
 MINERALS = [
@@ -71,7 +72,9 @@ MINERALS = [
 SURFACE = [(">soh2+", 1.0, [(1.0, ">soh"), (1.0, "h+")], -7.29),
            (">so-", -1.0, [(1.0, ">soh"), (-1.0, "h+")], 8.93),
            (">soca+", 1.0, [(1.0, ">soh"), (1.0, "ca+2"), (-1.0, "h+")], 5.85),
-           (">so2ca", 0.0, [(2.0, ">soh"), (1.0, "ca+2"), (-2.0, "h+")], 10.0)]
+           (">so2ca", 0.0, [(2.0, ">soh"), (1.0, "ca+2"), (-2.0, "h+")], 10.0),
+           (">qoh2+", 1.0, [(1.0, ">qoh"), (1.0, "h+")], -5.0),
+           (">qo-", -1.0, [(1.0, ">qoh"), (-1.0, "h+")], 7.0)]
 
 
 def write_db(path):
