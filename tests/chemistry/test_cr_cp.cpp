@@ -277,6 +277,19 @@ TEST_F(Laws, SolidSolutions) {
   EXPECT_NEAR(b.omega_kin(SNA), own(SNA), 1e-12 * own(SNA));
 }
 
+TEST_F(Laws, ASolidSolutionMemberWithoutLawFactorGivesNoRate) {
+  // beyond the window but with a precipitation law that is not defined (iplaw 2): F stays 0
+  BLOCKCHEM.ss_xfrac(1, SNA) = 0.6, BLOCKCHEM.ss_xfrac(1, SCA) = 0.4;
+  b.logk_minkin_t(SNA) = -6.0, b.logk_minkin_t(SCA) = -9.0;
+  minkin_tab.iplaw_p(SNA) = 2;
+  rates(b.cp, b.Xh2o);
+  ASSERT_GT(b.omega_dir(SNA), 1.0);
+  EXPECT_EQ(b.rate_kin(SNA), 0.0);
+  for (i64 l = 1; l <= chemsys.npri; ++l)
+    for (i64 i = 1; i <= chemsys.npri; ++i) EXPECT_TRUE(std::isfinite(jac(i, l))) << i << " " << l;
+  for (i64 i = 1; i <= chemsys.npri; ++i) EXPECT_TRUE(std::isfinite(rhs(i))) << i;
+}
+
 TEST_F(Laws, SixFlipsIntoSupersaturationDampTheRatio) {
   b.sswink_t(QZ) = 0.2;  // a window switches the damping on
   const double lk = b.logk_minkin_t(QZ);

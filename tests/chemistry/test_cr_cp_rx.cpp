@@ -198,6 +198,15 @@ TEST_F(AqKin, AFirstOrderDecayIsBackwardEulerExactly) {
   EXPECT_NEAR(b.U2(a) + b.U2(bb), b.tt(a) + b.tt(bb), 1e-16) << "a and b together are kept";
 }
 
+TEST_F(AqKin, TheSolveHandsTheBlockTemperatureInDegreesToTheCardinalLaw) {
+  load("1\n1\n2 -1.0 'a(aq)' 1.0 'b(aq)'\n1 1\n-2\n2.0e-9 45.0 5.0 35.0\n0\n0\n0\n*\n", 1e-3, 1e-12);
+  b.from_block(1, 40.0);
+  STEPSTATE.DELTEX = 1.0;
+  b.solve(1);
+  ASSERT_EQ(b.nonconv, 0);
+  EXPECT_NEAR(b.rxaq(bb) / b.Xh2o, ko("aq_ctmi_40"), 1e-12 * ko("aq_ctmi_40")) << "T = 40 deg C, not 313 K";
+}
+
 TEST_F(AqKin, AnEquilibriumLimitedReactionStopsShortOfK) {
   load(reaction("1 0.5 1.0", ko("aq_eq_k0")), 1e-3, ko("aq_eq_mb0"));
   b.from_block(1, 25.0);

@@ -4,7 +4,8 @@ of the geochemical kernel, from published formulas.
 
 Writes two files for the kernel tests (tests/chemistry/data/):
   kinetics.dat          a small native thermodynamic database: primary species h2o h+ na+ ca+2
-                        la+3 cl- sio2(aq) a(aq) b(aq) and the surface sites >soh, >qoh; the
+                        la+3 cl- sio2(aq) a(aq) b(aq) co2(aq) h2(aq) and the surface sites >soh,
+                        >qoh; the gases co2(g) and h2(g); the
                         complex oh-; minerals quartz, portlandite and the two solid-solution
                         members nacl_ss, cacl2_ss; surface complexes >soh2+ >so- >soca+ >so2ca
                         >qoh2+ >qo- (the last two with constants of the fixture's own);
@@ -59,7 +60,8 @@ EPS = 78.5 * 8.854e-12
 PRIMARY = [("h2o", 0.0, 0.0, 18.015), ("h+", 3.08, 1.0, 1.008), ("na+", 1.91, 1.0, 22.990),
            ("ca+2", 2.87, 2.0, 40.078), ("la+3", 2.75, 3.0, 138.905), ("cl-", 1.81, -1.0, 35.453),
            ("sio2(aq)", 0.0, 0.0, 60.084), ("a(aq)", 0.0, 0.0, 100.0), ("b(aq)", 0.0, 0.0, 100.0),
-           (">soh", 0.0, 0.0, 1.0), (">qoh", 0.0, 0.0, 1.0)]
+           (">soh", 0.0, 0.0, 1.0), (">qoh", 0.0, 0.0, 1.0), ("co2(aq)", 0.0, 0.0, 44.009),
+           ("h2(aq)", 0.0, 0.0, 2.016)]
 SECONDARY = [("oh-", 17.007, 1.40, -1.0, [(1.0, "h2o"), (-1.0, "h+")], KW_OH)]
 QUARTZ = [0.0, -0.0254, 0.0, -1107.12, 0.0]
 MINERALS = [
@@ -68,6 +70,10 @@ MINERALS = [
     ("nacl_ss", 58.443, 27.015, [(1.0, "na+"), (1.0, "cl-")], [0.0, 1.0, 0.0, 0.0, 0.0]),
     ("cacl2_ss", 110.98, 51.6, [(1.0, "ca+2"), (2.0, "cl-")], [0.0, 2.0, 0.0, 0.0, 0.0]),
 ]
+# Henry constants at 25 C: CO2 log KH -1.468 (Plummer and Busenberg 1982), H2 -3.105
+# (Wilhelm, Battino and Wilcock, Chem. Rev. 77 (1977) 219), as constant log K
+GASES = [("co2(g)", 44.009, 3.3e-10, [(1.0, "co2(aq)")], [0.0, -1.468, 0.0, 0.0, 0.0]),
+         ("h2(g)", 2.016, 2.89e-10, [(1.0, "h2(aq)")], [0.0, -3.105, 0.0, 0.0, 0.0])]
 # name, charge, components, log K of the dissociation of one mole of the complex
 SURFACE = [(">soh2+", 1.0, [(1.0, ">soh"), (1.0, "h+")], -7.29),
            (">so-", -1.0, [(1.0, ">soh"), (-1.0, "h+")], 8.93),
@@ -104,7 +110,11 @@ def write_db(path):
         lines.append("'%s' %s" % (n, grid(fit)))
         lines.append("'%s' %s" % (n, coefs(fit)))
     lines.append("'null'")
-    lines.append("'null'")  # no gases
+    for n, mw, dm, c, fit in GASES:
+        lines.append("'%s' %10.5f %10.4E %d %s" % (n, mw, dm, len(c), comps(c)))
+        lines.append("'%s' %s" % (n, grid(fit)))
+        lines.append("'%s' %s" % (n, coefs(fit)))
+    lines.append("'null'")
     for n, z, c, lk in SURFACE:
         fit = [0.0, lk, 0.0, 0.0, 0.0]
         lines.append("'%s' %4.1f %d %s" % (n, z, len(c), comps(c)))
