@@ -109,7 +109,7 @@ void fill_block(i64 n, const Arr1<double, mmin>& mz_area, const Arr1<double, mmi
   const double w = 1.0 - b.phit0(n);
   for (i64 m = 1; m <= s.nmin; ++m) {
     const double v = Z.v(m) < 0.0 ? Z.v(m) * ELEMCOPY.rho_solid(n) / -2.65 : Z.v(m);
-    b.pre(n, m) = b.pre0(n, m) = b.pre_beg(n, m) = v / p.vmol_min(m) * w;
+    b.pre(n, m) = b.pre0(n, m) = b.preold(n, m) = v / p.vmol_min(m) * w;
     b.vmol_blk(n, m) = p.vmol_min(m);
     if (Z.f(m) == 2) b.min_off(n, m) = 1;
   }
@@ -133,19 +133,19 @@ void fill_block(i64 n, const Arr1<double, mmin>& mz_area, const Arr1<double, mmi
     }
     switch (imflg(k)) {
       case 0:
-        b.area_blk(n, k) = mz_area(k) * 0.1 * p.mw_min(m) / p.vmol_min(m);
+        b.rsa_zone(n, k) = mz_area(k) * 0.1 * p.mw_min(m) / p.vmol_min(m);
         break;
       case 1:
-        b.area_blk(n, k) = mz_area(k);
+        b.rsa_zone(n, k) = mz_area(k);
         break;
       case 2:
-        b.area_blk(n, k) = solid > 0.0 ? mz_area(k) / solid : 0.0;
+        b.rsa_zone(n, k) = solid > 0.0 ? mz_area(k) / solid : 0.0;
         break;
       case 3:
-        b.area_blk(n, k) = mz_area(k);
+        b.rsa_zone(n, k) = mz_area(k);
         break;
       case 4:
-        b.area_blk(n, k) = 1.0;
+        b.rsa_zone(n, k) = 1.0;
         break;
       default:
         break;

@@ -41,6 +41,15 @@ i64 zone_count(Zone kind, chemrec::Rec& rec, i64* second = nullptr) {
   return std::max<i64>(n, 0);
 }
 
+/// The number a zone's record gives (the k-th zone of its block).
+i64 zone_number(Zone kind, i64 k) {
+  chemrec::Rec rec;
+  chemrec::zone_start(kind, k, rec);
+  i64 z = 0;
+  chemrec::zone_read(kind, k, rec, {&z});
+  return z;
+}
+
 /// The heading of a zone block in chemical.out.
 void heading(std::string_view title) {
   fio::write(UNIT_CHEM_OUT, FMT_ZONE_RULE);
@@ -99,9 +108,7 @@ void read_gas_zones() {
   if (ninj > MINJGAS) chemrec::capacity_stop(FMT_INJ_GAS_MAX, {MINJGAS});
   Arr1<double, mgas> p;
   for (i64 k = 1; k <= ninit; ++k) {
-    chemrec::zone_start(Zone::Gas, k, rec);
-    i64 z = 0;
-    chemrec::zone_read(Zone::Gas, k, rec, {&z});
+    const i64 z = zone_number(Zone::Gas, k);
     fio::write(UNIT_CHEM_OUT, FMT_GAS_ZONE, {z});
     fio::write(UNIT_CHEM_OUT, FMT_GAS_ZONE_HEAD);
     const i64 nrec = read_gas_records(z, p, true);
@@ -109,15 +116,13 @@ void read_gas_zones() {
       if (nrec > 0 && cz.IZGS(n) != z) continue;
       for (i64 g = 1; g <= s.ngas; ++g) {
         if (p(g) > 0.0) b.pgas(n, g) = p(g);
-        b.cgas_blk(n, g) = b.pgas(n, g) / (0.083144 * fc.tk_chem(n)) * ELEMTAB.PHI(n) * fc.sg_chem(n);
+        b.cgas(n, g) = b.pgas(n, g) / (0.083144 * fc.tk_chem(n)) * ELEMTAB.PHI(n) * fc.sg_chem(n);
         if (OPTIONS.MOPR(12) > 0) b.hgas_blk(n, g) = 0.0;
       }
     }
   }
   for (i64 iz = 1; iz <= ninj; ++iz) {
-    chemrec::zone_start(Zone::Gas, iz, rec);
-    i64 z = 0;
-    chemrec::zone_read(Zone::Gas, iz, rec, {&z});
+    const i64 z = zone_number(Zone::Gas, iz);
     fio::write(UNIT_CHEM_OUT, FMT_INJ_GAS_ZONE, {z});
     fio::write(UNIT_CHEM_OUT, FMT_INJ_GAS_HEAD);
     read_gas_records(z, p, false);
@@ -136,9 +141,7 @@ void read_permeability_zones() {
   chemrec::Rec rec;
   const i64 nz = zone_count(Zone::Permeability, rec);
   for (i64 k = 1; k <= nz; ++k) {
-    chemrec::zone_start(Zone::Permeability, k, rec);
-    i64 z = 0;
-    chemrec::zone_read(Zone::Permeability, k, rec, {&z});
+    const i64 z = zone_number(Zone::Permeability, k);
     fio::write(UNIT_CHEM_OUT, FMT_PERM_ZONE, {z});
     fio::write(UNIT_CHEM_OUT, FMT_PERM_HEAD);
     i64 law = 0;
@@ -204,8 +207,8 @@ void read_adsorption_zones() {
   }
   if (nz > 0)
     for (i64 n = 1; n <= nel; ++n) {
-      for (i64 i = 1; i <= s.nads; ++i) b.cd_blk(n, i) = 0.0;
-      for (i64 j = 1; j <= s.nads_surf; ++j) b.psi_blk(n, j) = 0.0;
+      for (i64 i = 1; i <= s.nads; ++i) b.cads(n, i) = 0.0;
+      for (i64 j = 1; j <= s.nads_surf; ++j) b.psi_sf(n, j) = 0.0;
     }
   fio::write(UNIT_CHEM_OUT, FMT_N_ADS_ZONES, {nz});
 }
@@ -221,9 +224,7 @@ void read_kd_zones() {
   for (i64 z = 1; z <= MKDZONE; ++z)
     for (i64 j = 1; j <= s.nkdd; ++j) t.kdz_sden(z, j) = t.kdz_kd(z, j) = 0.0;
   for (i64 k = 1; k <= nkz; ++k) {
-    chemrec::zone_start(Zone::Kd, k, rec);
-    i64 z = 0;
-    chemrec::zone_read(Zone::Kd, k, rec, {&z});
+    const i64 z = zone_number(Zone::Kd, k);
     if (z < 1 || z > MKDZONE) chemrec::capacity_stop_list({MSG_KD_DIMENSION});
     fio::write(UNIT_CHEM_OUT, FMT_KD_ZONE, {z});
     fio::write(UNIT_CHEM_OUT, FMT_KDZ_HEAD);
@@ -279,7 +280,7 @@ void exchange_block(i64 n, const double* cap) {
   double agamma = 0, bgamma = 0, binacl = 0, bil = 0, ionstr = 0, summ = 0, sqrti = 0;
   hkfpar(T, TK, agamma, bgamma, binacl, bil);
   // Totals per kg of water with Xh2o 1: the stoichiometric ionic strength of the water.
-  for (i64 i = 1; i <= s.npri; ++i) w.cp(i) = b.c(n, i), w.U2(i) = b.ut_kgw(n, i);
+  for (i64 i = 1; i <= s.npri; ++i) w.cp(i) = b.c(n, i), w.U2(i) = b.ctot(n, i);
   if (s.nw > 0) w.cp(s.nw) = 1.0;
   for (i64 m = 1; m <= s.naqx; ++m) w.cs(m) = b.c(n, s.npri + m);
   i64 flag = 0;

@@ -270,9 +270,9 @@ void fill_blocks(i64 iw) {
     for (i64 i = 1; i <= npaq; ++i) {
       b.c(n, i) = i == s.nw ? H2O_MOL_PER_KG : W.cp(i);
       b.ut(n, i) = b.utold(n, i) = W.U2(i) * (rho / 1000.0) * sw;
-      b.ut_kgw(n, i) = W.U2(i) / W.Xh2o;
+      b.ctot(n, i) = W.U2(i) / W.Xh2o;
       b.icon_blk(n, i) = W.icon(i);
-      if (W.icon(i) == 5) b.ctot_blk(n, i) = W.ctot(i);
+      if (W.icon(i) == 5) b.cfix_blk(n, i) = W.ctot(i);
     }
     for (i64 g = 1; g <= s.ngas; ++g) b.pgas(n, g) = W.CG(g);
     for (i64 j = 1; j <= s.naqx; ++j) b.c(n, npri + j) = W.cs(j);
@@ -280,10 +280,10 @@ void fill_blocks(i64 iw) {
     for (i64 j = 1; j <= s.naqx; ++j) b.cprev(n, npri + j) = b.c(n, npri + j);
     b.pH(n) = W.pH;
     b.twat_blk(n) = W.T;
-    b.ionstr_b(n) = W.ionstr;
+    b.ionstr(n) = W.ionstr;
     b.aw(n) = W.gamp(s.nw);
-    for (i64 m = 1; m <= s.nmequ; ++m) b.si_min(n, m) = W.si_min(m);
-    for (i64 k = 1; k <= s.nmkin; ++k) b.si_min(n, s.nmequ + k) = std::log10(W.qk_kin(k));
+    for (i64 m = 1; m <= s.nmequ; ++m) b.si_blk(n, m) = W.si_min(m);
+    for (i64 k = 1; k <= s.nmkin; ++k) b.si_blk(n, s.nmequ + k) = std::log10(W.qk_kin(k));
     eleccond(n, ELEMTAB.TREF(n));
   }
 }

@@ -59,7 +59,7 @@ void chemeq(NewtonBlock& b) {
              b.cp, b.Xh2o, b.lgamp, b.lgams, b.summ, b.sqrti);
     cs_cp(b.cs, b.U2, w.dtdc, b.gamp, b.gams, b.logk_aqx_t, b.cp, b.Xh2o, b.pH, b.lgamp, b.lgams);
   }
-  bc.ionstr_b(b.ib) = b.ionstr;
+  bc.ionstr(b.ib) = b.ionstr;
   if (s.nw > 0) bc.aw(b.ib) = b.gamp(s.nw);
   bc.gam1_b(b.ib) = b.gamp(s.npri + 1);
   if (s.ntrx > 0) {
@@ -70,7 +70,7 @@ void chemeq(NewtonBlock& b) {
   if (s.nmequ > 0 || s.ngas > 0) {
     cmq_cp(b.si_min, w.si_prev, b.CG, b.cmg, b.si_gas, b.cp, b.gamp, b.fugc, b.logk_mineq_t, b.logk_gas_t,
            b.sg2, b.sl, b.lgamp, b.dgas, b.gasfac);
-    for (i64 m = 1; m <= s.nmequ; ++m) bc.si_min(b.ib, m) = b.si_min(m);
+    for (i64 m = 1; m <= s.nmequ; ++m) bc.si_blk(b.ib, m) = b.si_min(m);
   }
   if (s.nexc > 0) exchange(b);
   if (s.nads > 0)

@@ -109,6 +109,12 @@ Dv signed_pow(const Dv& a, double e) {
   return -1.0 * pow_dv(-1.0 * a, e);
 }
 
+// ---- the coupling step's values of block b that the laws read (one place names their table)
+
+double ss_xfrac(i64 b, i64 m) { return BLOCKCHEM.ss_xfrac(b, m); }
+double kin_avail(i64 b, i64 k) { return BLOCKCHEM.kin_avail(b, k); }
+double phisl(i64 b) { return BLOCKCHEM.phisl(b); }
+
 // ---- work storage of one call (per thread) --------------------------------------------
 
 struct KinWork {
@@ -207,7 +213,6 @@ Dv ph_factor(const Law& L, i64 k, const Dv& lnah) {
 /// Step 3: the ratio of each solid solution from the members' ratios and mole fractions.
 void solid_solutions(i64 b) {
   const ChemSys& s = chemsys;
-  const BlockChem& bc = BLOCKCHEM;
   KinWork& w = KW;
   for (i64 ss = 1; ss <= s.nss; ++ss) {
     Dv S = cst(0.0);
@@ -215,7 +220,7 @@ void solid_solutions(i64 b) {
     for (i64 e = 1; e <= s.ss_nend(ss); ++e) {
       const i64 k = s.ss_member(ss, e) - s.nmequ;
       S = S + w.omk[k - 1];
-      amax = std::fmax(amax, bc.kin_avail(b, k));
+      amax = std::fmax(amax, kin_avail(b, k));
     }
     if (amax == 0.0) {
       for (i64 e = 1; e <= s.ss_nend(ss); ++e) w.omd[s.ss_member(ss, e) - s.nmequ - 1] = S;
@@ -224,7 +229,7 @@ void solid_solutions(i64 b) {
     Dv lnss = cst(0.0);
     for (i64 e = 1; e <= s.ss_nend(ss); ++e) {
       const i64 m = s.ss_member(ss, e), k = m - s.nmequ;
-      const double X = bc.ss_xfrac(b, m);
+      const double X = ss_xfrac(b, m);
       if (X > 0.0) lnss = lnss + X * (w.lnom[k - 1] - cst(std::log(X)));
     }
     const Dv om = exp_dv(lnss);
@@ -284,7 +289,7 @@ void cr_cp(const i64& ib, const i64& iterch, const double& tk, KMin& omega_kin, 
       L += t.stq_min(m, j) * (std::log10(cp(i)) + lgamp(i));
       if (i != nw) lnom.d[i - 1] += t.stq_min(m, j);
     }
-    bc.si_min(b, m) = L - logk_minkin_t(k);
+    bc.si_blk(b, m) = L - logk_minkin_t(k);
     lnom.v = LN10 * (L - logk_minkin_t(k));
     w.lnom[k - 1] = w.lnk[k - 1] = lnom;
     w.omk[k - 1] = w.omd[k - 1] = chain(lnom, std::pow(10.0, L - logk_minkin_t(k)), std::exp(lnom.v));
@@ -385,14 +390,14 @@ void cr_cp(const i64& ib, const i64& iterch, const double& tk, KMin& omega_kin, 
     if (s.iss(m) > 0 && std::fabs(F.v) >= 1.0e-100) {
       if (omd.v >= 1.0 && s.idispre(m) >= 2)
         rate = rate + (omk / omd - cst(1.0)) * abs_dv(rate / F);
-      else if (omd.v < 1.0 && bc.kin_avail(b, k) > 0.0 && s.idispre(m) != 2)
-        rate = bc.ss_xfrac(b, m) * rate;
+      else if (omd.v < 1.0 && kin_avail(b, k) > 0.0 && s.idispre(m) != 2)
+        rate = ss_xfrac(b, m) * rate;
     }
     // 6. window and availability: no more than the available amount within the step, and
     // nothing at all without liquid
     if (omd.v >= 1.0 && omd.v <= omc) rate = cst(0.0);
     if (rate.v > 0.0) {
-      const double avail = bc.kin_avail(b, k) * bc.ss_xfrac(b, m), per = bc.phisl(b) * Xh2o;
+      const double avail = kin_avail(b, k) * ss_xfrac(b, m), per = phisl(b) * Xh2o;
       double rmax = 0.0;
       if (per > 0.0) rmax = dt > 0.0 ? avail / (dt * per) : HUGE_VAL;
       if (rate.v > rmax) {

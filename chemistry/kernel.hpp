@@ -112,7 +112,7 @@ void Gas_fuga_coe(const double& P, const double& T, const i64& g, double& phi);
 /// and leaving, the fixed-pressure gas amounts and the surface potentials, to the totals tt.
 /// iterch: iteration of convergence or MXITCH; nonconv: 1 (relative, mass balance) or 2
 /// (absolute) when not converged, left alone otherwise, with a warning in runlog.out.
-/// Reads pre, min_off, pre_beg of block ib; writes row ib of ionstr_b, aw, gam1_b, si_min.
+/// Reads pre, min_off, preold of block ib; writes row ib of ionstr, aw, gam1_b, si_blk.
 void newtoneq(i64& iterch, const i64& ib, i64& nonconv, const double& tc, const double& tk,
               const double& dliq, const double& agamma, const double& bgamma, const double& binacl,
               const double& bil, double& ionstr, KMin& si_min, KMin& omega_kin, KMin& omega_dir,

@@ -14,7 +14,7 @@ void cr_cp_init(KMin& omega_kin, KMin& omega_dir, const KMin& logk_minkin_t, con
 /// Rates of the kinetic minerals of block ib (transition-state laws with mechanisms, pH terms,
 /// solid solutions, windows, the oscillation damping and the availability limit over DELTEX),
 /// their sources rhs_kin = Xh2o sum nu rate [mol/L/s] and jac_kin(i, l) = d rhs_kin(i)/d ln c(l)
-/// (column nw: d/d ln Xh2o). Reads phisl, ss_xfrac, kin_avail of block ib; writes si_min(ib, m)
+/// (column nw: d/d ln Xh2o). Reads phisl, ss_xfrac, kin_avail of block ib; writes si_blk(ib, m)
 /// of the kinetic minerals and rows ib of sat_flips and sat_prev (reset at iterch <= 1).
 void cr_cp(const i64& ib, const i64& iterch, const double& tk, KMin& omega_kin, KMin& omega_dir,
            KMin& rate_kin, KMin& pmech, KMin& dmech, const KMin& logk_minkin_t, const KMin& area_kin,

@@ -85,7 +85,7 @@ struct NewtonBlock {
 
 /// Chemical parameters of one iteration from cp, cs and Xh2o: activities, secondary species,
 /// totals and their derivatives, aqueous kinetics, saturation indices and gases, exchange,
-/// surface complexes. Writes row ib of ionstr_b, aw, gam1_b and si_min.
+/// surface complexes. Writes row ib of ionstr, aw, gam1_b and si_blk.
 void chemeq(NewtonBlock& b);
 /// Newton matrix and right-hand side (negated residuals with the kinetic sources) of the
 /// iteration; nmtc enters as npri + nm and leaves as the number of unknowns.

@@ -162,7 +162,7 @@ bool update(NewtonBlock& b) {
     const i64 m = w.list(k);
     const double now = b.dmin(m) + w.step(s.npri + k);
     // Amount available per litre of liquid; a block without liquid has no finite one.
-    const double beg = bc.pre_beg(b.ib, m);
+    const double beg = bc.preold(b.ib, m);
     const double avail = b.phisl > 0.0 ? beg / b.phisl : (beg > 0.0 ? HUGE_VAL : 0.0);
     if (now + avail <= 0.0 && b.si_min(m) <= 0.001) {
       b.dmin(m) = -avail;

@@ -40,7 +40,7 @@ void rsfarea(const i64&, KMin&, const double&, const double&) {}
 void eleccond(const i64& n, const double& T) {
   const ChemProps& p = chemprops;
   BlockChem& b = BLOCKCHEM;
-  const double s = std::sqrt(b.ionstr_b(n));
+  const double s = std::sqrt(b.ionstr(n));
   double ec = 0.0;
   for (i64 r = 1; r <= p.nec; ++r) {
     const i64 m = p.iec_aq(r);

@@ -41,7 +41,7 @@ void surface_conc(const i64& n, i64& nsa, KSurfIdx& isa, KAdsIdx& ksa, const KSu
     const i64 p = s.npaq + k;
     double tot = area_ads(s.isurf_of(k)) * s.site_dens(k);
     if (tot == 0.0) tot = NO_SITES;
-    b.ut_kgw(n, p) = tot;
+    b.ctot(n, p) = tot;
     b.utold(n, p) = b.ut(n, p) = tot * Xh2o;
   }
   nsa = 0;
@@ -56,10 +56,10 @@ void surface_conc(const i64& n, i64& nsa, KSurfIdx& isa, KAdsIdx& ksa, const KSu
     isa(++nsa) = j;
     for (i64 i = 1; i <= s.nads; ++i)
       if (s.isurf_ads(i) == j) ksa(i) = nsa;
-    ypot(j) = b.psi_blk(n, j) != 0.0 ? b.psi_blk(n, j) : -0.1;
+    ypot(j) = b.psi_sf(n, j) != 0.0 ? b.psi_sf(n, j) : -0.1;
   }
   for (i64 k = 1; k <= s.npads; ++k) {
     const i64 p = s.npaq + k;
-    cp(p) = b.ut_kgw(n, p) > NO_SITES ? b.c(n, p) : NO_SITES;
+    cp(p) = b.ctot(n, p) > NO_SITES ? b.c(n, p) : NO_SITES;
   }
 }

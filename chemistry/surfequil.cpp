@@ -80,10 +80,10 @@ void targets(i64 n, double Xh2o) {
   for (i64 i = 1; i <= s.nads; ++i)
     for (i64 k = 1; k <= t.ncomp_ads(i); ++k) {
       const i64 q = t.icomp_ads(i, k);
-      if (q <= s.npaq) w.tt(q) += Xh2o * b.cd_blk(n, i) * t.stq_ads(i, k);
+      if (q <= s.npaq) w.tt(q) += Xh2o * b.cads(n, i) * t.stq_ads(i, k);
     }
   for (i64 p = 1; p <= s.npri; ++p)
-    if (b.icon_blk(n, p) == 5) w.tt(p) = b.ctot_blk(n, p);
+    if (b.icon_blk(n, p) == 5) w.tt(p) = b.cfix_blk(n, p);
 }
 
 /// The solved state of block n into its tables (ut scaled by the flow's water amount for
@@ -98,14 +98,14 @@ void store(i64 n, double Xh2o, double pH, i64 nsa) {
   b.c(n, s.nw) = H2O_MOL_PER_KG;
   for (i64 m = 1; m <= s.naqx; ++m) b.c(n, npri + m) = w.cs(m);
   b.pH(n) = pH;
-  for (i64 i = 1; i <= s.nads; ++i) b.cd_blk(n, i) = w.cd(i);
+  for (i64 i = 1; i <= s.nads; ++i) b.cads(n, i) = w.cd(i);
   // A surface inactive in this block keeps the block's own potential.
-  for (i64 k = 1; k <= nsa; ++k) b.psi_blk(n, w.isa(k)) = w.ypot(w.isa(k));
-  for (i64 p = 1; p <= s.npaq; ++p) b.ut_kgw(n, p) = b.c(n, p);
+  for (i64 k = 1; k <= nsa; ++k) b.psi_sf(n, w.isa(k)) = w.ypot(w.isa(k));
+  for (i64 p = 1; p <= s.npaq; ++p) b.ctot(n, p) = b.c(n, p);
   for (i64 m = 1; m <= s.naqx; ++m)
-    for (i64 k = 1; k <= t.ncomp_aqx(m); ++k) b.ut_kgw(n, t.icomp_aqx(m, k)) += t.stq_aqx(m, k) * b.c(n, npri + m);
+    for (i64 k = 1; k <= t.ncomp_aqx(m); ++k) b.ctot(n, t.icomp_aqx(m, k)) += t.stq_aqx(m, k) * b.c(n, npri + m);
   const double scale = b.iequil_blk(n) == 1 ? Xh2o : w.cp(s.nw);
-  for (i64 p = 1; p <= npri; ++p) b.ut(n, p) = b.utold(n, p) = b.ut_kgw(n, p) * scale;
+  for (i64 p = 1; p <= npri; ++p) b.ut(n, p) = b.utold(n, p) = b.ctot(n, p) * scale;
   b.iequil_blk(n) = 0;
 }
 
@@ -148,7 +148,7 @@ void surfequil(const KIcon& icon_w) {
     for (i64 m = 1; m <= s.naqx; ++m) w.cs(m) = b.c(n, s.npri + m);
     w.cp(s.nw) = Xh2o;
     targets(n, Xh2o);
-    for (i64 i = 1; i <= s.nads; ++i) w.cd(i) = b.cd_blk(n, i) != 0.0 ? b.cd_blk(n, i) : w.cp(s.ipri_ads(i)) / 0.001;
+    for (i64 i = 1; i <= s.nads; ++i) w.cd(i) = b.cads(n, i) != 0.0 ? b.cads(n, i) : w.cp(s.ipri_ads(i)) / 0.001;
     const i64 mode = b.iequil_blk(n) != 0 ? 2 : 1;
     i64 iterch = 0, converged = 0;
     double ionstr = 0.0, Xsolved = Xh2o, pH = 0.0;

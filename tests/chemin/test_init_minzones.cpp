@@ -49,7 +49,7 @@ TEST_F(MinZones, VolumeFractionsGiveTheAmountsAndTheInertSolid) {
   for (i64 n = 1; n <= 3; ++n) {
     EXPECT_DOUBLE_EQ(b.pre(n, cal), 0.2 / vmol(cal) * w) << n;
     EXPECT_EQ(b.pre0(n, cal), b.pre(n, cal));
-    EXPECT_EQ(b.pre_beg(n, cal), b.pre(n, cal));
+    EXPECT_EQ(b.preold(n, cal), b.pre(n, cal));
     EXPECT_EQ(b.vmol_blk(n, hal), vmol(hal));
     EXPECT_DOUBLE_EQ(b.pre0(n, chemsys.nmin + 1), w * (1.0 - 0.3)) << "the inert solid";
     EXPECT_EQ(b.min_off(n, cal), 0);
@@ -123,14 +123,14 @@ TEST_F(MinZones, GrainsAndTheSurfaceAreaTable) {
       << c.area << " " << c.imflg << "\n*\n";  // over two records
     inp.minzones = z.str();
     clear_block(1);
-    BLOCKCHEM.area_blk(1, 1) = -7.0;
+    BLOCKCHEM.rsa_zone(1, 1) = -7.0;
     read();
     const BlockChem& b = BLOCKCHEM;
     EXPECT_EQ(b.imflg_blk(1, 1), c.imflg);
     if (c.stored >= 0.0)
-      EXPECT_NEAR(b.area_blk(1, 1), c.stored, 1e-9 * c.stored) << c.imflg;
+      EXPECT_NEAR(b.rsa_zone(1, 1), c.stored, 1e-9 * c.stored) << c.imflg;
     else
-      EXPECT_EQ(b.area_blk(1, 1), -7.0) << c.imflg;
+      EXPECT_EQ(b.rsa_zone(1, 1), -7.0) << c.imflg;
     if (c.radius == 0.0) {
       EXPECT_EQ(b.ngrain(1, 1), 1.0) << "no grain model: one grain";
     } else {

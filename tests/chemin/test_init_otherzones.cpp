@@ -77,7 +77,7 @@ TEST_F(Zones, EveryBlockTakesItsZones) {
   EXPECT_NE(b.pgas(3, co2), 0.1) << "zone 2 has no record here: the water's pressure";
   for (i64 n = 1; n <= 4; ++n)
     for (i64 g = 1; g <= 2; ++g)
-      EXPECT_DOUBLE_EQ(b.cgas_blk(n, g), b.pgas(n, g) / (0.083144 * 298.15) * 0.3 * 0.2) << n << " " << g;
+      EXPECT_DOUBLE_EQ(b.cgas(n, g), b.pgas(n, g) / (0.083144 * 298.15) * 0.3 * 0.2) << n << " " << g;
   EXPECT_EQ(t.ngz_co2, 1);
   EXPECT_EQ(t.ngz_h2, 1);
   // injection gas zones by their position, whatever number their record gives
@@ -138,7 +138,7 @@ TEST_F(Zones, TheExchangeUsesTheBlocksOwnWater) {
     KPri cp{}, U2{};
     double A = 0, B = 0, bn = 0, bl = 0, I = 0, sm = 0, sq = 0;
     hkfpar(T, T + 273.15, A, B, bn, bl);
-    for (i64 i = 1; i <= chemsys.npri; ++i) cp(i) = b.c(n, i), U2(i) = b.ut_kgw(n, i);
+    for (i64 i = 1; i <= chemsys.npri; ++i) cp(i) = b.c(n, i), U2(i) = b.ctot(n, i);
     cp(pri("h2o")) = 1.0;
     for (i64 j = 1; j <= chemsys.naqx; ++j) cs(j) = b.c(n, chemsys.npri + j);
     i64 f = 0;

@@ -51,7 +51,7 @@ TEST_F(Waters, PHAndMilligramsPerLitreAreConverted) {
   EXPECT_EQ(icon(pri("h+")), 3) << "pH: the activity 1e-7";
   EXPECT_EQ(icon(pri("na+")), 1);
   EXPECT_NEAR(BLOCKCHEM.pH(1), 7.0, 1e-10);
-  EXPECT_NEAR(BLOCKCHEM.ut_kgw(1, pri("na+")), 22.99 * 0.001 / chemprops.mw_aq(pri("na+")), 1e-9)
+  EXPECT_NEAR(BLOCKCHEM.ctot(1, pri("na+")), 22.99 * 0.001 / chemprops.mw_aq(pri("na+")), 1e-9)
       << "the total per litre of liquid over Xh2o";
   EXPECT_TRUE(co("h+              0     7.0000E+00     7.0000E+00                        0.000E+00\n"))
       << "the values as read";
@@ -122,14 +122,14 @@ TEST_F(Waters, AnInitialWaterFillsItsBlocksWithTheirLiquid) {
   const i64 ca = pri("ca+2");
   EXPECT_NEAR(b.ut(1, ca), b.ut(2, ca) / (1.1 * 0.97), 1e-18);
   EXPECT_EQ(b.ut(1, ca), b.utold(1, ca));
-  EXPECT_NEAR(b.ut_kgw(1, ca), 1e-4, 1e-10) << "the total molality";
+  EXPECT_NEAR(b.ctot(1, ca), 1e-4, 1e-10) << "the total molality";
   EXPECT_EQ(b.c(1, pri("h2o")), H2O_MOL_PER_KG);
   EXPECT_EQ(b.icon_blk(1, pri("h+")), 4);
   EXPECT_EQ(b.c(3, ca), 0.0) << "block 3 takes no water";
   EXPECT_EQ(b.cprev(1, ca), b.c(1, ca));
   EXPECT_EQ(b.cprev(1, chemsys.npri + 1), b.c(1, chemsys.npri + 1));
   EXPECT_NEAR(b.aw(1), 1.0, 1e-4);
-  EXPECT_GT(b.ionstr_b(1), 1e-3);
+  EXPECT_GT(b.ionstr(1), 1e-3);
 }
 
 TEST_F(Waters, AnInitialWaterGivenWithARockName) {

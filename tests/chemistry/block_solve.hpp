@@ -46,7 +46,7 @@ struct BlockSolve {
     for (i64 i = 1; i <= s.npri; ++i) cp(i) = b.c(n, i), tt(i) = b.ut(n, i), U2(i) = b.ut(n, i);
     cp(s.nw) = 1.0;
     for (i64 j = 1; j <= s.naqx; ++j) cs(j) = b.c(n, s.npri + j);
-    for (i64 m = 1; m <= s.nmequ; ++m) si_min(m) = b.si_min(n, m), dmin(m) = 0.0;
+    for (i64 m = 1; m <= s.nmequ; ++m) si_min(m) = b.si_blk(n, m), dmin(m) = 0.0;
   }
   void solve(i64 n) {
     nonconv = 0;

@@ -74,20 +74,20 @@ inline void clear_block(i64 n) {
   BlockChem& b = BLOCKCHEM;
   for (i64 k = 1; k <= MAQ; ++k) b.c(n, k) = b.cprev(n, k) = 0.0;
   for (i64 i = 1; i <= MPRI; ++i)
-    b.ut(n, i) = b.utold(n, i) = b.ut_kgw(n, i) = b.ctot_blk(n, i) = 0.0, b.icon_blk(n, i) = 0;
+    b.ut(n, i) = b.utold(n, i) = b.ctot(n, i) = b.cfix_blk(n, i) = 0.0, b.icon_blk(n, i) = 0;
   for (i64 m = 1; m <= mmin; ++m) {
-    b.pre(n, m) = b.pre0(n, m) = b.pre_beg(n, m) = b.si_min(n, m) = b.vmol_blk(n, m) = 0.0;
-    b.grain_r(n, m) = b.grain_r3(n, m) = b.area_blk(n, m) = b.ngrain(n, m) = 0.0;
+    b.pre(n, m) = b.pre0(n, m) = b.preold(n, m) = b.si_blk(n, m) = b.vmol_blk(n, m) = 0.0;
+    b.grain_r(n, m) = b.grain_r3(n, m) = b.rsa_zone(n, m) = b.ngrain(n, m) = 0.0;
     b.min_off(n, m) = b.imflg_blk(n, m) = 0;
   }
   b.pre0(n, mmin + 1) = 0.0;
-  b.pH(n) = b.aw(n) = b.ionstr_b(n) = 0.0;
+  b.pH(n) = b.aw(n) = b.ionstr(n) = 0.0;
   // the zones' state and the coupling step's values: no zones, one mineral per group
   for (i64 m = 1; m <= mmin; ++m)
     b.ss_xfrac(n, m) = 1.0, b.kin_avail(n, m) = b.sat_prev(n, m) = 0.0, b.sat_flips(n, m) = 0;
-  for (i64 g = 1; g <= mgas; ++g) b.cgas_blk(n, g) = b.hgas_blk(n, g) = 0.0;
-  for (i64 a = 1; a <= mads; ++a) b.cd_blk(n, a) = 0.0;
-  for (i64 j = 1; j <= MSURF; ++j) b.psi_blk(n, j) = b.ads_area_in(n, j) = 0.0;
+  for (i64 g = 1; g <= mgas; ++g) b.cgas(n, g) = b.hgas_blk(n, g) = 0.0;
+  for (i64 a = 1; a <= mads; ++a) b.cads(n, a) = 0.0;
+  for (i64 j = 1; j <= MSURF; ++j) b.psi_sf(n, j) = b.ads_area_in(n, j) = 0.0;
   for (i64 s = 1; s <= MXsites; ++s) {
     b.cec(n, s) = 0.0;
     for (i64 e = 1; e <= MEXC; ++e) b.xexc(n, s, e) = 0.0;

@@ -73,20 +73,20 @@ TEST_F(Surfaces, AreasAndSiteTotals) {
   EXPECT_DOUBLE_EQ(b.area_ads(2), 2.0e5 * 0.7 * F1);
   chemsys.isurf_min(2) = 1;
   prepare(F1);
-  EXPECT_DOUBLE_EQ(BLOCKCHEM.ut_kgw(1, so), 1000.0 * 3.7e-6) << "area x site density";
+  EXPECT_DOUBLE_EQ(BLOCKCHEM.ctot(1, so), 1000.0 * 3.7e-6) << "area x site density";
   EXPECT_DOUBLE_EQ(BLOCKCHEM.ut(1, so), 1000.0 * 3.7e-6 * b.Xh2o);
   EXPECT_EQ(BLOCKCHEM.utold(1, so), BLOCKCHEM.ut(1, so));
-  EXPECT_DOUBLE_EQ(BLOCKCHEM.ut_kgw(1, qo), b.area_ads(2) * 5.0e-6);
+  EXPECT_DOUBLE_EQ(BLOCKCHEM.ctot(1, qo), b.area_ads(2) * 5.0e-6);
   EXPECT_EQ(b.cp(so), BLOCKCHEM.c(1, so)) << "the block's free sites as the start";
   BLOCKCHEM.ads_area_in(1, 1) = 0.0;
   prepare(F1);
-  EXPECT_EQ(BLOCKCHEM.ut_kgw(1, so), 1e-20) << "no area: 1e-20 sites";
+  EXPECT_EQ(BLOCKCHEM.ctot(1, so), 1e-20) << "no area: 1e-20 sites";
   EXPECT_EQ(b.cp(so), 1e-20);
 }
 
 TEST_F(Surfaces, WhichSurfacesAreActive) {
   load();
-  BLOCKCHEM.psi_blk(1, 2) = -1.3;
+  BLOCKCHEM.psi_sf(1, 2) = -1.3;
   prepare();
   EXPECT_EQ(b.nsa, 2);
   EXPECT_EQ(b.isa(1), 1);

@@ -80,8 +80,8 @@ TEST_F(Block, EveryComponentIsConserved) {
       if (rxtables.icomp_aqx(j, k) == w) wc += rxtables.stq_aqx(j, k) * b.cs(j);
   EXPECT_NEAR(b.U2(w), H2O_MOL_PER_KG * b.Xh2o + wc * b.Xh2o, 1e-12);
   EXPECT_EQ(b.cp(w), b.Xh2o);
-  EXPECT_EQ(BLOCKCHEM.si_min(1, cal), b.si_min(cal)) << "the block's table is written";
-  EXPECT_EQ(BLOCKCHEM.ionstr_b(1), b.ionstr);
+  EXPECT_EQ(BLOCKCHEM.si_blk(1, cal), b.si_min(cal)) << "the block's table is written";
+  EXPECT_EQ(BLOCKCHEM.ionstr(1), b.ionstr);
   EXPECT_EQ(BLOCKCHEM.aw(1), b.gamp(w));
   EXPECT_EQ(runlog(), "") << "no warning";
 }
@@ -119,14 +119,14 @@ TEST_F(Block, AMineralThatIsUsedUpLeavesTheSystem) {
   b.tt(hc) *= 0.1;
   b.solve(1);
   ASSERT_EQ(b.nonconv, 0);
-  const double all = BLOCKCHEM.pre_beg(1, cal) / b.phisl;
+  const double all = BLOCKCHEM.preold(1, cal) / b.phisl;
   EXPECT_EQ(b.dmin(cal), -all) << "the whole amount dissolved";
   EXPECT_LT(b.si_min(cal), -0.1) << "and the water stays undersaturated";
 }
 
 TEST_F(Block, WithoutLiquidNothingCanDissolveFromNothing) {
   b.from_block(1);
-  BLOCKCHEM.pre_beg(1, cal) = 0.0;  // present now, none at the start of the step
+  BLOCKCHEM.preold(1, cal) = 0.0;  // present now, none at the start of the step
   b.phisl = 0.0;                    // and no liquid to refer an amount to
   b.tt(ca) *= 0.1;
   b.tt(hc) *= 0.1;
@@ -253,7 +253,7 @@ TEST_F(Block, ManyBlocksOnOneAndOnSeveralThreadsGiveTheSameResults) {
   };
   solve_all(one, 1);
   std::vector<double> si1(NBLK);
-  for (int n = 1; n <= NBLK; ++n) si1[n - 1] = BLOCKCHEM.si_min(n, 1);
+  for (int n = 1; n <= NBLK; ++n) si1[n - 1] = BLOCKCHEM.si_blk(n, 1);
   solve_all(many, 8);
   for (int n = 0; n < NBLK; ++n) {
     EXPECT_EQ(one[n].nonconv, 0) << n;
@@ -262,7 +262,7 @@ TEST_F(Block, ManyBlocksOnOneAndOnSeveralThreadsGiveTheSameResults) {
     EXPECT_EQ(std::memcmp(one[n].cs.data(), many[n].cs.data(), sizeof(KAqx)), 0) << n;
     EXPECT_EQ(std::memcmp(one[n].dmin.data(), many[n].dmin.data(), sizeof(KMin)), 0) << n;
     EXPECT_EQ(one[n].pH, many[n].pH) << n;
-    EXPECT_EQ(si1[n], BLOCKCHEM.si_min(n + 1, 1)) << n;
+    EXPECT_EQ(si1[n], BLOCKCHEM.si_blk(n + 1, 1)) << n;
   }
 }
 

@@ -127,7 +127,7 @@ TEST_F(Reactions, OneAndEightThreadsGiveIdenticalResults) {
   };
   solve_all(one, 1);
   std::vector<double> si1(NBLK);
-  for (int n = 1; n <= NBLK; ++n) si1[n - 1] = BLOCKCHEM.si_min(n, 1);
+  for (int n = 1; n <= NBLK; ++n) si1[n - 1] = BLOCKCHEM.si_blk(n, 1);
   solve_all(many, 8);
   for (int n = 0; n < NBLK; ++n) {
     const BlockSolve &x = one[n], &y = many[n];
@@ -140,7 +140,7 @@ TEST_F(Reactions, OneAndEightThreadsGiveIdenticalResults) {
     EXPECT_EQ(std::memcmp(x.xexc.data(), y.xexc.data(), sizeof(KXexc)), 0) << n;
     EXPECT_EQ(std::memcmp(x.cd.data(), y.cd.data(), sizeof(KAds)), 0) << n;
     EXPECT_EQ(std::memcmp(x.ypot.data(), y.ypot.data(), sizeof(KSurf)), 0) << n;
-    EXPECT_EQ(si1[n], BLOCKCHEM.si_min(n + 1, 1)) << n;
+    EXPECT_EQ(si1[n], BLOCKCHEM.si_blk(n + 1, 1)) << n;
   }
 }
 

@@ -22,7 +22,7 @@ struct Water : ::testing::Test {
   /// Speciate the waters of inp with the database; block 1 holds initial water 1.
   InitCounts speciate(const std::string& db = fixture_db()) { return run_init(run, inp, db); }
   double ph() const { return BLOCKCHEM.pH(1); }
-  double total(const char* n) const { return BLOCKCHEM.ut_kgw(1, pri(n)); }
+  double total(const char* n) const { return BLOCKCHEM.ctot(1, pri(n)); }
 };
 
 TEST_F(Water, PureWaterByChargeBalance) {
@@ -65,7 +65,7 @@ TEST_F(Water, CalciteAndCarbonDioxide) {
     EXPECT_NEAR(total("hco3-"), oracle(std::string("calcite_ct_") + key), 1e-5 * total("hco3-")) << c.logp;
     EXPECT_NEAR(ph(), c.ph, 0.02) << c.logp;
     EXPECT_NEAR(total("ca+2"), c.ca, 0.03 * c.ca) << c.logp;
-    EXPECT_NEAR(BLOCKCHEM.si_min(1, 1), 0.0, 1e-9);
+    EXPECT_NEAR(BLOCKCHEM.si_blk(1, 1), 0.0, 1e-9);
     EXPECT_NEAR(std::log10(BLOCKCHEM.pgas(1, 1)), c.logp, 1e-9);
   }
 }
@@ -78,7 +78,7 @@ TEST_F(Water, RespeciatedFromItsTotalsTheWaterIsTheSame) {
       water(1, 25.0, 1.0,
             fixture_rows(row("h+", 4, 1e-8, 1e-8), row("ca+2", 1, 5e-4, ca), row("hco3-", 1, 1e-3, c)))};
   speciate();
-  EXPECT_NEAR(BLOCKCHEM.si_min(1, 1), 0.0, 1e-8);
+  EXPECT_NEAR(BLOCKCHEM.si_blk(1, 1), 0.0, 1e-8);
   EXPECT_NEAR(std::log10(BLOCKCHEM.pgas(1, 1)), -3.5, 1e-8);
   EXPECT_NEAR(ph(), ph1, 1e-8);
 }

@@ -23,7 +23,7 @@ TEST(PendingChem, ElectricalConductivityOfABlock) {
   const double k[7] = {1e-3, 0.5, 50.0, 2e-4, 0.1, 20.0, 1.5};
   for (int j = 0; j < 7; ++j) p.ec_coef(1, j + 1) = k[j], p.ec_coef(2, j + 1) = 99.0;
   BLOCKCHEM.c(4, 2) = 0.01;
-  BLOCKCHEM.ionstr_b(4) = 0.04;
+  BLOCKCHEM.ionstr(4) = 0.04;
   const double T = 30.0, s = 0.2;
   eleccond(4, T);
   EXPECT_DOUBLE_EQ(

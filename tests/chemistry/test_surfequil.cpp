@@ -59,14 +59,14 @@ TEST_F(SurfEquil, ConstantCapacitanceAgainstTheOracle) {
   surfequil(icon);
   const BlockChem& b = BLOCKCHEM;
   EXPECT_NEAR(b.c(1, so), ko("sf_cc_free"), 1e-8 * ko("sf_cc_free"));
-  EXPECT_NEAR(b.psi_blk(1, 1), ko("sf_cc_y"), 1e-8);
-  EXPECT_NEAR(b.cd_blk(1, ads(">soh2+")), ko("sf_cc_soh2"), 1e-8 * ko("sf_cc_soh2"));
-  EXPECT_NEAR(b.cd_blk(1, ads(">so-")), ko("sf_cc_so"), 1e-8 * ko("sf_cc_so"));
+  EXPECT_NEAR(b.psi_sf(1, 1), ko("sf_cc_y"), 1e-8);
+  EXPECT_NEAR(b.cads(1, ads(">soh2+")), ko("sf_cc_soh2"), 1e-8 * ko("sf_cc_soh2"));
+  EXPECT_NEAR(b.cads(1, ads(">so-")), ko("sf_cc_so"), 1e-8 * ko("sf_cc_so"));
   EXPECT_NEAR(b.c(1, h), ah_before, 1e-13 * ah_before) << "IEQUIL 2: the aqueous species keep their concentrations";
   // site balance per litre of liquid: (free + complexed) x the solved water amount = area x
   // site density x the flow's water amount (1 kg/L here)
-  const double sites = b.c(1, so) + b.cd_blk(1, ads(">soh2+")) + b.cd_blk(1, ads(">so-"));
-  const double wsolved = b.ut(1, w) / b.ut_kgw(1, w);
+  const double sites = b.c(1, so) + b.cads(1, ads(">soh2+")) + b.cads(1, ads(">so-"));
+  const double wsolved = b.ut(1, w) / b.ctot(1, w);
   EXPECT_NEAR(sites * wsolved, ko("sf_site_dens") * ko("sf_area"), 1e-12 * sites);
   EXPECT_EQ(b.c(1, w), 55.50929781);
   EXPECT_EQ(b.iequil_blk(1), 0);
@@ -74,12 +74,12 @@ TEST_F(SurfEquil, ConstantCapacitanceAgainstTheOracle) {
 
 TEST_F(SurfEquil, GouyChapmanAtTheIonicStrengthOfTheWater) {
   load(1, 3, 2);
-  EXPECT_NEAR(BLOCKCHEM.ionstr_b(1), ko("sf_ionic_strength"), 1e-7 * ko("sf_ionic_strength"));
+  EXPECT_NEAR(BLOCKCHEM.ionstr(1), ko("sf_ionic_strength"), 1e-7 * ko("sf_ionic_strength"));
   surfequil(icon);
   const BlockChem& b = BLOCKCHEM;
-  EXPECT_NEAR(b.psi_blk(1, 1), ko("sf_gc_y"), 1e-6);
+  EXPECT_NEAR(b.psi_sf(1, 1), ko("sf_gc_y"), 1e-6);
   EXPECT_NEAR(b.c(1, so), ko("sf_gc_free"), 1e-6 * ko("sf_gc_free"));
-  EXPECT_NEAR(b.cd_blk(1, ads(">soh2+")), ko("sf_gc_soh2"), 1e-6 * ko("sf_gc_soh2"));
+  EXPECT_NEAR(b.cads(1, ads(">soh2+")), ko("sf_gc_soh2"), 1e-6 * ko("sf_gc_soh2"));
 }
 
 TEST_F(SurfEquil, IequilSelectsTheModeAndTheWaterScaling) {
@@ -91,7 +91,7 @@ TEST_F(SurfEquil, IequilSelectsTheModeAndTheWaterScaling) {
     const BlockChem& b = BLOCKCHEM;
     const double h0 = b.ut(1, h), na0 = b.ut(1, na), c_h = b.c(1, h), c_na = b.c(1, na);
     surfequil(icon);
-    const double wused = b.ut(1, w) / b.ut_kgw(1, w);
+    const double wused = b.ut(1, w) / b.ctot(1, w);
     if (iequil == 1) {
       EXPECT_EQ(wused, Xflow) << "IEQUIL 1: scaled by the flow's water amount";
     } else {
@@ -100,8 +100,8 @@ TEST_F(SurfEquil, IequilSelectsTheModeAndTheWaterScaling) {
     }
     if (iequil == 0) {
       // mode 1: the sorbed protons come from the water, every total is held
-      const double sorbed = wused * (b.cd_blk(1, ads(">soh2+")) - b.cd_blk(1, ads(">so-")) +
-                                     b.cd_blk(1, ads(">qoh2+")) - b.cd_blk(1, ads(">qo-")));
+      const double sorbed = wused * (b.cads(1, ads(">soh2+")) - b.cads(1, ads(">so-")) +
+                                     b.cads(1, ads(">qoh2+")) - b.cads(1, ads(">qo-")));
       EXPECT_NEAR(b.ut(1, h) + sorbed, h0, 1e-9 * std::fabs(sorbed)) << "hydrogen kept";
       EXPECT_NE(b.c(1, h), c_h) << "the pH moves";
       EXPECT_NEAR(b.ut(1, na), na0, 1e-10 * na0) << "sodium kept";
@@ -115,30 +115,30 @@ TEST_F(SurfEquil, IequilSelectsTheModeAndTheWaterScaling) {
 TEST_F(SurfEquil, GivenTotalsAndTheAreaFactor) {
   load(2, 1, 0);
   BlockChem& b = BLOCKCHEM;
-  b.icon_blk(1, na) = 5, b.ctot_blk(1, na) = 0.05;
+  b.icon_blk(1, na) = 5, b.cfix_blk(1, na) = 0.05;
   // block 2: a surface of no mineral, 100 per m3 of solid; FACAREA below the saturation
   chemsys.isurf_min(2) = 0;
   b.ads_area_in(2, 2) = 100.0;
   FLOWRES.FACAREA(2) = 0.5;
   surfequil(icon);
-  EXPECT_NEAR(b.c(1, na) * b.ut(1, w) / b.ut_kgw(1, w), 0.05, 1e-8) << "the water's given total";
+  EXPECT_NEAR(b.c(1, na) * b.ut(1, w) / b.ctot(1, w), 0.05, 1e-8) << "the water's given total";
   EXPECT_NEAR(b.c(2, na), 0.1, 1e-6);
   const double area2 = 100.0 * 0.7 * 0.5 / (1.0 * 0.3 * 1000.0);
-  EXPECT_NEAR(b.ut_kgw(2, qo), area2 * 5.0e-6, 1e-12 * area2) << "F1 = FACAREA/(sl phi rho)";
+  EXPECT_NEAR(b.ctot(2, qo), area2 * 5.0e-6, 1e-12 * area2) << "F1 = FACAREA/(sl phi rho)";
   FLOWRES.FACAREA(2) = 1.0;  // not below the saturation: F1 = 1/(rho phi)
   surfequil(icon);
-  EXPECT_NEAR(b.ut_kgw(2, qo), 100.0 * 0.7 / (1000.0 * 0.3) * 5.0e-6, 1e-16);
+  EXPECT_NEAR(b.ctot(2, qo), 100.0 * 0.7 / (1000.0 * 0.3) * 5.0e-6, 1e-16);
 }
 
 TEST_F(SurfEquil, AnInactiveSurfaceKeepsTheBlocksOwnPotential) {
   load(2, 1, 2);
   BlockChem& b = BLOCKCHEM;
   b.pre(2, 1) = 0.0;  // no quartz in block 2: its surface takes no part there
-  b.psi_blk(2, 2) = 0.37;
+  b.psi_sf(2, 2) = 0.37;
   surfequil(icon);
-  EXPECT_NE(b.psi_blk(1, 2), 0.0) << "active in block 1";
-  EXPECT_EQ(b.psi_blk(2, 2), 0.37) << "not the potential of block 1";
-  EXPECT_NEAR(b.psi_blk(2, 1), b.psi_blk(1, 1), 1e-10) << "the same water and free surface";
+  EXPECT_NE(b.psi_sf(1, 2), 0.0) << "active in block 1";
+  EXPECT_EQ(b.psi_sf(2, 2), 0.37) << "not the potential of block 1";
+  EXPECT_NEAR(b.psi_sf(2, 1), b.psi_sf(1, 1), 1e-10) << "the same water and free surface";
 }
 
 TEST_F(SurfEquil, ThePrintOut) {
@@ -159,12 +159,12 @@ TEST_F(SurfEquil, ABlockThatDoesNotConvergeStops) {
   surfequil(icon);
   // the iterations the first block needs: that many are enough
   const BlockChem& b = BLOCKCHEM;
-  const double y = b.psi_blk(1, 1);
+  const double y = b.psi_sf(1, 1);
   load(2, 1, 2);
   i64 need = 0;
   for (i64 k = 1; k <= 60 && need == 0; ++k) {
     soluctl.MXITCH = k;
-    for (i64 n = 1; n <= 2; ++n) BLOCKCHEM.psi_blk(n, 1) = 0.0, BLOCKCHEM.iequil_blk(n) = 2;
+    for (i64 n = 1; n <= 2; ++n) BLOCKCHEM.psi_sf(n, 1) = 0.0, BLOCKCHEM.iequil_blk(n) = 2;
     fio::flush_all();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -178,7 +178,7 @@ TEST_F(SurfEquil, ABlockThatDoesNotConvergeStops) {
   ASSERT_GT(need, 1);
   soluctl.MXITCH = need;
   surfequil(icon);
-  EXPECT_NEAR(b.psi_blk(1, 1), y, 1e-8) << "converged in its last allowed iteration: accepted";
+  EXPECT_NEAR(b.psi_sf(1, 1), y, 1e-8) << "converged in its last allowed iteration: accepted";
   load(2, 1, 2);
   soluctl.MXITCH = 1;
   EXPECT_STOPS(surfequil(icon));

@@ -48,6 +48,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import native_db  # noqa: E402
 from speciation import GRID, KW_OH, LN10, Species, log_gammas, logk  # noqa: E402
 
 R = 8.3144
@@ -84,45 +85,11 @@ SURFACE = [(">soh2+", 1.0, [(1.0, ">soh"), (1.0, "h+")], -7.29),
 
 
 def write_db(path):
-    def grid(fit):
-        return " ".join("%10.4f" % logk(fit, t) for t in GRID)
-
-    def coefs(fit, extra=True):
-        return " ".join("%22.15E" % x for x in fit) + ("  0 0 0 0 0" if extra else "")
-
-    def comps(c):
-        return " ".join("%8.4f '%s'" % (nu, n) for nu, n in c)
-
-    lines = ["Fixture database of the kinetics, exchange and surface tests, written by",
-             "tools/oracles/kinetics.py: Rimstidt (1997) quartz, llnl.dat portlandite, Harned and Owen Kw,",
-             "Dzombak and Morel (1990) surface constants, HKF (1981) ion sizes.",
-             "!end-of-header", "coefficients 5", "8 " + " ".join("%g" % t for t in GRID)]
-    for n, a0, z, mw in PRIMARY:
-        lines.append("'%s' %6.3f %4.1f %10.5f  0 0" % (n, a0, z, mw))
-    lines.append("'null'")
-    for n, mw, a0, z, c, fit in SECONDARY:
-        lines.append("'%s' %10.5f %6.3f %4.1f %d %s" % (n, mw, a0, z, len(c), comps(c)))
-        lines.append("'%s' %s" % (n, grid(fit)))
-        lines.append("'%s' %s" % (n, coefs(fit)))
-    lines.append("'null'")
-    for n, mw, vm, c, fit in MINERALS:
-        lines.append("'%s' %10.5f %10.4f %d %s" % (n, mw, vm, len(c), comps(c)))
-        lines.append("'%s' %s" % (n, grid(fit)))
-        lines.append("'%s' %s" % (n, coefs(fit)))
-    lines.append("'null'")
-    for n, mw, dm, c, fit in GASES:
-        lines.append("'%s' %10.5f %10.4E %d %s" % (n, mw, dm, len(c), comps(c)))
-        lines.append("'%s' %s" % (n, grid(fit)))
-        lines.append("'%s' %s" % (n, coefs(fit)))
-    lines.append("'null'")
-    for n, z, c, lk in SURFACE:
-        fit = [0.0, lk, 0.0, 0.0, 0.0]
-        lines.append("'%s' %4.1f %d %s" % (n, z, len(c), comps(c)))
-        lines.append("'%s' %s" % (n, grid(fit)))
-        lines.append("'%s' %s" % (n, coefs(fit, False)))
-    lines.append("'null'")
-    with open(path, "w") as f:
-        f.write("\n".join(lines) + "\n")
+    surface = [(n, z, c, [0.0, lk, 0.0, 0.0, 0.0]) for n, z, c, lk in SURFACE]
+    native_db.write(path, ["Fixture database of the kinetics, exchange and surface tests, written by",
+                           "tools/oracles/kinetics.py: Rimstidt (1997) quartz, llnl.dat portlandite, Harned and Owen Kw,",
+                           "Dzombak and Morel (1990) surface constants, HKF (1981) ion sizes."],
+                    GRID, logk, PRIMARY, SECONDARY, MINERALS, GASES, surface)
 
 
 # ---- kinetic minerals ----------------------------------------------------------------------
