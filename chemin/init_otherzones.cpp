@@ -285,8 +285,8 @@ void exchange_block(i64 n, const double* cap) {
   for (i64 m = 1; m <= s.naqx; ++m) w.cs(m) = b.c(n, s.npri + m);
   i64 flag = 0;
   const double one = 1.0;
-  dh_hkf81(flag, TK, agamma, bgamma, binacl, bil, ionstr, w.gamp, w.gams, w.cs, w.caq, w.U2, w.cp, one, w.lgamp,
-           w.lgams, summ, sqrti);
+  dh_hkf81(flag, TK, agamma, bgamma, binacl, bil, ionstr, w.gamp, w.gams, w.cs, w.caq, w.U2, w.cp, one,
+           w.lgamp, w.lgams, summ, sqrti);
   for (i64 i = 1; i <= s.npri; ++i) w.caq(i) = w.cp(i), w.gam_all(i) = w.gamp(i);
   for (i64 m = 1; m <= s.naqx; ++m) w.caq(s.npri + m) = w.cs(m), w.gam_all(s.npri + m) = w.gams(m);
   for (i64 site = 1; site <= s.nxsite; ++site) {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "chemin/chemin.hpp"
-#include "chemin/listrecords.hpp"
 #include "chemin/chemrec.hpp"
+#include "chemin/listrecords.hpp"
 #include "common/aqkintab.hpp"
 #include "common/chemsys.hpp"
 #include "common/fileunits.hpp"
@@ -38,7 +38,8 @@ constexpr std::string_view MSG_READ_ERROR = "error reading aqueous kinetics of t
 constexpr std::string_view FMT_REACTION_NO = "(/,2X,'Aqueous kinetic reaction no.',I5)";
 constexpr std::string_view FMT_TOO_MANY_COMPONENTS =
     "(2X,'Number of components in reaction exceeds maximum allowed=',I5)";
-constexpr std::string_view FMT_TOO_MANY = "('maximum number of aqueous kinetic mechanisms is',' exceeded',/,' max allowed =',I5)";
+constexpr std::string_view FMT_TOO_MANY =
+    "('maximum number of aqueous kinetic mechanisms is',' exceeded',/,' max allowed =',I5)";
 constexpr std::string_view FMT_NOT_PRIMARY =
     "(/,/,2X,'Error: Species for mass balance terms',' in AQUEOUS KINETICS block: ',A15,/,6X,' was not found in the list of primary species')";
 constexpr std::string_view FMT_NOT_AQUEOUS =
@@ -70,8 +71,8 @@ void next_record(Rec& rec) {
 
 /// Free-form values straight from the file, from its next record on.
 void read_values(std::initializer_list<fio::In> items) {
-  if (read_list_records(UNIT_CHEM_INP, chemrec::LAST, std::span<const fio::In>(items.begin(), items.size())) !=
-      fio::IO_OK)
+  if (read_list_records(UNIT_CHEM_INP, chemrec::LAST,
+                        std::span<const fio::In>(items.begin(), items.size())) != fio::IO_OK)
     read_error();
 }
 
@@ -101,7 +102,8 @@ void read_components(i64 n, i64 number) {
   items.insert(items.end(), {&t.eqf_rx(n), &t.logk_rx(n), &t.eqexp_rx(n)});
   // The three values after the pairs are optional; the pairs are not.
   if (fio::read_list_text(text, items) == fio::IO_ERR) read_error();
-  if (fio::read_list_text(text, std::span<const fio::In>(items.data(), pairs)) != fio::IO_OK && c > 0) read_error();
+  if (fio::read_list_text(text, std::span<const fio::In>(items.data(), pairs)) != fio::IO_OK && c > 0)
+    read_error();
   t.ncomp_rx(n) = c;
   std::vector<fio::Out> echo{c};
   for (i64 i = 1; i <= c; ++i) {
@@ -114,7 +116,8 @@ void read_components(i64 n, i64 number) {
 /// The entries (name, flag, value) of a list as free-form items after its count.
 std::vector<fio::In> list_items(i64* count, RxTerms& L, i64 n, i64 j) {
   std::vector<fio::In> items{count};
-  for (i64 e = 1; e <= *count; ++e) items.insert(items.end(), {&L.name(n, j, e), &L.flag(n, j, e), &L.value(n, j, e)});
+  for (i64 e = 1; e <= *count; ++e)
+    items.insert(items.end(), {&L.name(n, j, e), &L.flag(n, j, e), &L.value(n, j, e)});
   return items;
 }
 

@@ -23,9 +23,9 @@ constexpr std::string_view FMT_VERS_DCD_DCP =
     "(6X,'dcd_dcp  2.1      03 December  2013',6X,'Computes derivatives of surface complexes concentration')";
 
 constexpr double FARADAY = 96485.0;
-constexpr double F2 = 9309355225.0;                  ///< 96485^2
-constexpr double EPS_R = 5.778832261599998e-09;      ///< 78.5 x 8.854e-12 F/m x 8.3144 J/(mol K)
-constexpr double TWO_F2 = 18618710450000.0;          ///< 2000 x 96485^2
+constexpr double F2 = 9309355225.0;                     ///< 96485^2
+constexpr double EPS_R = 5.778832261599998e-09;         ///< 78.5 x 8.854e-12 F/m x 8.3144 J/(mol K)
+constexpr double TWO_F2 = 18618710450000.0;             ///< 2000 x 96485^2
 constexpr double EIGHT_EPS_R = 4.6230658092799984e-05;  ///< 8000 eps R
 constexpr double NO_SITES = 1.0e-20;
 

@@ -185,12 +185,12 @@ struct Law {
 };
 Law dissolution_law() {
   const MinKinTab& t = minkin_tab;
-  return {t.rk25_d, t.eta_d,   t.theta_d,  t.ea_d,      t.idep_d,    t.alog_d,   t.pterm_d,
+  return {t.rk25_d,  t.eta_d,   t.theta_d,  t.ea_d,      t.idep_d,    t.alog_d,   t.pterm_d,
           t.nmech_d, t.kmech_d, t.eamech_d, t.nspmech_d, t.ispmech_d, t.expmech_d};
 }
 Law precipitation_law() {
   const MinKinTab& t = minkin_tab;
-  return {t.rk25_p, t.eta_p,   t.theta_p,  t.ea_p,      t.idep_p,    t.alog_p,   t.pterm_p,
+  return {t.rk25_p,  t.eta_p,   t.theta_p,  t.ea_p,      t.idep_p,    t.alog_p,   t.pterm_p,
           t.nmech_p, t.kmech_p, t.eamech_p, t.nspmech_p, t.ispmech_p, t.expmech_p};
 }
 

@@ -46,9 +46,12 @@ double list_factor(const RxTerms& L, Kind kind, i64 n, i64 j, const double* act,
   double f = 1.0;
   for (i64 e = 1; e <= L.count(n, j); ++e) {
     const double v = quantity(L.flag(n, j, e), L.idx(n, j, e), act, caq, U2), K = L.value(n, j, e);
-    if (kind == Kind::Product) f *= std::pow(v, K);
-    else if (kind == Kind::Monod) f *= v / (K + v);
-    else f *= K / (K + v);
+    if (kind == Kind::Product)
+      f *= std::pow(v, K);
+    else if (kind == Kind::Monod)
+      f *= v / (K + v);
+    else
+      f *= K / (K + v);
   }
   return f;
 }
@@ -123,7 +126,8 @@ void sources(const double* act, const KAq& caq, const KPri& U2, KPri& rxaq, cons
         const bool comp = t.monod_rx.count(n, j) == -1;
         if (!comp) R *= list_factor(t.monod_rx, Kind::Monod, n, j, act, caq, U2);
         R *= list_factor(t.inhib_rx, Kind::Inhibition, n, j, act, caq, U2);
-        if (comp) R *= competitive(t.compa_rx, n, j, act, caq, U2) * competitive(t.compb_rx, n, j, act, caq, U2);
+        if (comp)
+          R *= competitive(t.compa_rx, n, j, act, caq, U2) * competitive(t.compb_rx, n, j, act, caq, U2);
       }
       S += R;
     }

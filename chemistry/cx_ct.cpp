@@ -24,7 +24,8 @@ constexpr std::string_view FMT_VERS_CUBIC =
     "(6X,'cubic      2.0    20 December  2011',6X,'Solves for roots of cubic equation')";
 constexpr std::string_view FMT_VERS_DCX_DCP =
     "(6X,'dcx_dcp  2.1      17 September 2013',6X,'Evaluate derivatives for cation exchange')";
-constexpr std::string_view FMT_EXCHANGE_ERROR = "(/,/,/,1X,3E14.3,'error or ambiguity in ion exchange calc.')";
+constexpr std::string_view FMT_EXCHANGE_ERROR =
+    "(/,/,/,1X,3E14.3,'error or ambiguity in ion exchange calc.')";
 
 /// Newton iterations of the cubic before it counts as not settling.
 constexpr int CUBIC_MAX_ITER = 200;
@@ -69,8 +70,8 @@ double cubic_fraction(double W, double H, double G, double& r1, double& r2, doub
 }
 
 /// The exchanged concentrations of the site (cx_ct steps 2 to 7).
-void exchanged(KExc& xex, const KAq& caq, const KAq& gamaq, double phi, double sl, double phisl, double facarea,
-               const KExc& kex, double& excap, double cec_site, double cecfac) {
+void exchanged(KExc& xex, const KAq& caq, const KAq& gamaq, double phi, double sl, double phisl,
+               double facarea, const KExc& kex, double& excap, double cec_site, double cecfac) {
   QV_VERSION(FMT_VERS_CX_CT);
   const ChemSys& s = chemsys;
   const i64 ne = s.nexc, M = s.iexc_master, conv = s.iexc_conv;
@@ -85,9 +86,12 @@ void exchanged(KExc& xex, const KAq& caq, const KAq& gamaq, double phi, double s
       const double z = chemprops.z_aq(J), S = s.zratio_exc(j);
       // the master's own term is K_M^(-z_M) exactly (1 for the required K_M = 1)
       U[j - 1] = std::pow(kex(j), -z) * (j == M ? 1.0 : std::pow(aM, -S) * caq(J) * gamaq(J));
-      if (S == 1.0) G += U[j - 1];
-      else if (S == 2.0) H += U[j - 1];
-      else if (S == 3.0) W += U[j - 1];
+      if (S == 1.0)
+        G += U[j - 1];
+      else if (S == 2.0)
+        H += U[j - 1];
+      else if (S == 3.0)
+        W += U[j - 1];
     }
     if (W == 0.0 && H != 0.0) {
       x = (std::sqrt(G * G + 4.0 * H) - G) * 0.5 / H;
@@ -104,7 +108,8 @@ void exchanged(KExc& xex, const KAq& caq, const KAq& gamaq, double phi, double s
     double sum = 0.0;
     for (i64 j = 1; j <= ne; ++j) {
       const i64 J = s.iexc_pri(j);
-      const double act = j == M ? 1.0 : std::pow(caq(J) * gamaq(J), 1.0 / chemprops.z_aq(J)) * std::pow(aM, -1.0 / zM);
+      const double act =
+          j == M ? 1.0 : std::pow(caq(J) * gamaq(J), 1.0 / chemprops.z_aq(J)) * std::pow(aM, -1.0 / zM);
       U[j - 1] = act / kex(j);
       sum += U[j - 1];
     }

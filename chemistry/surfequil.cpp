@@ -103,7 +103,8 @@ void store(i64 n, double Xh2o, double pH, i64 nsa) {
   for (i64 k = 1; k <= nsa; ++k) b.psi_sf(n, w.isa(k)) = w.ypot(w.isa(k));
   for (i64 p = 1; p <= s.npaq; ++p) b.ctot(n, p) = b.c(n, p);
   for (i64 m = 1; m <= s.naqx; ++m)
-    for (i64 k = 1; k <= t.ncomp_aqx(m); ++k) b.ctot(n, t.icomp_aqx(m, k)) += t.stq_aqx(m, k) * b.c(n, npri + m);
+    for (i64 k = 1; k <= t.ncomp_aqx(m); ++k)
+      b.ctot(n, t.icomp_aqx(m, k)) += t.stq_aqx(m, k) * b.c(n, npri + m);
   const double scale = b.iequil_blk(n) == 1 ? Xh2o : w.cp(s.nw);
   for (i64 p = 1; p <= npri; ++p) b.ut(n, p) = b.utold(n, p) = b.ctot(n, p) * scale;
   b.iequil_blk(n) = 0;
@@ -142,26 +143,28 @@ void surfequil(const KIcon& icon_w) {
     surface_conc(n, nsa, w.isa, w.ksa, w.area_ads, w.ypot, w.cp, Xh2o);
     if (s.ngas > 0) fugacomp(n, TK, P, w.fugc, b.fugc_blk, E.FUGCO2);
     double agamma = 0, bgamma = 0, binacl = 0, bil = 0;
-    assign(T, TK, P, Pref, agamma, bgamma, binacl, bil, w.logk_aqx_t, w.logk_mineq_t, w.logk_gas_t, w.logk_ads_t,
-           w.logk_minkin_t, w.sswin_t, w.sswink_t, w.hrx_aqx, w.hrx_mineq, w.hrx_minkin, w.hrx_gas);
+    assign(T, TK, P, Pref, agamma, bgamma, binacl, bil, w.logk_aqx_t, w.logk_mineq_t, w.logk_gas_t,
+           w.logk_ads_t, w.logk_minkin_t, w.sswin_t, w.sswink_t, w.hrx_aqx, w.hrx_mineq, w.hrx_minkin,
+           w.hrx_gas);
     for (i64 p = 1; p <= s.npaq; ++p) w.cp(p) = b.c(n, p);
     for (i64 m = 1; m <= s.naqx; ++m) w.cs(m) = b.c(n, s.npri + m);
     w.cp(s.nw) = Xh2o;
     targets(n, Xh2o);
-    for (i64 i = 1; i <= s.nads; ++i) w.cd(i) = b.cads(n, i) != 0.0 ? b.cads(n, i) : w.cp(s.ipri_ads(i)) / 0.001;
+    for (i64 i = 1; i <= s.nads; ++i)
+      w.cd(i) = b.cads(n, i) != 0.0 ? b.cads(n, i) : w.cp(s.ipri_ads(i)) / 0.001;
     const i64 mode = b.iequil_blk(n) != 0 ? 2 : 1;
     i64 iterch = 0, converged = 0;
     double ionstr = 0.0, Xsolved = Xh2o, pH = 0.0;
     nrinit(mode, iterch, converged, TK, agamma, bgamma, binacl, bil, ionstr, w.si_min, w.qk_kin, w.si_prev,
            w.qk_prev, w.si_gas, w.gamp, w.gams, w.fugc, w.cs, w.caq, w.CG, w.U2, w.dtdc, w.logk_aqx_t,
-           w.logk_mineq_t, w.logk_gas_t, w.logk_ads_t, w.logk_minkin_t, w.area_ads, w.cd, w.sres, w.ypot, w.tt,
-           w.cp, Xsolved, pH, nsa, w.isa, w.ksa, icon_w, w.lgamp, w.lgams);
+           w.logk_mineq_t, w.logk_gas_t, w.logk_ads_t, w.logk_minkin_t, w.area_ads, w.cd, w.sres, w.ypot,
+           w.tt, w.cp, Xsolved, pH, nsa, w.isa, w.ksa, icon_w, w.lgamp, w.lgams);
     if (printed(n))
       CHDUMP(iterch, n, fc.TIMETOT, T, w.si_min.data(), w.qk_kin.data(), w.rate_kin.data(), w.CG.data(),
              w.si_gas.data(), w.rxaq.data(), w.gamp.data(), w.gams.data(), w.fugc.data(), w.cs.data(),
-             w.U2.data(), w.cmg.data(), w.dmin.data(), w.tt.data(), w.cd.data(), w.ypot.data(), w.cp.data(), P,
-             Xsolved, nsa, w.logk_aqx_t.data(), w.logk_mineq_t.data(), w.logk_gas_t.data(), w.logk_ads_t.data(),
-             w.logk_minkin_t.data());
+             w.U2.data(), w.cmg.data(), w.dmin.data(), w.tt.data(), w.cd.data(), w.ypot.data(), w.cp.data(),
+             P, Xsolved, nsa, w.logk_aqx_t.data(), w.logk_mineq_t.data(), w.logk_gas_t.data(),
+             w.logk_ads_t.data(), w.logk_minkin_t.data());
     // The solver's own verdict: a solve that converged in its last allowed iteration passes.
     if (converged == 0) nonconvergence();
     store(n, Xh2o, pH, nsa);

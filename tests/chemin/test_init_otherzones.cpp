@@ -14,13 +14,16 @@ namespace {
 
 using namespace kfix;
 
-std::string kinetics_db() { return testutil::slurp(testutil::source_path("tests/chemistry/data/kinetics.dat")); }
+std::string kinetics_db() {
+  return testutil::slurp(testutil::source_path("tests/chemistry/data/kinetics.dat"));
+}
 
 constexpr const char* GAS_ZONES =
     "# gas zones\n2 2\n1\n'CO2(g)' 0.1\n'h2(g)' 0.01\n*\n# zone 3: no record\n3\n*\n"
     "7\n'co2(g)' 0.8\n'h2(g)' 0.2\n*\n3\n'h2(g)' 1.0\n*\n";
 constexpr const char* PERM_ZONES = "# permeability-porosity zones\n1\n1\n1 0.5 2.0\n* the block's end\n";
-constexpr const char* ADS_ZONES = "# adsorption zones\n1\n1 2\n# its records\n'>soh' 1 1000.0\n'>qoh' 0 10.0\n*\n";
+constexpr const char* ADS_ZONES =
+    "# adsorption zones\n1\n1 2\n# its records\n'>soh' 1 1000.0\n'>qoh' 0 10.0\n*\n";
 constexpr const char* KD_ZONES = "# Kd zones\n1\n1\n'na+' 2.65 0.5\n*\n";
 constexpr const char* EXC_ZONES = "# exchange zones\n1\n1 5.0\n";
 
@@ -39,18 +42,20 @@ struct Zones : ::testing::Test {
       z.IZEX(n) = n >= 3 ? 1 : 0;
       FLOWCHEM.sg_chem(n) = 0.2, FLOWCHEM.sl_chem(n) = 0.8;
     }
-    inp.primary = "'h2o' 0\n'h+' 0\n'na+' 0\n'ca+2' 0\n'cl-' 0\n'sio2(aq)' 0\n'co2(aq)' 0\n'h2(aq)' 0\n"
-                  "'>soh' 2 'surface1' 3.7e-6 1 1.06\n'>qoh' 2 'quartz' 5.0e-6 2\n*\n";
+    inp.primary =
+        "'h2o' 0\n'h+' 0\n'na+' 0\n'ca+2' 0\n'cl-' 0\n'sio2(aq)' 0\n'co2(aq)' 0\n'h2(aq)' 0\n"
+        "'>soh' 2 'surface1' 3.7e-6 1 1.06\n'>qoh' 2 'quartz' 5.0e-6 2\n*\n";
     inp.minerals = "'quartz' 0 0 0 0\n0 0 0\n*\n";
     inp.gases = "'co2(g)' 0\n'h2(g)' 0\n*\n";
     inp.surface = "'>soh2+'\n'>so-'\n'>qoh2+'\n'>qo-'\n*\n";
     inp.kd = "'na+' 0 0 0\n'ca+2' 0 0 0\n*\n";
     inp.exchange = "1 1\n'na+' 1 1 1.0\n'ca+2' 0 1 0.4\n*\n";
-    inp.waters = {water(1, 25.0, 1.0,
-                        {row("h2o", 1, 1.0, 1.0), row("h+", 3, 1e-7, 1e-7), row("na+", 1, 0.01, 0.01),
-                         row("ca+2", 1, 1e-3, 1e-3), row("cl-", 4, 0.012, 0.012), row("sio2(aq)", 1, 1e-4, 1e-4),
-                         row("co2(aq)", 1, 1e-3, 1e-3), row("h2(aq)", 1, 1e-9, 1e-9), row(">soh", 1, 1e-3, 1e-3),
-                         row(">qoh", 1, 1e-3, 1e-3)})};
+    inp.waters = {
+        water(1, 25.0, 1.0,
+              {row("h2o", 1, 1.0, 1.0), row("h+", 3, 1e-7, 1e-7), row("na+", 1, 0.01, 0.01),
+               row("ca+2", 1, 1e-3, 1e-3), row("cl-", 4, 0.012, 0.012), row("sio2(aq)", 1, 1e-4, 1e-4),
+               row("co2(aq)", 1, 1e-3, 1e-3), row("h2(aq)", 1, 1e-9, 1e-9), row(">soh", 1, 1e-3, 1e-3),
+               row(">qoh", 1, 1e-3, 1e-3)})};
     inp.minzones = "1\n1\n'quartz' 0.2 0\n*\n";
     co2 = 1, h2 = 2;
   }
@@ -119,11 +124,11 @@ TEST_F(Zones, TheExchangeUsesTheBlocksOwnWater) {
   // water read
   zones("*\n", "*\n", "*\n", "*\n", EXC_ZONES);
   inp.niwat = 2;
-  inp.waters.push_back(water(2, 80.0, 1.0,
-                             {row("h2o", 1, 1.0, 1.0), row("h+", 3, 1e-7, 1e-7), row("na+", 1, 0.5, 0.5),
-                              row("ca+2", 1, 1e-3, 1e-3), row("cl-", 4, 0.5, 0.5), row("sio2(aq)", 1, 1e-4, 1e-4),
-                              row("co2(aq)", 1, 1e-3, 1e-3), row("h2(aq)", 1, 1e-9, 1e-9),
-                              row(">soh", 1, 1e-3, 1e-3), row(">qoh", 1, 1e-3, 1e-3)}));
+  inp.waters.push_back(water(
+      2, 80.0, 1.0,
+      {row("h2o", 1, 1.0, 1.0), row("h+", 3, 1e-7, 1e-7), row("na+", 1, 0.5, 0.5), row("ca+2", 1, 1e-3, 1e-3),
+       row("cl-", 4, 0.5, 0.5), row("sio2(aq)", 1, 1e-4, 1e-4), row("co2(aq)", 1, 1e-3, 1e-3),
+       row("h2(aq)", 1, 1e-9, 1e-9), row(">soh", 1, 1e-3, 1e-3), row(">qoh", 1, 1e-3, 1e-3)}));
   chemzones.IZIW(4) = 2;
   const i64 warm = 4, cold = 3;
   load();
@@ -165,14 +170,16 @@ TEST_F(Zones, AnExchangeSiteWithoutCapacityOrWaterHoldsNothing) {
 
 TEST_F(Zones, AnAdsorptionZoneIsItsRecordItsNpadsRecordsAndOneMore) {
   // the record after the zone's records is consumed whatever it holds
-  zones("*\n", "*\n", "# adsorption zones\n1\n1 0\n'>soh' 1 1000.0\n'>qoh' 1 20.0\nnot inspected\n", "*\n", "*\n");
+  zones("*\n", "*\n", "# adsorption zones\n1\n1 0\n'>soh' 1 1000.0\n'>qoh' 1 20.0\nnot inspected\n", "*\n",
+        "*\n");
   load();
   EXPECT_EQ(BLOCKCHEM.ads_area_in(1, 2), 20.0);
   EXPECT_EQ(BLOCKCHEM.iequil_blk(1), 0);
   inp.otherzones = "*\n*\n# adsorption zones\n1\n1 0\n'>xoh' 1 1000.0\n'>qoh' 1 20.0\n*\n*\n*\n";
   EXPECT_STOPS(load());
-  EXPECT_TRUE(run.has("chemical.out",
-                      "     Cannot find the adsorption zone species>xoh                 in the list of primary species.  Check this name\n"));
+  EXPECT_TRUE(run.has(
+      "chemical.out",
+      "     Cannot find the adsorption zone species>xoh                 in the list of primary species.  Check this name\n"));
 }
 
 TEST_F(Zones, StopsAndLimits) {
@@ -182,11 +189,13 @@ TEST_F(Zones, StopsAndLimits) {
   };
   const Case cases[] = {
       {std::string("*\n*\n*\n") + "1\n1\n'na+' 0.0 0.5\n*\n*\n", " Error: Retardation factor must be >=1\n"},
-      {std::string("*\n*\n*\n") + "1\n1\n'Na+' 2.65 0.5\n*\n*\n", " Error: The Kd species name is not correct\n"},
+      {std::string("*\n*\n*\n") + "1\n1\n'Na+' 2.65 0.5\n*\n*\n",
+       " Error: The Kd species name is not correct\n"},
       {std::string("*\n*\n*\n") + "31\n", " Kd zone dimension (30) is not enough\n"},
       {std::string("*\n*\n*\n") + "1\n31\n'na+' 2.65 0.5\n*\n*\n", " Kd zone dimension (30) is not enough\n"},
       {"0 21\n", "\n Error: maximum number of injection gas zones\n was exceeded.  Current max=  20\n"},
-      {"1 0\n1\n'n2(g)' 0.5\n*\n", "\n     Gas n2(g)        is not included in the list of gases for the system\n"},
+      {"1 0\n1\n'n2(g)' 0.5\n*\n",
+       "\n     Gas n2(g)        is not included in the list of gases for the system\n"},
       {"1 0\nx\n", " error reading initial gas zone=                    1\n"},
       {"*\n1\n1\n1 x 0\n", " error reading permeability-porosity zone=                    1\n"},
       {"*\n*\n*\n*\n1\n1 x\n", " error reading initial cation exchange zone=                    1\n"},

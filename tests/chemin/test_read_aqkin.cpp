@@ -107,8 +107,10 @@ TEST_F(AqKinInput, TheLimitsOfEveryList) {
   };
   const std::string max20 = "maximum number of aqueous kinetic mechanisms is exceeded\n max allowed =   20\n";
   const Case cases[] = {
-      {"9\n21" + many + "\n", "\n  Aqueous kinetic reaction no.    9\n  Number of components in reaction exceeds maximum allowed=   20\n"},
-      {"1\n1 -1.0 'a(aq)'\n1 15\n", "maximum number of aqueous kinetic mechanisms is exceeded\n max allowed =   14\n"},
+      {"9\n21" + many + "\n",
+       "\n  Aqueous kinetic reaction no.    9\n  Number of components in reaction exceeds maximum allowed=   20\n"},
+      {"1\n1 -1.0 'a(aq)'\n1 15\n",
+       "maximum number of aqueous kinetic mechanisms is exceeded\n max allowed =   14\n"},
       {head + "21" + many + "\n", max20},
       {head + "0\n21" + many + "\n", max20},
       {head + "0\n0\n21" + many + "\n", max20},
@@ -124,8 +126,9 @@ TEST_F(AqKinInput, TheLimitsOfEveryList) {
 }
 
 TEST_F(AqKinInput, ReadErrors) {
-  for (const char* text : {"x\n", "1\n2 -1.0 'a(aq)' x 'b(aq)'\n", "1\n1 -1.0 'a(aq)'\n1 x\n",
-                           "1\n1 -1.0 'a(aq)'\n1 1\n1e-6\n1 'a(aq)' 2\n", "1\n1 -1.0 'a(aq)'\n1 1\n1e-6\n0\n0\n"}) {
+  for (const char* text :
+       {"x\n", "1\n2 -1.0 'a(aq)' x 'b(aq)'\n", "1\n1 -1.0 'a(aq)'\n1 x\n",
+        "1\n1 -1.0 'a(aq)'\n1 1\n1e-6\n1 'a(aq)' 2\n", "1\n1 -1.0 'a(aq)'\n1 1\n1e-6\n0\n0\n"}) {
     open(text);
     EXPECT_STOPS(read_aqkin(1));
     EXPECT_TRUE(run.has("chemical.out", " error reading aqueous kinetics of the system\n")) << text;

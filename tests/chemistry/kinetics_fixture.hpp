@@ -45,8 +45,9 @@ inline void speciate(BlockSolve& b) {
 
 /// Central differences of the sources f(cp, Xh2o) (filled into out, npri entries) with respect
 /// to ln c(l) and, at the water's position, ln Xh2o: d(i, l).
-inline void central_differences(const KPri& cp, double Xh2o, const std::function<void(KPri&, double, KPri&)>& f,
-                                KPriPri& d, double h = 1e-6) {
+inline void central_differences(const KPri& cp, double Xh2o,
+                                const std::function<void(KPri&, double, KPri&)>& f, KPriPri& d,
+                                double h = 1e-6) {
   const i64 npri = chemsys.npri, nw = chemsys.nw;
   KPri up{}, dn{}, c = cp;
   for (i64 l = 1; l <= npri; ++l) {

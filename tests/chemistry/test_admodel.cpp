@@ -27,9 +27,9 @@ struct Surfaces : ::testing::Test {
   void load(int model = 1, int trflag = 2, double cap = 1.06) {
     controls();
     set_flow_state(1);
-    inp.primary = "'h2o' 0\n'h+' 0\n'na+' 0\n'ca+2' 0\n'cl-' 0\n'sio2(aq)' 0\n'>soh' " + std::to_string(trflag) +
-                  " 'surface1' 3.7e-6 " + std::to_string(model) + (model == 1 ? " " + std::to_string(cap) : "") +
-                  "\n'>qoh' 2 'quartz' 5.0e-6 2\n*\n";
+    inp.primary = "'h2o' 0\n'h+' 0\n'na+' 0\n'ca+2' 0\n'cl-' 0\n'sio2(aq)' 0\n'>soh' " +
+                  std::to_string(trflag) + " 'surface1' 3.7e-6 " + std::to_string(model) +
+                  (model == 1 ? " " + std::to_string(cap) : "") + "\n'>qoh' 2 'quartz' 5.0e-6 2\n*\n";
     inp.gases = "*\n";
     inp.minerals = "'quartz' 0 0 0 0\n0 0 0\n*\n";
     inp.surface = "'>soh2+'\n'>so-'\n'>soca+'\n'>so2ca'\n'>qoh2+'\n'>qo-'\n*\n";
@@ -57,8 +57,8 @@ struct Surfaces : ::testing::Test {
     surface_conc(1, b.nsa, b.isa, b.ksa, b.area_ads, b.ypot, b.cp, b.Xh2o);
   }
   void evaluate(const KPri& cp, const KSurf& ypot) {
-    admodel(b.tk, b.ionstr, b.gamp, b.logk_ads_t, dRdy, dTdy, dRdc, b.area_ads, b.cd, dcd, ypot, res, cp, b.Xh2o, b.nsa,
-            b.isa, b.ksa);
+    admodel(b.tk, b.ionstr, b.gamp, b.logk_ads_t, dRdy, dTdy, dRdc, b.area_ads, b.cd, dcd, ypot, res, cp,
+            b.Xh2o, b.nsa, b.isa, b.ksa);
   }
 };
 

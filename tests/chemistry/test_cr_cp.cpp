@@ -18,8 +18,8 @@ namespace {
 using namespace kinfix;
 
 /// A kinetic-mineral record of chemical.inp: dissolution law (idispre 0) or both laws.
-std::string kinetic(const std::string& name, int idispre, int iss, const std::string& dis, const std::string& pre = "",
-                    const std::string& window = "0 0 0") {
+std::string kinetic(const std::string& name, int idispre, int iss, const std::string& dis,
+                    const std::string& pre = "", const std::string& window = "0 0 0") {
   std::ostringstream s;
   s << "'" << name << "' 1 " << idispre << " " << iss << " 0\n";
   if (idispre != 2) s << dis << "\n";
@@ -43,7 +43,8 @@ struct Quartz : ::testing::Test {
     std::ostringstream m0;
     m0.precision(17);
     m0 << ko("quartz_m0");
-    inp.waters = {water(1, 25.0, 1.0, {row("h2o", 1, 1.0, 1.0), row("sio2(aq)", 1, ko("quartz_m0"), ko("quartz_m0"))})};
+    inp.waters = {
+        water(1, 25.0, 1.0, {row("h2o", 1, 1.0, 1.0), row("sio2(aq)", 1, ko("quartz_m0"), ko("quartz_m0"))})};
     run_init(run, inp, kinetics_db());
     si = pri("sio2(aq)"), qz = 1;
     BLOCKCHEM.kin_avail(1, 1) = 100.0;  // plenty of quartz
@@ -63,7 +64,8 @@ TEST_F(Quartz, OneStepIsBackwardEulerExactly) {
   EXPECT_NEAR(b.cp(si), ko("quartz_m1"), 1e-10 * ko("quartz_m1"));
   EXPECT_EQ(b.Xh2o, 1.0) << "the water amount does not move";
   const double ceq = std::pow(10.0, ko("quartz_logk25"));
-  EXPECT_NEAR(b.rate_kin(qz), ko("quartz_k25") * ko("quartz_area") * (1.0 - b.cp(si) / ceq), 1e-12 * b.rate_kin(qz));
+  EXPECT_NEAR(b.rate_kin(qz), ko("quartz_k25") * ko("quartz_area") * (1.0 - b.cp(si) / ceq),
+              1e-12 * b.rate_kin(qz));
   // the dissolved amount is what the rate gave over the step
   EXPECT_NEAR(b.U2(si) - b.tt(si), ko("quartz_dt") * b.rate_kin(qz) * b.Xh2o, 1e-12 * b.U2(si));
 }
@@ -76,7 +78,8 @@ TEST_F(Quartz, ManySmallStepsApproachTheExactSolution) {
     b.tt = b.U2;  // a closed batch: the next step starts from what this one left
   }
   EXPECT_NEAR(b.cp(si), ko("quartz_m_euler"), 1e-9 * ko("quartz_m_euler")) << "backward Euler, step by step";
-  EXPECT_NEAR(b.cp(si), ko("quartz_m_exact"), 2e-3 * ko("quartz_m_exact")) << "Ceq - (Ceq - m0) exp(-kAt/Ceq)";
+  EXPECT_NEAR(b.cp(si), ko("quartz_m_exact"), 2e-3 * ko("quartz_m_exact"))
+      << "Ceq - (Ceq - m0) exp(-kAt/Ceq)";
 }
 
 TEST_F(Quartz, ArrheniusGivesTheRateAtSixtyDegrees) {
@@ -91,8 +94,9 @@ TEST_F(Quartz, ArrheniusGivesTheRateAtSixtyDegrees) {
     KPri rhs{};
     KPriPri jac{};
     KMin pm{}, dm{};
-    cr_cp(1, 2, b.tk, b.omega_kin, b.omega_dir, b.rate_kin, pm, dm, b.logk_minkin_t, b.area_kin, b.sswink_t, rhs,
-          jac, b.gamp, b.gams, b.cs, b.cp, b.Xh2o, BLOCKCHEM.sat_flips, BLOCKCHEM.sat_prev, b.tfac, b.lgamp);
+    cr_cp(1, 2, b.tk, b.omega_kin, b.omega_dir, b.rate_kin, pm, dm, b.logk_minkin_t, b.area_kin, b.sswink_t,
+          rhs, jac, b.gamp, b.gams, b.cs, b.cp, b.Xh2o, BLOCKCHEM.sat_flips, BLOCKCHEM.sat_prev, b.tfac,
+          b.lgamp);
     return b.rate_kin(qz) / (b.area_kin(qz) * (1.0 - b.omega_kin(qz)));
   };
   b.area_kin(qz) = 1.0;
@@ -140,10 +144,12 @@ struct Laws : ::testing::Test {
                    kinetic("portlandite", 3, 0, "1.0e-10 1 1.0 1.0 50.0 0 0 0\n 4.0 0.5 10.0 -0.3",
                            "1.0e-11 0 1.0 1.0 50.0 0 0 0 0 0") +
                    kinetic("nacl_ss", 3, 1, "1.0e-9 0 1.0 1.0 0 0 0 0", "1.0e-9 0 1.0 1.0 0 0 0 0 0 0") +
-                   kinetic("cacl2_ss", 3, 1, "1.0e-9 0 1.0 1.0 0 0 0 0", "1.0e-9 0 1.0 1.0 0 0 0 0 0 0") + "*\n";
-    inp.waters = {water(1, 25.0, 1.0,
-                        {row("h2o", 1, 1.0, 1.0), row("h+", 3, 1e-8, 1e-8), row("na+", 1, 0.01, 0.01),
-                         row("ca+2", 1, 1e-3, 1e-3), row("cl-", 4, 0.012, 0.012), row("sio2(aq)", 1, 1e-4, 1e-4)})};
+                   kinetic("cacl2_ss", 3, 1, "1.0e-9 0 1.0 1.0 0 0 0 0", "1.0e-9 0 1.0 1.0 0 0 0 0 0 0") +
+                   "*\n";
+    inp.waters = {
+        water(1, 25.0, 1.0,
+              {row("h2o", 1, 1.0, 1.0), row("h+", 3, 1e-8, 1e-8), row("na+", 1, 0.01, 0.01),
+               row("ca+2", 1, 1e-3, 1e-3), row("cl-", 4, 0.012, 0.012), row("sio2(aq)", 1, 1e-4, 1e-4)})};
     run_init(run, inp, kinetics_db());
     h = pri("h+"), na = pri("na+"), ca = pri("ca+2"), cl = pri("cl-"), si = pri("sio2(aq)"), w = pri("h2o");
     ASSERT_EQ(chemsys.nmkin, 4);
@@ -163,8 +169,9 @@ struct Laws : ::testing::Test {
     KPriPri dtdc;
     double pH = 0;
     cs_cp(cs, U2, dtdc, b.gamp, b.gams, b.logk_aqx_t, cp, X, pH, b.lgamp, b.lgams);
-    cr_cp(1, iterch, b.tk, b.omega_kin, b.omega_dir, b.rate_kin, pm, dm, b.logk_minkin_t, b.area_kin, b.sswink_t,
-          rhs, jac, b.gamp, b.gams, cs, cp, X, BLOCKCHEM.sat_flips, BLOCKCHEM.sat_prev, b.tfac, b.lgamp);
+    cr_cp(1, iterch, b.tk, b.omega_kin, b.omega_dir, b.rate_kin, pm, dm, b.logk_minkin_t, b.area_kin,
+          b.sswink_t, rhs, jac, b.gamp, b.gams, cs, cp, X, BLOCKCHEM.sat_flips, BLOCKCHEM.sat_prev, b.tfac,
+          b.lgamp);
   }
   /// The saturation ratio of kinetic mineral k set to target through its log K.
   void set_omega(i64 k, double target) {
@@ -177,7 +184,8 @@ struct Laws : ::testing::Test {
     rates(b.cp, b.Xh2o);
     const KPriPri analytic = jac;
     KPriPri fd{};
-    central_differences(b.cp, b.Xh2o, [&](KPri& c, double X, KPri& out) { rates(c, X), out = rhs; }, fd);
+    central_differences(
+        b.cp, b.Xh2o, [&](KPri& c, double X, KPri& out) { rates(c, X), out = rhs; }, fd);
     rates(b.cp, b.Xh2o);
     return relative_gap(analytic, fd);
   }
@@ -213,7 +221,8 @@ TEST_F(Laws, PrecipitationVariants) {
   t.idep_p(QZ) = 5;
   t.idep_d(QZ) = 2, t.nmech_d(QZ) = 1, t.kmech_d(QZ, 1) = 1.0, t.nspmech_d(QZ, 1) = 0;
   set_omega(QZ, 3.0);
-  EXPECT_NEAR(b.rate_kin(QZ), -kdis / std::pow(10.0, b.logk_minkin_t(QZ)) * 10.0 * 2.0, 1e-9 * std::fabs(b.rate_kin(QZ)));
+  EXPECT_NEAR(b.rate_kin(QZ), -kdis / std::pow(10.0, b.logk_minkin_t(QZ)) * 10.0 * 2.0,
+              1e-9 * std::fabs(b.rate_kin(QZ)));
   // iplaw 1: -kappa A (x - 1/x^2)
   t.idep_p(QZ) = 0, t.iplaw_p(QZ) = 1, t.theta_p(QZ) = 1.5;
   rates(b.cp, b.Xh2o);
@@ -264,7 +273,8 @@ TEST_F(Laws, SolidSolutions) {
   // the ratio of the solid solution from the members' own ratios
   KMin own{}, dir{};
   cr_cp_init(own, dir, b.logk_minkin_t, b.cp, b.lgamp);
-  const double oss = std::exp(0.7 * (std::log(own(SNA)) - std::log(0.7)) + 0.3 * (std::log(own(SCA)) - std::log(0.3)));
+  const double oss =
+      std::exp(0.7 * (std::log(own(SNA)) - std::log(0.7)) + 0.3 * (std::log(own(SCA)) - std::log(0.3)));
   ASSERT_LT(oss, 1.0);
   EXPECT_NEAR(b.omega_dir(SNA), oss, 1e-12 * oss);
   EXPECT_NEAR(b.omega_kin(SCA), oss, 1e-12 * oss) << "below 1 both ratios are the solid solution's";
@@ -333,10 +343,14 @@ TEST_F(Laws, TheDerivativesAreThoseOfTheSourcesInEveryBranch) {
   ChemSys& s = chemsys;
   const JacCase cases[] = {
       {"plain laws", {QZ, PO, SNA, SCA}, [](Laws&) {}},
-      {"form 1 with exponents", {QZ},
+      {"form 1 with exponents",
+       {QZ},
        [&](Laws& L) { t.theta_d(QZ) = 0.7, t.eta_d(QZ) = 1.6, L.set_omega(QZ, 0.3); }},
-      {"form 2", {QZ}, [&](Laws& L) { s.ikin(QZ) = 2, t.theta_d(QZ) = 1.5, t.eta_d(QZ) = 0.8, L.set_omega(QZ, 0.3); }},
-      {"mechanisms: activity powers of a primary and a secondary species", {QZ},
+      {"form 2",
+       {QZ},
+       [&](Laws& L) { s.ikin(QZ) = 2, t.theta_d(QZ) = 1.5, t.eta_d(QZ) = 0.8, L.set_omega(QZ, 0.3); }},
+      {"mechanisms: activity powers of a primary and a secondary species",
+       {QZ},
        [&](Laws& L) {
          t.idep_d(QZ) = 2, t.nmech_d(QZ) = 2;
          t.kmech_d(QZ, 1) = 1e-12, t.eamech_d(QZ, 1) = 30.0, t.nspmech_d(QZ, 1) = 1;
@@ -346,7 +360,8 @@ TEST_F(Laws, TheDerivativesAreThoseOfTheSourcesInEveryBranch) {
          t.ispmech_d(QZ, 2, 2) = L.ca, t.expmech_d(QZ, 2, 2) = -0.2;
          L.set_omega(QZ, 0.4);
        }},
-      {"mechanisms: K/(K + C)", {QZ},
+      {"mechanisms: K/(K + C)",
+       {QZ},
        [&](Laws& L) {
          t.idep_d(QZ) = 3, t.nmech_d(QZ) = 1;
          t.kmech_d(QZ, 1) = 1e-12, t.nspmech_d(QZ, 1) = 2;
@@ -355,25 +370,30 @@ TEST_F(Laws, TheDerivativesAreThoseOfTheSourcesInEveryBranch) {
        }},
       {"pH factor, acid branch", {PO}, [](Laws& L) { L.b.cp(L.h) = 1e-3; }},
       {"pH factor, basic branch", {PO}, [](Laws& L) { L.b.cp(L.h) = 1e-11; }},
-      {"precipitation form 1 with exponents", {QZ},
+      {"precipitation form 1 with exponents",
+       {QZ},
        [&](Laws& L) {
          s.idispre(QZ) = 3, t.rk25_p(QZ) = 2e-14, t.eta_p(QZ) = 1.7, t.theta_p(QZ) = 1.3;
          L.b.sswink_t(QZ) = 0.5;
          L.set_omega(QZ, 4.0);
        }},
-      {"precipitation form 2", {QZ},
+      {"precipitation form 2",
+       {QZ},
        [&](Laws& L) {
          s.idispre(QZ) = 3, s.ikin(QZ) = 2, t.rk25_p(QZ) = 2e-14, t.eta_p(QZ) = 0.6, t.theta_p(QZ) = 1.4;
          L.set_omega(QZ, 3.0);
        }},
-      {"precipitation law 1", {QZ},
+      {"precipitation law 1",
+       {QZ},
        [&](Laws& L) {
          s.idispre(QZ) = 3, t.rk25_p(QZ) = 2e-14, t.iplaw_p(QZ) = 1, t.theta_p(QZ) = 1.2;
          L.set_omega(QZ, 2.0);
        }},
-      {"precipitation constant from dissolution", {QZ},
+      {"precipitation constant from dissolution",
+       {QZ},
        [&](Laws& L) { s.idispre(QZ) = 3, t.idep_p(QZ) = 5, L.set_omega(QZ, 2.0); }},
-      {"precipitation with a pH factor and mechanisms", {QZ, PO},
+      {"precipitation with a pH factor and mechanisms",
+       {QZ, PO},
        [&](Laws& L) {
          t.idep_p(PO) = 1, t.pterm_p(PO, 1) = 1e-5, t.pterm_p(PO, 2) = 0.4;
          t.pterm_p(PO, 3) = 1e-12, t.pterm_p(PO, 4) = 0.1;
@@ -383,14 +403,17 @@ TEST_F(Laws, TheDerivativesAreThoseOfTheSourcesInEveryBranch) {
          t.ispmech_p(QZ, 1, 1) = L.na, t.expmech_p(QZ, 1, 1) = 0.8, s.idispre(QZ) = 3;
          L.set_omega(QZ, 2.5);
        }},
-      {"solid solution present, dissolving", {SNA, SCA},
+      {"solid solution present, dissolving",
+       {SNA, SCA},
        [](Laws&) { BLOCKCHEM.ss_xfrac(1, SNA) = 0.7, BLOCKCHEM.ss_xfrac(1, SCA) = 0.3; }},
-      {"solid solution present, precipitating", {SNA, SCA},
+      {"solid solution present, precipitating",
+       {SNA, SCA},
        [](Laws& L) {
          BLOCKCHEM.ss_xfrac(1, SNA) = 0.6, BLOCKCHEM.ss_xfrac(1, SCA) = 0.4;
          L.b.logk_minkin_t(SNA) = -6.0, L.b.logk_minkin_t(SCA) = -9.0;
        }},
-      {"solid solution absent", {SNA, SCA},
+      {"solid solution absent",
+       {SNA, SCA},
        [](Laws& L) {
          BLOCKCHEM.kin_avail(1, SNA) = BLOCKCHEM.kin_avail(1, SCA) = 0.0;
          L.b.logk_minkin_t(SNA) = -3.0, L.b.logk_minkin_t(SCA) = -9.0;

@@ -40,17 +40,23 @@ struct AqKin : ::testing::Test {
   }
   KPri rx{};
   /// The sources at the block state, with the temperature T for the cardinal law.
-  void sources(double T = 25.0) { cr_cp_rx(b.gamp, b.gams, b.cs, b.caq, b.U2, rx, b.cp, b.Xh2o, b.sl, b.tfac, T); }
+  void sources(double T = 25.0) {
+    cr_cp_rx(b.gamp, b.gams, b.cs, b.caq, b.U2, rx, b.cp, b.Xh2o, b.sl, b.tfac, T);
+  }
 };
 
 /// One reaction a(aq) -> b(aq): components, equilibrium factor, one mechanism of constant k
 /// with the given product, Monod and inhibition records.
-std::string reaction(const std::string& eq, double k, const std::string& prod = "0", const std::string& monod = "0",
-                     const std::string& inhib = "0", int model = 1) {
+std::string reaction(const std::string& eq, double k, const std::string& prod = "0",
+                     const std::string& monod = "0", const std::string& inhib = "0", int model = 1) {
   std::ostringstream s;
   s.precision(17);
-  s << "1\n1\n2 -1.0 'a(aq)' 1.0 'b(aq)' " << eq << "\n" << model << " 1\n" << k << "\n"
-    << prod << "\n" << monod << "\n" << inhib << "\n*\n";
+  s << "1\n1\n2 -1.0 'a(aq)' 1.0 'b(aq)' " << eq << "\n"
+    << model << " 1\n"
+    << k << "\n"
+    << prod << "\n"
+    << monod << "\n"
+    << inhib << "\n*\n";
   return s.str();
 }
 
@@ -96,7 +102,8 @@ TEST_F(AqKin, ProductMonodInhibitionAndCompetitiveTerms) {
   EXPECT_NEAR(inhib, ko("aq_inhib_factor"), 1e-9);
   EXPECT_NEAR(rx(bb) / b.Xh2o, 1e-6 * b.cp(a) * monod * inhib, 1e-12 * rx(bb));
   // a Monod count of -1: competitive lists A (a, b) and B (empty) instead of Monod terms
-  load("1\n1\n2 -1.0 'a(aq)' 1.0 'b(aq)'\n1 1\n1.0e-6\n0\n-1\n0\n2 'a(aq)' 2 1.0e-4 'b(aq)' 2 4.0e-4\n0\n*\n");
+  load(
+      "1\n1\n2 -1.0 'a(aq)' 1.0 'b(aq)'\n1 1\n1.0e-6\n0\n-1\n0\n2 'a(aq)' 2 1.0e-4 'b(aq)' 2 4.0e-4\n0\n*\n");
   sources();
   const double hA = (b.cp(a) / 1e-4) / (1.0 + b.cp(a) / 1e-4 + b.cp(bb) / 4e-4);
   EXPECT_NEAR(rx(bb) / b.Xh2o, 1e-6 * hA, 1e-12 * rx(bb)) << "h_B = 1 for an empty list";
@@ -142,11 +149,12 @@ TEST_F(AqKin, TheFirstComponentIsNotUsedBeyondWhatTheWaterHolds) {
 }
 
 TEST_F(AqKin, TheDerivativesAreThoseOfTheSourcesAndTheStateIsLeftAsItWas) {
-  load("2\n"
-       "1\n2 -1.0 'a(aq)' 1.0 'b(aq)' 1 -0.2 1.0\n1 2\n1.0e-6\n2 'a(aq)' 1 1.0 'oh-' 1 0.3\n"
-       "1 'b(aq)' 2 5.0e-4\n1 'h+' 1 1.0e-7\n-1\n3.0e-9 20.0\n1 'na+' 3 1.0\n-1\n0\n"
-       "2 'a(aq)' 2 1.0e-4 'h+' 1 1.0e-6\n1 'b(aq)' 2 2.0e-3\n"
-       "2\n3 -1.0 'b(aq)' 1.0 'h+' 1.0 'cl-' 3 1.0 0.5\n1 1\n2.0e-8\n1 'b(aq)' 2 1.0\n0\n0\n*\n");
+  load(
+      "2\n"
+      "1\n2 -1.0 'a(aq)' 1.0 'b(aq)' 1 -0.2 1.0\n1 2\n1.0e-6\n2 'a(aq)' 1 1.0 'oh-' 1 0.3\n"
+      "1 'b(aq)' 2 5.0e-4\n1 'h+' 1 1.0e-7\n-1\n3.0e-9 20.0\n1 'na+' 3 1.0\n-1\n0\n"
+      "2 'a(aq)' 2 1.0e-4 'h+' 1 1.0e-6\n1 'b(aq)' 2 2.0e-3\n"
+      "2\n3 -1.0 'b(aq)' 1.0 'h+' 1.0 'cl-' 3 1.0 0.5\n1 1\n2.0e-8\n1 'b(aq)' 2 1.0\n0\n0\n*\n");
   sources();
   const KAqx cs0 = b.cs;
   const KPri U20 = b.U2;
@@ -162,24 +170,25 @@ TEST_F(AqKin, TheDerivativesAreThoseOfTheSourcesAndTheStateIsLeftAsItWas) {
   KPriPri analytic{}, fd{};
   for (i64 l = 1; l <= chemsys.npri; ++l)
     for (i64 i = 1; i <= chemsys.npri; ++i) analytic(i, l) = drx(i, l) * b.cp(l);
-  central_differences(b.cp, b.Xh2o,
-                      [&](KPri& c, double X, KPri& out) {
-                        KAqx cs = b.cs;
-                        KPri U2 = b.U2;
-                        KAq caq{};
-                        KPriPri dt{};
-                        double pH = 0;
-                        cs_cp(cs, U2, dt, b.gamp, b.gams, b.logk_aqx_t, c, X, pH, b.lgamp, b.lgams);
-                        cr_cp_rx(b.gamp, b.gams, cs, caq, U2, out, c, X, b.sl, b.tfac, 25.0);
-                      },
-                      fd, 1e-5);
+  central_differences(
+      b.cp, b.Xh2o,
+      [&](KPri& c, double X, KPri& out) {
+        KAqx cs = b.cs;
+        KPri U2 = b.U2;
+        KAq caq{};
+        KPriPri dt{};
+        double pH = 0;
+        cs_cp(cs, U2, dt, b.gamp, b.gams, b.logk_aqx_t, c, X, pH, b.lgamp, b.lgams);
+        cr_cp_rx(b.gamp, b.gams, cs, caq, U2, out, c, X, b.sl, b.tfac, 25.0);
+      },
+      fd, 1e-5);
   // the water's column is the derivative by its entry of cp (its activity), as the Part defines
   for (i64 i = 1; i <= chemsys.npri; ++i) analytic(i, w) = fd(i, w) = 0.0;
   EXPECT_LT(relative_gap(analytic, fd), 1e-5);
   // a species at 0 gets a finite column
   b.cp(bb) = 0.0;
-  dcr_dcp_rx(b.gamp, b.gams, b.cs, b.caq, b.U2, dtdc, rx, drx, b.logk_aqx_t, b.cp, b.Xh2o, b.sl, 25.0, b.pH, b.tfac,
-             b.lgamp, b.lgams);
+  dcr_dcp_rx(b.gamp, b.gams, b.cs, b.caq, b.U2, dtdc, rx, drx, b.logk_aqx_t, b.cp, b.Xh2o, b.sl, 25.0, b.pH,
+             b.tfac, b.lgamp, b.lgams);
   for (i64 i = 1; i <= chemsys.npri; ++i) EXPECT_TRUE(std::isfinite(drx(i, bb))) << i;
 }
 

@@ -32,7 +32,8 @@ struct Exchange : ::testing::Test {
     inp.primary = "'h2o' 0\n'h+' 0\n'na+' 0\n'ca+2' 0\n'la+3' 0\n'cl-' 0\n*\n";
     inp.gases = "*\n";
     inp.minerals = "*\n";
-    inp.exchange = "1 " + std::to_string(mod) + "\n'na+' 1 " + std::to_string(conv) + " 1.0\n" + species + "*\n";
+    inp.exchange =
+        "1 " + std::to_string(mod) + "\n'na+' 1 " + std::to_string(conv) + " 1.0\n" + species + "*\n";
     inp.waters = {};
     run_init(run, inp, kinetics_db());
     na = pri("na+"), ca = pri("ca+2"), la = pri("la+3");
@@ -122,7 +123,8 @@ TEST_F(Exchange, AMasterFractionOutsideZeroToOneStops) {
     }
   };
   EXPECT_STOPS(screen(1));
-  const std::string line = "\n\n\n      0.000E+00     0.000E+00     0.000E+00error or ambiguity in ion exchange calc.\n";
+  const std::string line =
+      "\n\n\n      0.000E+00     0.000E+00     0.000E+00error or ambiguity in ion exchange calc.\n";
   EXPECT_EQ(run.text("screen.txt"), line);
   EXPECT_STOPS(screen(6));
   EXPECT_EQ(run.text("screen.txt"), line) << "one message from six threads";
@@ -142,17 +144,18 @@ TEST_F(Exchange, TheDerivativesAreThoseOfTheExchangedCations) {
     KPriPri analytic{}, fd{};
     for (i64 l = 1; l <= chemsys.npri; ++l)
       for (i64 e = 1; e <= chemsys.nexc; ++e) analytic(chemsys.iexc_pri(e), l) = dx(e, l) * cp(l);
-    central_differences(cp, 1.0,
-                        [&](KPri& c, double, KPri& out) {
-                          KAq q = caq;
-                          for (i64 i = 1; i <= chemsys.npri; ++i) q(i) = c(i);
-                          KExc x{};
-                          double e = 0.0;
-                          cx_ct(x, q, gam, 0.1, 1.0, 0.1, 1.0, kex, e, 1.0, 0.1);
-                          for (i64 i = 1; i <= chemsys.npri; ++i) out(i) = 0.0;
-                          for (i64 k = 1; k <= chemsys.nexc; ++k) out(chemsys.iexc_pri(k)) = x(k);
-                        },
-                        fd, 1e-5);
+    central_differences(
+        cp, 1.0,
+        [&](KPri& c, double, KPri& out) {
+          KAq q = caq;
+          for (i64 i = 1; i <= chemsys.npri; ++i) q(i) = c(i);
+          KExc x{};
+          double e = 0.0;
+          cx_ct(x, q, gam, 0.1, 1.0, 0.1, 1.0, kex, e, 1.0, 0.1);
+          for (i64 i = 1; i <= chemsys.npri; ++i) out(i) = 0.0;
+          for (i64 k = 1; k <= chemsys.nexc; ++k) out(chemsys.iexc_pri(k)) = x(k);
+        },
+        fd, 1e-5);
     EXPECT_LT(relative_gap(analytic, fd), 2e-5) << "convention " << conv;
     EXPECT_EQ(cp(na), 0.01) << "the molalities are set back";
   }
@@ -178,7 +181,9 @@ TEST_F(Exchange, TheModelsConditionsAreCheckedOnceAtInput) {
   EXPECT_TRUE(run.has("runlog.out", msg));
   inp.exchange = "2 1\n'na+' 1 1 1.0 1.0\n'ca+2' 0 1 0.5 0.0\n*\n";
   EXPECT_STOPS(run_init(run, inp, kinetics_db()));
-  EXPECT_TRUE(run.has("chemical.out", " Error: the selectivity of the exchanged species ca+2                 on site 2 must be above 0 - stop\n"));
+  EXPECT_TRUE(run.has(
+      "chemical.out",
+      " Error: the selectivity of the exchanged species ca+2                 on site 2 must be above 0 - stop\n"));
 }
 
 }  // namespace

@@ -29,21 +29,24 @@ struct Reactions : ::testing::Test {
     controls(300, 1e-11, 1e-14);
     set_flow_state(NBLK);
     for (i64 n = 1; n <= NBLK; ++n) chemzones.IZAD(n) = chemzones.IZEX(n) = 1;
-    inp.primary = "'h2o' 0\n'h+' 0\n'na+' 0\n'ca+2' 0\n'cl-' 0\n'sio2(aq)' 0\n'a(aq)' 0\n'b(aq)' 0\n"
-                  "'>soh' 2 'surface1' 3.7e-6 1 1.06\n*\n";
+    inp.primary =
+        "'h2o' 0\n'h+' 0\n'na+' 0\n'ca+2' 0\n'cl-' 0\n'sio2(aq)' 0\n'a(aq)' 0\n'b(aq)' 0\n"
+        "'>soh' 2 'surface1' 3.7e-6 1 1.06\n*\n";
     inp.gases = "*\n";
     inp.minerals = "'quartz' 1 0 0 0\n1.0e-13 0 1.0 1.0 87.7 0 0 0\n*\n";
     inp.aqkin = "1\n1\n2 -1.0 'a(aq)' 1.0 'b(aq)'\n1 1\n2.0e-9\n0\n1 'a(aq)' 2 1.0e-4\n0\n*\n";
     inp.surface = "'>soh2+'\n'>so-'\n'>soca+'\n*\n";
     inp.exchange = "1 1\n'na+' 1 1 1.0\n'ca+2' 0 1 0.4\n*\n";
-    inp.waters = {water(1, 25.0, 1.0,
-                        {row("h2o", 1, 1.0, 1.0), row("h+", 3, 1e-7, 1e-7), row("na+", 1, 0.01, 0.01),
-                         row("ca+2", 1, 1e-3, 1e-3), row("cl-", 4, 0.012, 0.012), row("sio2(aq)", 1, 1e-5, 1e-5),
-                         row("a(aq)", 1, 1e-3, 1e-3), row("b(aq)", 1, 1e-8, 1e-8), row(">soh", 1, 1e-3, 1e-3)})};
+    inp.waters = {
+        water(1, 25.0, 1.0,
+              {row("h2o", 1, 1.0, 1.0), row("h+", 3, 1e-7, 1e-7), row("na+", 1, 0.01, 0.01),
+               row("ca+2", 1, 1e-3, 1e-3), row("cl-", 4, 0.012, 0.012), row("sio2(aq)", 1, 1e-5, 1e-5),
+               row("a(aq)", 1, 1e-3, 1e-3), row("b(aq)", 1, 1e-8, 1e-8), row(">soh", 1, 1e-3, 1e-3)})};
     inp.minzones = "1\n1\n'quartz' 0.3 1\n0.0 1.0 1\n*\n";
     inp.otherzones = "*\n*\n1\n1 1\n'>soh' 1 500.0\n*\n*\n1\n1 5.0\n";
     run_init(run, inp, kinetics_db());
-    so = pri(">soh"), si = pri("sio2(aq)"), a = pri("a(aq)"), bb = pri("b(aq)"), na = pri("na+"), ca = pri("ca+2");
+    so = pri(">soh"), si = pri("sio2(aq)"), a = pri("a(aq)"), bb = pri("b(aq)"), na = pri("na+"),
+    ca = pri("ca+2");
     STEPSTATE.DELTEX = 3.0e5;
   }
   /// Block n's solve prepared as the coupling step does it: its totals moved by a transport

@@ -36,15 +36,16 @@ struct SurfEquil : ::testing::Test {
     for (i64 k = 1; k <= n; ++k) chemzones.IZAD(k) = 1;
     std::ostringstream p;
     p.precision(17);
-    p << "'h2o' 0\n'h+' 0\n'na+' 0\n'cl-' 0\n'sio2(aq)' 0\n'>soh' 2 'surface1' " << ko("sf_site_dens") << " " << model
-      << (model == 1 ? " 1.06" : "") << "\n'>qoh' 2 'quartz' 5.0e-6 1 1.06\n*\n";
+    p << "'h2o' 0\n'h+' 0\n'na+' 0\n'cl-' 0\n'sio2(aq)' 0\n'>soh' 2 'surface1' " << ko("sf_site_dens") << " "
+      << model << (model == 1 ? " 1.06" : "") << "\n'>qoh' 2 'quartz' 5.0e-6 1 1.06\n*\n";
     inp.primary = p.str();
     inp.gases = "*\n";
     inp.minerals = "'quartz' 0 0 0 0\n0 0 0\n*\n";
     inp.surface = "'>soh2+'\n'>so-'\n'>qoh2+'\n'>qo-'\n*\n";
-    inp.waters = {water(1, 25.0, 1.0,
-                        {row("h2o", 1, 1.0, 1.0), row("h+", 3, ah, ah), row("na+", 1, 0.1, 0.1), row("cl-", 4, 0.1, 0.1),
-                         row("sio2(aq)", 1, 1e-4, 1e-4), row(">soh", 1, 1e-3, 1e-3), row(">qoh", 1, 1e-3, 1e-3)})};
+    inp.waters = {water(
+        1, 25.0, 1.0,
+        {row("h2o", 1, 1.0, 1.0), row("h+", 3, ah, ah), row("na+", 1, 0.1, 0.1), row("cl-", 4, 0.1, 0.1),
+         row("sio2(aq)", 1, 1e-4, 1e-4), row(">soh", 1, 1e-3, 1e-3), row(">qoh", 1, 1e-3, 1e-3)})};
     inp.minzones = "1\n1\n'quartz' 0.2 0\n*\n";
     inp.otherzones = "# gas\n*\n# perm\n*\n# adsorption zones\n1\n1 " + std::to_string(iequil) +
                      "\n'>soh' 1 1000.0\n'>qoh' 0 10.0\n*\n# Kd\n*\n# exchange\n*\n";
@@ -62,7 +63,8 @@ TEST_F(SurfEquil, ConstantCapacitanceAgainstTheOracle) {
   EXPECT_NEAR(b.psi_sf(1, 1), ko("sf_cc_y"), 1e-8);
   EXPECT_NEAR(b.cads(1, ads(">soh2+")), ko("sf_cc_soh2"), 1e-8 * ko("sf_cc_soh2"));
   EXPECT_NEAR(b.cads(1, ads(">so-")), ko("sf_cc_so"), 1e-8 * ko("sf_cc_so"));
-  EXPECT_NEAR(b.c(1, h), ah_before, 1e-13 * ah_before) << "IEQUIL 2: the aqueous species keep their concentrations";
+  EXPECT_NEAR(b.c(1, h), ah_before, 1e-13 * ah_before)
+      << "IEQUIL 2: the aqueous species keep their concentrations";
   // site balance per litre of liquid: (free + complexed) x the solved water amount = area x
   // site density x the flow's water amount (1 kg/L here)
   const double sites = b.c(1, so) + b.cads(1, ads(">soh2+")) + b.cads(1, ads(">so-"));
