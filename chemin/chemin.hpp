@@ -23,6 +23,10 @@ void init(Arr1<double, mmin>& mz_area, Arr1<double, mmin>& mz_par1, i64& itch_ma
           i64& avitch, Arr1<i64, MPRI>& icon_w);
 /// Turn the output name lists of solute.inp into indices of the chemical system.
 void prtindex();
+/// Liquid density rho [kg/m3] (1000 for 0 or above 2000) and water mass fraction s (1 minus the
+/// CO2 fraction when NK = 3, minus the NaCl fraction when the block holds liquid) of block n's
+/// liquid from its flow state (PAR).
+void block_liquid(i64 n, double& rho, double& s);
 
 /// Blank text from its first "!" to its end ("!" included); text without "!" is unchanged.
 void cut_comment(char* text, std::size_t len);

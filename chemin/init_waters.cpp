@@ -250,15 +250,6 @@ void speciate() {
   }
 }
 
-/// Liquid density [kg/m3] and water mass fraction of block n's liquid from its flow state.
-void block_liquid(i64 n, double& rho, double& s) {
-  rho = par_word(n, 1, IPLIQ, PW_DEN);
-  if (rho > 2000.0 || rho == 0.0) rho = 1000.0;
-  s = 1.0;
-  if (DIMS.NK == 3) s -= par_word(n, 1, IPLIQ, pw_mass(3));
-  if (FLOWCHEM.sl_chem(n) > 0.0) s -= par_word(n, 1, IPLIQ, pw_mass(2));
-}
-
 /// Initial water at position iw: the chemical state of every grid block it fills.
 void fill_blocks(i64 iw) {
   const ChemSys& s = chemsys;
@@ -288,6 +279,7 @@ void fill_blocks(i64 iw) {
     for (i64 i = 1; i <= npaq; ++i) b.cprev(n, i) = b.c(n, i);
     for (i64 j = 1; j <= s.naqx; ++j) b.cprev(n, npri + j) = b.c(n, npri + j);
     b.pH(n) = W.pH;
+    b.twat_blk(n) = W.T;
     b.ionstr(n) = W.ionstr;
     b.aw(n) = W.gamp(s.nw);
     for (i64 m = 1; m <= s.nmequ; ++m) b.si_blk(n, m) = W.si_min(m);
@@ -297,6 +289,14 @@ void fill_blocks(i64 iw) {
 }
 
 }  // namespace
+
+void block_liquid(i64 n, double& rho, double& s) {
+  rho = par_word(n, 1, IPLIQ, PW_DEN);
+  if (rho > 2000.0 || rho == 0.0) rho = 1000.0;
+  s = 1.0;
+  if (DIMS.NK == 3) s -= par_word(n, 1, IPLIQ, pw_mass(3));
+  if (FLOWCHEM.sl_chem(n) > 0.0) s -= par_word(n, 1, IPLIQ, pw_mass(2));
+}
 
 void read_water_block(i64& itch_max, i64& itch_last, i64& avitch, Arr1<i64, MPRI>& icon_w) {
   ChemSys& s = chemsys;

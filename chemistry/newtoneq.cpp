@@ -10,6 +10,7 @@
 
 #include "chemistry/formats.hpp"
 #include "chemistry/newton.hpp"
+#include "chemistry/kinetics.hpp"
 #include "chemistry/pending_chem.hpp"
 #include "common/blockchem.hpp"
 #include "common/chemsys.hpp"
@@ -173,10 +174,8 @@ bool update(NewtonBlock& b) {
   }
   for (i64 k = 1; k <= s.ngas_flag; ++k) b.cmg(s.igas_flag(k)) += w.step(s.npri + w.nm + k);
   const i64 r0 = s.npri + w.nm + s.ngas_flag;
-  for (i64 k = 1; k <= b.nsa; ++k) {
-    double& y = b.ypot(b.isa(k));
-    y = std::clamp(y + w.step(r0 + k), -0.1, 0.1);
-  }
+  // A surface's potential variable moves by at most 0.1 per iteration.
+  for (i64 k = 1; k <= b.nsa; ++k) b.ypot(b.isa(k)) += std::clamp(w.step(r0 + k), -0.1, 0.1);
   return used_up;
 }
 

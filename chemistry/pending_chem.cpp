@@ -26,8 +26,6 @@ namespace {
 
 }  // namespace
 
-void surfequil(Arr1<i64, MIWORK>&) {}
-
 void PITZ(const double&, const double&, const double&, const KAq&, KGam&, KAqx&, KGam&, KAqx&) {
   not_available(MSG_NO_PITZER);
 }
@@ -35,50 +33,6 @@ void PITZ_TRAN(const double&) { not_available(MSG_NO_PITZER); }
 void assign_high_PT(const double&, const double&, const double&, const double&, double&, double&, double&,
                     double&, KAqx&, KMin&, KGas&, KAds&, KMin&, KMin&, KMin&, KAqx&, KMin&, KMin&, KGas&) {
   not_available(MSG_NO_GRID_LOGK);
-}
-
-void cr_cp_init(KMin& omega_kin, KMin& omega_dir, const KMin& logk_minkin_t, const KPri& cp,
-                const KGam& lgamp) {
-  QV_VERSION(FMT_VERS_CR_CP_INIT);
-  const ChemSys& s = chemsys;
-  const RxTables& t = rxtables;
-  for (i64 k = 1; k <= s.nmkin; ++k) {
-    const i64 m = s.nmequ + k;
-    double L = 0.0;
-    for (i64 j = 1; j <= t.ncomp_min(m); ++j) {
-      const i64 i = t.icomp_min(m, j);
-      L += t.stq_min(m, j) * (std::log10(cp(i)) + lgamp(i));
-    }
-    omega_kin(k) = omega_dir(k) = std::pow(10.0, L - logk_minkin_t(k));
-  }
-}
-
-void cr_cp(const i64&, const i64&, const double&, KMin&, KMin&, KMin&, KMin&, KMin&, const KMin&, const KMin&,
-           const KMin&, KPri&, KPriPri&, const KGam&, const KAqx&, const KAqx&, const KPri&, const double&,
-           KBlkMinI&, KBlkMin&, const double&, const KGam&) {
-  not_available(MSG_NO_KINETICS);
-}
-void cx_ct(KExc&, const KAq&, const KAq&, const double&, const double&, const double&, const double&,
-           const KExc&, double&, const double&, const double&) {
-  not_available(MSG_NO_EXCHANGE);
-}
-void dcx_dcp(Arr2<double, MEXC, MPRI>&, KExc&, KAq&, const KAq&, KPri&, const double&, const double&,
-             const double&, const double&, const KExc&, double&, const double&, const double&) {
-  not_available(MSG_NO_EXCHANGE);
-}
-void cr_cp_rx(const KGam&, const KAqx&, const KAqx&, KAq&, const KPri&, KPri&, const KPri&, const double&,
-              const double&, const double&, const double&) {
-  not_available(MSG_NO_AQKIN);
-}
-void dcr_dcp_rx(const KGam&, const KAqx&, KAqx&, KAq&, KPri&, KPriPri&, const KPri&, KPriPri&, const KAqx&,
-                KPri&, const double&, const double&, const double&, double&, const double&, const KGam&,
-                const KAqx&) {
-  not_available(MSG_NO_AQKIN);
-}
-void admodel(const double&, const double&, const KGam&, const KAds&, KSurfMat&, KSurfMat&, KSurfMat&,
-             const KSurf&, KAds&, KAdsPri&, const KSurf&, KSurf&, const KPri&, const double&, const i64&,
-             const KSurfIdx&, const KAdsIdx&) {
-  not_available(MSG_NO_SURFACE);
 }
 
 void rsfarea(const i64&, KMin&, const double&, const double&) {}

@@ -15,6 +15,7 @@
 #include "common/chemsys.hpp"
 #include "common/solucontrol.hpp"
 #include "chemistry/pending_chem.hpp"
+#include "chemistry/surface.hpp"
 #include "chemout/chemout.hpp"
 #include "common/blockchem.hpp"
 #include "common/fileunits.hpp"

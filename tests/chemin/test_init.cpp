@@ -180,6 +180,7 @@ TEST_F(Init, EveryBlockReportsItsOwnReadError) {
       inp.title = inp.primary = inp.aqkin = inp.complexes = inp.minerals = inp.gases = inp.surface = inp.kd =
           inp.exchange = "";
       inp.rest = "# only comments\n";
+      inp.otherzones = "";
     }
     run.put("runlog.out", "");
     stops();

@@ -17,9 +17,11 @@
 #include "chemistry/block_solve.hpp"
 #include "chemistry/kernel.hpp"
 #include "common/blockchem.hpp"
+#include "common/couplework.hpp"
 #include "common/chemzones.hpp"
 #include "common/elemcopy.hpp"
 #include "common/flowchem.hpp"
+#include "common/flowres.hpp"
 #include "common/rocktab.hpp"
 #include "common/secpar.hpp"
 #include "common/stepstate.hpp"
@@ -27,11 +29,13 @@
 
 namespace kfix {
 
-/// A value of tests/chemistry/data/oracle.txt.
-inline double oracle(const std::string& key) {
-  static std::map<std::string, double> table = [] {
-    std::map<std::string, double> t;
-    std::ifstream f(testutil::source_path("tests/chemistry/data/oracle.txt"));
+/// A value of an oracle file of tests/chemistry/data ("key value" lines; oracle.txt of
+/// tools/oracles/speciation.py unless named).
+inline double oracle(const std::string& key, const std::string& file = "oracle.txt") {
+  static std::map<std::string, std::map<std::string, double>> tables;
+  auto& table = tables[file];
+  if (table.empty()) {
+    std::ifstream f(testutil::source_path("tests/chemistry/data/" + file));
     std::string line;
     while (std::getline(f, line)) {
       if (line.empty() || line[0] == '#') continue;
@@ -39,12 +43,11 @@ inline double oracle(const std::string& key) {
       std::string k;
       double v;
       s >> k >> v;
-      t[k] = v;
+      table[k] = v;
     }
-    return t;
-  }();
+  }
   auto it = table.find(key);
-  EXPECT_NE(it, table.end()) << "no oracle value " << key;
+  EXPECT_NE(it, table.end()) << "no oracle value " << key << " in " << file;
   return it == table.end() ? NAN : it->second;
 }
 
@@ -80,6 +83,18 @@ inline void clear_block(i64 n) {
   }
   b.pre0(n, mmin + 1) = 0.0;
   b.pH(n) = b.aw(n) = b.ionstr(n) = 0.0;
+  // the zones' state and the coupling step's values: no zones, one mineral per group
+  for (i64 m = 1; m <= mmin; ++m)
+    COUPLEWORK.ss_xfrac(n, m) = 1.0, COUPLEWORK.kin_avail(n, m) = b.sat_prev(n, m) = 0.0, b.sat_flips(n, m) = 0;
+  for (i64 g = 1; g <= mgas; ++g) b.cgas(n, g) = b.hgas_blk(n, g) = 0.0;
+  for (i64 a = 1; a <= mads; ++a) b.cads(n, a) = 0.0;
+  for (i64 j = 1; j <= MSURF; ++j) b.psi_sf(n, j) = b.ads_area_in(n, j) = 0.0;
+  for (i64 s = 1; s <= MXsites; ++s) {
+    b.cec(n, s) = 0.0;
+    for (i64 e = 1; e <= MEXC; ++e) b.xexc(n, s, e) = 0.0;
+  }
+  b.iequil_blk(n) = b.perm_law(n) = 0;
+  b.perm_a(n) = b.perm_b(n) = b.twat_blk(n) = b.phisl(n) = 0.0;
 }
 
 /// The flow state of n grid blocks at T [deg C]: liquid of 1000 kg/m3 without NaCl or CO2,
@@ -105,12 +120,15 @@ inline void set_flow_state(int n, double T = 25.0, int nrock1 = -1) {
     FLOWCHEM.tc_chem(b) = T, FLOWCHEM.tk_chem(b) = T + 273.15;
     ELEMTAB.TREF(b) = T;
     ELEMTAB.PHI(b) = 0.3;
+    ELEMTAB.PREF(b) = 1.0e5;
+    FLOWRES.FACAREA(b) = 1.0;
     ELEMTAB.EMAT(b) = (nrock1 < 0 || b <= nrock1) ? 1 : 2;
     ELEMCOPY.rho_solid(b) = 2.65;
     BLOCKCHEM.phit0(b) = 0.3;
     chemzones.IZIW(b) = 1;
     chemzones.IZMI(b) = 1;
     clear_block(b);
+    BLOCKCHEM.phisl(b) = 0.3;
   }
 }
 
@@ -138,24 +156,30 @@ struct Inp {
   std::string complexes = "*\n";
   std::string minerals = "'calcite' 0 0 0 0\n0.0 0.0 0.0\n*\n";
   std::string gases = "'co2(g)' 0\n*\n";
+  std::string aqkin = "*\n", surface = "*\n", kd = "*\n", exchange = "*\n";
   int niwat = 1, nbwat = 0;
   std::vector<std::string> waters;
   std::string minzones = "*\n";
+  std::string otherzones =
+      "# gas zones\n*\n# permeability zones\n*\n# adsorption zones\n*\n# Kd zones\n*\n# exchange zones\n*\n";
   std::string text() const {
     std::ostringstream s;
     s << "# kernel test\nA water of the kernel tests\n# primary species\n"
-      << primary << "# aqueous kinetics\n*\n"
-      << "# complexes\n"
+      << primary << "# aqueous kinetics\n"
+      << aqkin << "# complexes\n"
       << complexes << "# minerals\n"
       << minerals << "# gases\n"
-      << gases << "# surface complexes\n*\n# Kd and decay\n*\n# exchange\n*\n# waters\n";
+      << gases << "# surface complexes\n"
+      << surface << "# Kd and decay\n"
+      << kd << "# exchange\n"
+      << exchange << "# waters\n";
     if (waters.empty()) {
       s << "*\n";
     } else {
       s << niwat << " " << nbwat << "\n";
       for (const std::string& w : waters) s << "# a water\n" << w;
     }
-    s << "# mineral zones\n" << minzones;
+    s << "# mineral zones\n" << minzones << otherzones;
     return s.str();
   }
 };

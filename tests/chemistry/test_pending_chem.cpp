@@ -1,5 +1,5 @@
-/// The least forms of the services of later versions: the kinetic saturation ratios of a
-/// water, the electrical conductivity of a block, and the stops of the models not yet held.
+/// The least forms of the services of later versions: the electrical conductivity of a block
+/// and the stops of the models not yet held.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -34,51 +34,12 @@ TEST(PendingChem, ElectricalConductivityOfABlock) {
   EXPECT_EQ(BLOCKCHEM.econd(4), 0.0);
 }
 
-TEST(PendingChem, SaturationRatiosOfTheKineticMineralsOfAWater) {
-  chemtest::RunDir run("cr_cp_init");
-  ChemSys& s = chemsys;
-  s.npri = 2, s.nmequ = 1, s.nmkin = 1;
-  RxTables& t = rxtables;
-  t.ncomp_min(2) = 2;
-  t.icomp_min(2, 1) = 1, t.stq_min(2, 1) = 1.0;
-  t.icomp_min(2, 2) = 2, t.stq_min(2, 2) = -2.0;
-  KMin kin{}, dir{}, logk{};
-  logk(1) = -3.0;
-  KPri cp{};
-  cp(1) = 1e-2, cp(2) = 1e-3;
-  KGam lg{};
-  lg(1) = -0.1, lg(2) = -0.05;
-  cr_cp_init(kin, dir, logk, cp, lg);
-  const double L = (std::log10(1e-2) - 0.1) - 2.0 * (std::log10(1e-3) - 0.05);
-  EXPECT_NEAR(kin(1), std::pow(10.0, L + 3.0), 1e-9 * kin(1));
-  EXPECT_EQ(dir(1), kin(1));
-}
-
 TEST(PendingChem, ModelsOfLaterVersionsStopWithTheirName) {
   chemtest::RunDir run("pending");
   run.open_listings();
   KMin m{};
-  KPri p{};
-  KPriPri pp{};
-  KGam g{};
   KAqx a{};
-  static KBlkMinI flips;
-  static KBlkMin prev;
-  EXPECT_STOPS(cr_cp(1, 1, 298.15, m, m, m, m, m, m, m, m, p, pp, g, a, a, p, 1.0, flips, prev, 0.0, g));
-  EXPECT_TRUE(run.has("runlog.out", "Error: kinetic mineral rates are not available in this version - stop"));
-  KExc x{};
-  KAq q{};
-  double e = 0;
-  EXPECT_STOPS(cx_ct(x, q, q, 0.3, 1.0, 0.3, 1.0, x, e, 1.0, 1.0));
-  EXPECT_TRUE(run.has("runlog.out", "Error: cation exchange in a grid block is not available"));
-  KSurfMat sm{};
-  KAdsPri dc{};
   KAds ad{};
-  KSurf sf{};
-  KSurfIdx isa{};
-  KAdsIdx ksa{};
-  EXPECT_STOPS(admodel(298.15, 0.1, g, ad, sm, sm, sm, sf, ad, dc, sf, sf, p, 1.0, 0, isa, ksa));
-  EXPECT_TRUE(run.has("runlog.out", "Error: surface complexation is not available in this version - stop"));
   KGas gs{};
   double d = 0;
   EXPECT_STOPS(assign_high_PT(25, 298.15, 1, 1, d, d, d, d, a, m, gs, ad, m, m, m, a, m, m, gs));
