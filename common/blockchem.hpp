@@ -68,6 +68,11 @@ struct BlockChem {
   Arr2<double, MNEL, mmin> rate_blk;
   Arr2<double, MNEL, MDHRXN> dhrxn_blk;  ///< reaction enthalpies: complexes, minerals, gases [J/mol]
 
+  // ---- permeability-porosity zone of the block (chemistry input; 0, 0, 0 without a zone)
+  Arr1<i64, MNEL> perm_law;   ///< law of the permeability update (0: restore the run-start values)
+  Arr1<double, MNEL> perm_a;  ///< its first parameter
+  Arr1<double, MNEL> perm_b;  ///< its second parameter
+
   // ---- exchange and sorption
   Arr3<double, MNEL, MXsites, MEXC> xexc;  ///< exchanged amounts (block, site, exchanged species)
   Arr2<double, MNEL, MXsites> cec;   ///< cation exchange capacity per site (as the chemistry input gives it)

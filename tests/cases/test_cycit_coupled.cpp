@@ -37,8 +37,9 @@ bool operator==(const Call& a, const Call& b) { return a.kcyc == b.kcyc && a.in 
 std::ostream& operator<<(std::ostream& o, const Call& c) { return o << "(" << c.kcyc << "," << c.in << ")"; }
 
 TEST(CycitChemistry, ModesNeedingTheChemistryStopInThisBuild) {
-  // Modes 0 and 4 need the chemistry of the grid blocks; 1, 3 and 5 the waters of
-  // chemical.inp, which the chemistry input does not read yet; mode 2 runs.
+  // The chemistry of the grid blocks is part of the program; every mode with chemistry
+  // input (0, 1, 3, 4, 5) needs the zones of chemical.inp after the mineral zones, which the
+  // chemistry input does not read yet; mode 2 runs.
   const std::string basic = testutil::slurp(testutil::source_path("tests/cases/main_basic/flow.inp"));
   for (int mode : {0, 1, 3, 4, 5, 2}) {
     std::string s = basic;
@@ -49,25 +50,19 @@ TEST(CycitChemistry, ModesNeedingTheChemistryStopInThisBuild) {
     const int status = testutil::run_program(d);
     std::string out = testutil::slurp(d + "/flow.out"), console = testutil::slurp(d + "/console.txt");
     char msg[128];
-    if (mode == 0 || mode == 4)
-      std::snprintf(
-          msg, sizeof msg,
-          "\n THE CHEMISTRY IS NOT AVAILABLE IN THIS BUILD: RUN MODE MOPR(1) =%2d NEEDS IT\n --- STOP EXECUTION ---\n",
-          mode);
-    else
-      std::snprintf(msg, sizeof msg,
-                    "\n THE WATERS OF chemical.inp ARE NOT READ IN THIS BUILD: RUN MODE MOPR(1) =%2d NEEDS THEM\n"
-                    " --- STOP EXECUTION ---\n",
-                    mode);
+    std::snprintf(msg, sizeof msg,
+                  "\n THE WATERS OF chemical.inp ARE NOT READ IN THIS BUILD: RUN MODE MOPR(1) =%2d NEEDS THEM\n"
+                  " --- STOP EXECUTION ---\n",
+                  mode);
     if (mode == 2) {
       EXPECT_EQ(status, 0) << "the flow-only mode runs";
-      EXPECT_FALSE(has(out, "NOT AVAILABLE"));
       EXPECT_FALSE(has(out, "NOT READ"));
       continue;
     }
     EXPECT_EQ(status, 1) << "mode " << mode;
     EXPECT_TRUE(has(out, msg)) << "mode " << mode;
     EXPECT_TRUE(has(console, msg)) << "mode " << mode;
+    EXPECT_FALSE(has(out, "NOT AVAILABLE")) << "the chemistry of the blocks is there";
     EXPECT_FALSE(has(out, "WRITE FILE *SAVE*")) << "before any step";
     EXPECT_FALSE(has(console, "performing simulation"));
   }
