@@ -15,6 +15,7 @@
 #include "common/elemcopy.hpp"
 #include "common/flowchem.hpp"
 #include "common/solucontrol.hpp"
+#include "coupling/flowview.hpp"
 #include "props/props.hpp"
 
 namespace {
@@ -198,6 +199,34 @@ TEST_F(Pass, ARewettedBlockSolvesToTheSameWater) {
   const ChemPassResult r = pass();
   ASSERT_EQ(r.nsolved, 1.0);
   EXPECT_NEAR(BLOCKCHEM.pH(1), ph0, 1e-8);
+}
+
+TEST_F(Pass, SurfaceFactorsPerKilogramOfWater) {
+  // F1 turns an area per m3 of medium into one per kg of water: 1000 rho[kg/L] phi kg of
+  // water per m3 (the same as rho[kg/m3] phi); F2 the solid fraction, F3 the exchange factor.
+  static BlockWork w;
+  load(1);
+  FLOWCHEM.dliq_chem(1) = 1.1;
+  ELEMCOPY.rho_solid(1) = 2.5;
+  ASSERT_TRUE(chem_block_prepare(1, w));
+  EXPECT_DOUBLE_EQ(w.F1 * 1100.0 * 0.3, 1.0);
+  EXPECT_DOUBLE_EQ(w.F2, 0.7);
+  EXPECT_DOUBLE_EQ(w.F3, 0.01 * 2.5 * 0.7);
+  // A fracture-matrix factor between 0 and the liquid saturation: per kg of water present.
+  FLOWCHEM.sl_chem(1) = 0.5;
+  COUPLEWORK.wcont(1) = 0.15;
+  AFRAC(1) = 0.2;
+  ASSERT_TRUE(chem_block_prepare(1, w));
+  EXPECT_DOUBLE_EQ(w.F1, 0.2 / (1100.0 * 0.15));
+  AFRAC(1) = 0.5;  // not below the saturation
+  ASSERT_TRUE(chem_block_prepare(1, w));
+  EXPECT_DOUBLE_EQ(w.F1, 1.0 / (1100.0 * 0.3));
+  // The monitored porosity is the kernel's, the surface factors keep the flow's.
+  soluctl.IPOROP = 2;
+  PHIMON(1) = 0.25;
+  ASSERT_TRUE(chem_block_prepare(1, w));
+  EXPECT_EQ(w.phi, 0.25);
+  EXPECT_DOUBLE_EQ(w.F2, 0.7);
 }
 
 TEST_F(Pass, ManyBlocksOnOneAndOnFourThreadsGiveTheSameState) {

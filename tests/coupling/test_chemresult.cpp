@@ -90,6 +90,28 @@ TEST_F(Results, AKineticMineralTakesOverItsEquilibriumTwin) {
   EXPECT_DOUBLE_EQ(B.pre(1, 2), 0.01);
 }
 
+TEST_F(Results, TheComputedAreaIsKeptApartFromTheZoneInput) {
+  // rsfarea reads the zone's input (rsa_zone) and the pass stores the computed area
+  // (area_blk): an unchanged block has the same area in steps 1 and 2.
+  kinetic_twin(cal);
+  chemsys.ikin_eqtwin(1) = 0;
+  BlockChem& B = BLOCKCHEM;
+  B.pre(1, 2) = B.preold(1, 2) = 0.5;
+  B.rsa_zone(1, 1) = 98.0;
+  B.imflg_blk(1, 1) = 0;
+  double area[2];
+  for (int step = 0; step < 2; ++step) {
+    ASSERT_TRUE(chem_block_prepare(1, w));
+    w.rate(1) = 0;
+    results();
+    area[step] = B.area_blk(1, 1);
+  }
+  EXPECT_GT(area[0], 0.0);
+  EXPECT_EQ(area[0], area[1]);
+  EXPECT_EQ(B.rsa_zone(1, 1), 98.0);
+  EXPECT_DOUBLE_EQ(area[0], w.F1 * B.vmol_blk(1, 2) * 0.5 * 98.0);
+}
+
 TEST_F(Results, GrainNumbersOfAKineticMineral) {
   kinetic_twin(cal);
   chemsys.ikin_eqtwin(1) = 0;
