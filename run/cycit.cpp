@@ -13,6 +13,8 @@
 
 #include "chemin/pending_chem.hpp"
 #include "common/chemsys.hpp"
+#include "common/chemzones.hpp"
+#include "common/couplework.hpp"
 #include "common/solucontrol.hpp"
 #include "chemistry/pending_chem.hpp"
 #include "chemout/chemout.hpp"
@@ -179,6 +181,9 @@ void read_chemistry_input() {
   C.AVITCH = 0;
   init(C.HETA, C.HETB, C.ITCH, C.ITCHMX, C.AVITCH, C.IWINIT);
   prtindex();
+  // The transport injects the speciated injection waters [mol per kg (litre) of water].
+  for (i64 w = 1; w <= chemsys.nbwat && w <= MBOUND; ++w)
+    for (i64 j = 1; j <= chemsys.npri; ++j) COUPLEWORK.ub(w, j) = chemzones.ctot_inj(w, j);
 }
 
 
