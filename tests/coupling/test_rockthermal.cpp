@@ -4,7 +4,16 @@
 
 #include <cmath>
 
+#include "common/blockchem.hpp"
+#include "common/chemprops.hpp"
+#include "common/chemsys.hpp"
+#include "common/dims.hpp"
 #include "common/elemcopy.hpp"
+#include "common/elemtab.hpp"
+#include "common/flowchem.hpp"
+#include "common/params.hpp"
+#include "common/rocktab.hpp"
+#include "run/cycit.hpp"
 #include "coupling/medium.hpp"
 
 namespace {
@@ -114,6 +123,40 @@ TEST_F(Thermal, MineralLaws) {
   min_heat();
   EXPECT_EQ(heat(1), 900.0);
   EXPECT_TRUE(std::isfinite(coef(1, 1)));
+}
+
+TEST(ThermalCalls, MineralLawsOverwriteTheDomainLawsWhereMineralsAre) {
+  // MOP(14) 3 runs both domain laws; MOPR(9) 3 then both mineral laws, in every element that
+  // holds minerals (element 1), while element 2 keeps the domain values.
+  DIMS.NEL = 2;
+  FLOWCHEM.nel = 2;
+  PARAMS.MOP(14) = 3;
+  OPTIONS.MOPR(9) = 3;
+  RockTab& R = ROCKTAB;
+  R.CPOPT(1) = 1, R.CPCO(1, 1) = 800, R.CPCO(2, 1) = R.CPCO(3, 1) = R.CPCO(4, 1) = 0;
+  R.KTHOPT(1) = 1, R.KTHCO(1, 1) = 350, R.KTHCO(2, 1) = 1, R.CWET(1) = 2.5;
+  ChemSys& S = chemsys;
+  S.nmin = 1;
+  chemprops.mw_min(1) = 100;
+  chemprops.cp_min_coef(1, 1) = 90;
+  chemprops.kth_min_coef(1, 1) = 0.25;
+  for (i64 n = 1; n <= 2; ++n) {
+    ELEMTAB.EMAT(n) = 1;
+    ELEMTAB.PHI(n) = BLOCKCHEM.phit0(n) = 0.2;
+    FLOWCHEM.tc_chem(n) = 0, FLOWCHEM.tk_chem(n) = 273.15;
+    BLOCKCHEM.pre(n, 1) = n == 1 ? 1.0 : 0.0;
+    BLOCKCHEM.vmol_blk(n, 1) = 0.05;
+  }
+  rock_thermal_laws(true);
+  EXPECT_DOUBLE_EQ(ELEMTAB.SPHEATE(1), 900.0) << "90 J/mol/K per 0.1 kg/mol";
+  EXPECT_DOUBLE_EQ(ELEMTAB.CWETE(1), 4.0);
+  EXPECT_DOUBLE_EQ(ELEMTAB.SPHEATE(2), 800.0);
+  EXPECT_DOUBLE_EQ(ELEMTAB.CWETE(2), 2.0);
+  rock_thermal_laws(false);
+  EXPECT_DOUBLE_EQ(ELEMTAB.SPHEATE(1), 800.0) << "at the start of the run the domain laws only";
+  PARAMS.MOP(14) = 0;
+  OPTIONS.MOPR(9) = 0;
+  S.nmin = 0;
 }
 
 }  // namespace
