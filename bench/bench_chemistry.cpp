@@ -66,7 +66,8 @@ int physical_cores() {
   int pkg = 0;
   while (std::getline(f, line)) {
     if (line.rfind("physical id", 0) == 0) pkg = std::atoi(line.substr(line.find(':') + 1).c_str());
-    if (line.rfind("core id", 0) == 0) cores.insert({pkg, std::atoi(line.substr(line.find(':') + 1).c_str())});
+    if (line.rfind("core id", 0) == 0)
+      cores.insert({pkg, std::atoi(line.substr(line.find(':') + 1).c_str())});
   }
   return cores.empty() ? omp_get_num_procs() : static_cast<int>(cores.size());
 }
@@ -114,7 +115,8 @@ State save(i64 n) {
   for (i64 b = 1; b <= n; ++b) {
     for (i64 k = 1; k <= S.npri + S.naqx; ++k) s.c.push_back(BLOCKCHEM.c(b, k));
     for (i64 k = 1; k <= S.npri; ++k) s.ut.push_back(BLOCKCHEM.ut(b, k));
-    for (i64 m = 1; m <= S.nmin; ++m) s.pre.push_back(BLOCKCHEM.pre(b, m)), s.si.push_back(BLOCKCHEM.si_blk(b, m));
+    for (i64 m = 1; m <= S.nmin; ++m)
+      s.pre.push_back(BLOCKCHEM.pre(b, m)), s.si.push_back(BLOCKCHEM.si_blk(b, m));
   }
   return s;
 }
@@ -181,19 +183,21 @@ int main(int argc, char** argv) {
   const State s = save(n);
   const int all = omp_get_max_threads(), cores = physical_cores();
   measure(s, n, 1, 1);  // warm-up: version lines, pages of the tables
-  std::printf("Chemistry of all grid blocks (COUPLE_omp7): %lld blocks, calcite-CO2-NaCl, npri %lld, "
-              "naqx %lld; %d physical cores, %d threads available\n",
-              static_cast<long long>(n), static_cast<long long>(chemsys.npri),
-              static_cast<long long>(chemsys.naqx), cores, all);
-  std::printf("%8s %12s %9s %10s %9s %7s\n", "threads", "blocks/s", "speed-up", "efficiency", "mean its", "failed");
+  std::printf(
+      "Chemistry of all grid blocks (COUPLE_omp7): %lld blocks, calcite-CO2-NaCl, npri %lld, "
+      "naqx %lld; %d physical cores, %d threads available\n",
+      static_cast<long long>(n), static_cast<long long>(chemsys.npri), static_cast<long long>(chemsys.naqx),
+      cores, all);
+  std::printf("%8s %12s %9s %10s %9s %7s\n", "threads", "blocks/s", "speed-up", "efficiency", "mean its",
+              "failed");
   std::vector<int> counts = {1, 2, 4, 8};
   if (std::find(counts.begin(), counts.end(), all) == counts.end()) counts.push_back(all);
   double one = 0;
   for (int t : counts) {
     const Figures f = measure(s, n, t, reps);
     if (t == 1) one = f.per_s;
-    std::printf("%8d %12.0f %9.2f %10.2f %9.2f %7lld\n", t, f.per_s, f.per_s / one, f.per_s / one / t, f.iters,
-                static_cast<long long>(f.failed));
+    std::printf("%8d %12.0f %9.2f %10.2f %9.2f %7lld\n", t, f.per_s, f.per_s / one, f.per_s / one / t,
+                f.iters, static_cast<long long>(f.failed));
   }
   return 0;
 }

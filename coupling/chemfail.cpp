@@ -2,6 +2,7 @@
 /// the ionic-strength message, the speciation dumps and the convergence failures with the
 /// abort after the 51st failure of one pass. Sequences of records are written under
 /// PRTLOCK; the ionic-strength message is one record, written whole by the unit layer.
+#include "chemistry/formats.hpp"
 #include "chemout/chdump.hpp"
 #include "common/chemsys.hpp"
 #include "common/chemzones.hpp"
@@ -27,10 +28,10 @@ constexpr i64 MAX_FAILURES = 50;  ///< convergence failures of one pass that the
 void dump(BlockWork& w) {
   const double time = FLOWCHEM.TIMETOT;
   CHDUMP(w.iterch, w.ib, time, w.tc, w.si_eq.data(), w.qk.data(), w.rate.data(), w.pgas_w.data(),
-         w.si_gas.data(), w.rxaq.data(), w.gamp.data(), w.gams.data(), w.phig.data(), w.cs.data(), w.U2.data(),
-         w.cgas_w.data(), w.dmeq.data(), w.ut_blk.data(), w.cads_w.data(), w.psi_w.data(), w.cp.data(), w.P,
-         w.Xh2o, w.nsa, w.logk_aqx.data(), w.logk_mineq.data(), w.logk_gas.data(), w.logk_ads.data(),
-         w.logk_minkin.data());
+         w.si_gas.data(), w.rxaq.data(), w.gamp.data(), w.gams.data(), w.phig.data(), w.cs.data(),
+         w.U2.data(), w.cgas_w.data(), w.dmeq.data(), w.ut_blk.data(), w.cads_w.data(), w.psi_w.data(),
+         w.cp.data(), w.P, w.Xh2o, w.nsa, w.logk_aqx.data(), w.logk_mineq.data(), w.logk_gas.data(),
+         w.logk_ads.data(), w.logk_minkin.data());
 }
 
 /// The block is one of the chosen blocks of the time-series file.
@@ -49,11 +50,12 @@ void chem_block_debug(i64 i, const BlockWork& w) {
   PRTLOCK section;
   fio::write_list(u, {TXT_DBG_GRID});
   fio::write(u, FMT_DBG_BLOCK, {i});
-  fio::write_list(u, {TXT_DBG_CP});
-  fio::write(u, FMT_ROW5, {fio::Out::reals(w.cp.data(), S.npri)});
-  fio::write_list(u, {TXT_DBG_U2});
-  fio::write(u, FMT_ROW5, {fio::Out::reals(w.U2.data(), S.npri)});
-  fio::write_list(u, {TXT_DBG_CS});
+  // The labels of the kernel's own trace.
+  fio::write_list(u, {MSG_TRACE_CP});
+  fio::write(u, FMT_TRACE_5ES, {fio::Out::reals(w.cp.data(), S.npri)});
+  fio::write_list(u, {MSG_TRACE_U2});
+  fio::write(u, FMT_TRACE_5ES, {fio::Out::reals(w.U2.data(), S.npri)});
+  fio::write_list(u, {MSG_TRACE_CS});
   if (S.naqx > 0) fio::write(u, FMT_DBG_CS, {fio::Out::reals(w.cs.data(), S.naqx)});
 }
 

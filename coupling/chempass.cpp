@@ -7,6 +7,8 @@
 /// saturation ratios of the kinetic minerals and their areas, gases; the solve; the
 /// diagnostics (coupling/chemfail.cpp); the results (coupling/chemresult.cpp).
 /// The pass: blocks handed out on demand in shrinking chunks, per-thread sums combined once.
+#include "coupling/chempass.hpp"
+
 #include <omp.h>
 
 #include <algorithm>
@@ -25,7 +27,6 @@
 #include "common/params.hpp"
 #include "common/rxtables.hpp"
 #include "common/solucontrol.hpp"
-#include "coupling/chempass.hpp"
 #include "coupling/chemservices.hpp"
 #include "coupling/flowview.hpp"
 #include "props/props.hpp"
@@ -220,8 +221,8 @@ void chem_block(i64 i, BlockWork& w, ChemPassResult& part) {
 
 }  // namespace
 
-#pragma omp declare reduction(chempass : ChemPassResult : COUPLE_omp7_red(omp_out, omp_in)) \
-    initializer(omp_priv = ChemPassResult{})
+#pragma omp declare reduction(chempass:ChemPassResult \
+                              : COUPLE_omp7_red(omp_out, omp_in)) initializer(omp_priv = ChemPassResult{})
 
 bool chem_block_prepare(i64 i, BlockWork& w) {
   CoupleWork& W = COUPLEWORK;
@@ -253,10 +254,10 @@ void chem_block_solve(BlockWork& w) {
   BlockChem& B = BLOCKCHEM;
   newtoneq(w.iterch, w.ib, w.nonconv, w.tc, w.tk, w.dliq, w.agamma, w.bgamma, w.binacl, w.bil, w.ionstr,
            w.si_eq, w.qk, w.omega, w.rate, w.gamp, w.gams, w.phig, w.pgas_w, w.cs, w.dmeq, w.cads_w, w.si_gas,
-           w.rxaq, w.U2, B.sat_flips, B.sat_prev, w.xexc_w, w.cec_w, w.kex, w.cgas_w, w.logk_mineq, w.logk_aqx,
-           w.logk_gas, w.logk_ads, w.logk_minkin, w.sswin, w.sswink, w.ut_blk, w.area_ads, w.psi_w, w.cp,
-           w.Xh2o, w.pH, w.phi, w.wcont, w.sl, w.sg, w.nsa, w.isa, w.ksa, w.rtgas, w.area, w.F1, w.F2, w.F3,
-           w.vH, w.afrac, w.lgamp, w.lgams, w.wm, w.dgas, w.summ, w.sqrti, w.caq);
+           w.rxaq, w.U2, B.sat_flips, B.sat_prev, w.xexc_w, w.cec_w, w.kex, w.cgas_w, w.logk_mineq,
+           w.logk_aqx, w.logk_gas, w.logk_ads, w.logk_minkin, w.sswin, w.sswink, w.ut_blk, w.area_ads,
+           w.psi_w, w.cp, w.Xh2o, w.pH, w.phi, w.wcont, w.sl, w.sg, w.nsa, w.isa, w.ksa, w.rtgas, w.area,
+           w.F1, w.F2, w.F3, w.vH, w.afrac, w.lgamp, w.lgams, w.wm, w.dgas, w.summ, w.sqrti, w.caq);
 }
 
 void chem_pass_scalars() {

@@ -34,14 +34,14 @@ void COUPLE_omp7_red(ChemPassResult& out, const ChemPassResult& in);
 /// The kernel's arguments for one block and the constants of the block, as the pass
 /// prepares them (the names of the kernel argument list where they are its arguments).
 struct BlockWork {
-  i64 iterch, ib, nonconv;  ///< iterations, copy of the block index, non-convergence flag
-  double tc, tk, dliq;      ///< temperature [deg C], [K]; liquid density [kg/L]
+  i64 iterch, ib, nonconv;             ///< iterations, copy of the block index, non-convergence flag
+  double tc, tk, dliq;                 ///< temperature [deg C], [K]; liquid density [kg/L]
   double agamma, bgamma, binacl, bil;  ///< Debye-Hueckel parameters
   double ionstr;                       ///< ionic strength (kernel output)
-  KMin si_eq;       ///< saturation index of each equilibrium mineral
-  KMin qk;          ///< Q/K of each kinetic mineral after the solve
-  KMin omega;       ///< saturation ratio of each kinetic mineral (start value in)
-  KMin rate;        ///< rate of each kinetic mineral [mol/kg water/s], > 0 dissolving
+  KMin si_eq;                          ///< saturation index of each equilibrium mineral
+  KMin qk;                             ///< Q/K of each kinetic mineral after the solve
+  KMin omega;                          ///< saturation ratio of each kinetic mineral (start value in)
+  KMin rate;                           ///< rate of each kinetic mineral [mol/kg water/s], > 0 dissolving
   KGam gamp, lgamp;  ///< activity coefficients of the primary species (water: activity), log10
   KAqx gams, lgams;  ///< of the secondary species, log10
   KGas phig;         ///< fugacity coefficients
@@ -60,31 +60,31 @@ struct BlockWork {
   KAqx logk_aqx;
   KGas logk_gas;
   KAds logk_ads;
-  KAqx hrx_aqx;                 ///< reaction enthalpies [J/mol]
+  KAqx hrx_aqx;  ///< reaction enthalpies [J/mol]
   KMin hrx_mineq, hrx_minkin;
   KGas hrx_gas;
-  KPri ut_blk;                  ///< totals the kernel must satisfy
-  KSurf area_ads;               ///< sorption areas
-  KSurf psi_w;                  ///< surface potential terms
-  KPri cp;                      ///< primary species [mol/kg water]; water: kg water per L liquid
-  double Xh2o, pH;              ///< kg water per L liquid of the last iteration; pH
-  double phi, wcont, sl, sg;    ///< porosity seen by the chemistry, water content, saturations
-  i64 nsa;                      ///< active sorption surfaces (surface flag)
+  KPri ut_blk;                ///< totals the kernel must satisfy
+  KSurf area_ads;             ///< sorption areas
+  KSurf psi_w;                ///< surface potential terms
+  KPri cp;                    ///< primary species [mol/kg water]; water: kg water per L liquid
+  double Xh2o, pH;            ///< kg water per L liquid of the last iteration; pH
+  double phi, wcont, sl, sg;  ///< porosity seen by the chemistry, water content, saturations
+  i64 nsa;                    ///< active sorption surfaces (surface flag)
   KSurfIdx isa;
   KAdsIdx ksa;
-  double rtgas;                 ///< gas pressure-volume term [bar L/mol]
-  KMin area;                    ///< reactive surface of each kinetic mineral
-  double F1, F2, F3;            ///< area per medium volume to per kg water; solid fraction; exchange factor
-  double vH;                    ///< (1/TK - 1/298.15) / 0.0083144
-  double afrac;                 ///< fracture-matrix area factor
-  double wm;                    ///< kg water per L liquid before the solve
+  double rtgas;       ///< gas pressure-volume term [bar L/mol]
+  KMin area;          ///< reactive surface of each kinetic mineral
+  double F1, F2, F3;  ///< area per medium volume to per kg water; solid fraction; exchange factor
+  double vH;          ///< (1/TK - 1/298.15) / 0.0083144
+  double afrac;       ///< fracture-matrix area factor
+  double wm;          ///< kg water per L liquid before the solve
   KGasPri dgas;
   double summ, sqrti;
   KAq caq;
   // ---- constants of the pass
-  double P, Pr;   ///< block pressure and reference pressure of the log K correction [bar]
-  double rs;      ///< liquid saturation of the previous step over the present one
-  double Is;      ///< stoichiometric ionic strength of the transported totals [mol/kg]
+  double P, Pr;       ///< block pressure and reference pressure of the log K correction [bar]
+  double rs;          ///< liquid saturation of the previous step over the present one
+  double Is;          ///< stoichiometric ionic strength of the transported totals [mol/kg]
   double out1, out2;  ///< CO2 and water released by the mineral reactions [kg/m3 medium]
 };
 

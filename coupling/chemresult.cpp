@@ -156,7 +156,8 @@ void totals(i64 i) {
   const i64 npri = S.npri;
   for (i64 k = 1; k <= S.npaq; ++k) B.ctot(i, k) = B.c(i, k);
   for (i64 j = 1; j <= S.naqx; ++j)
-    for (i64 l = 1; l <= T.ncomp_aqx(j); ++l) B.ctot(i, T.icomp_aqx(j, l)) += T.stq_aqx(j, l) * B.c(i, npri + j);
+    for (i64 l = 1; l <= T.ncomp_aqx(j); ++l)
+      B.ctot(i, T.icomp_aqx(j, l)) += T.stq_aqx(j, l) * B.c(i, npri + j);
   if (S.nw > 0) B.ctot(i, S.nw) = H2O_MOL_PER_KG;
 }
 

@@ -59,7 +59,8 @@ void carried_in(i64 j, double smin) {
 }
 
 /// The salt minerals of dried block n from its available amounts a.
-void precipitate(i64 n, Arr1<double, MPRI>& a, Arr2<double, MNEL, MPRI>& dryres, Arr2<double, MNEL, mmin>& drymin) {
+void precipitate(i64 n, Arr1<double, MPRI>& a, Arr2<double, MNEL, MPRI>& dryres,
+                 Arr2<double, MNEL, mmin>& drymin) {
   const ChemSys& S = chemsys;
   const RxTables& T = rxtables;
   for (i64 s = 1; s <= S.nsalt; ++s) {

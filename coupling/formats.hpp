@@ -96,9 +96,6 @@ inline constexpr std::string_view FMT_PERMEATE_ROW = "(3E14.6,1X)";
 // ---- chemistry of the grid blocks (runlog.out and the screen)
 inline constexpr std::string_view TXT_DBG_GRID = "grid block";
 inline constexpr std::string_view FMT_DBG_BLOCK = "(I5)";
-inline constexpr std::string_view TXT_DBG_CP = "        --- cp ----  ";
-inline constexpr std::string_view TXT_DBG_U2 = "        --- U2 ----  ";
-inline constexpr std::string_view TXT_DBG_CS = "        --- cs ----  ";
 inline constexpr std::string_view FMT_DBG_CS = "(ES12.4)";
 inline constexpr std::string_view FMT_IONIC_LIMIT = "(A5,2X,A4,ES10.3,2X,A10)";
 inline constexpr std::string_view TXT_IONIC_IS = "IS= ";

@@ -63,12 +63,13 @@ void RKTHCOND(i64 nel, const Arr1<i64, MNEL>& EMAT, const Arr1<i64, MNROCK>& KTH
 /// SPHEATE only when positive.
 void MINHEATCAP(i64 nel, i64 nmin, const Arr1<double, mmin>& mw_min, const Arr2<double, mmin, 4>& cp_min_coef,
                 Arr2<double, MNEL, mmin>& cp_min_blk, const Arr2<double, MNEL, mmin>& pre,
-                const Arr1<double, MNEL>& tk_chem, Arr1<double, MNEL>& SPHEATE, Arr2<double, MNEL, 4>& CPCOEFEL);
+                const Arr1<double, MNEL>& tk_chem, Arr1<double, MNEL>& SPHEATE,
+                Arr2<double, MNEL, 4>& CPCOEFEL);
 /// Wet-rock conductivity CWETE from the volume-weighted geometric mean of the mineral
 /// conductivities 1/(a + bT) (volumes pre vmol_blk), times g^(phit0 - PHI); vmol_min (the
 /// database molar volumes) is part of the argument list and not read. Only finite positive
 /// values are written.
-void MINTHCOND(i64 nel, i64 nmin, const Arr1<double, MNEL>& tk_chem, const Arr2<double, mmin, 2>& kth_min_coef,
-               const Arr1<double, mmin>& vmol_min, const Arr2<double, MNEL, mmin>& pre,
-               const Arr2<double, MNEL, mmin>& vmol_blk, const Arr1<double, MNEL>& phit0,
-               const Arr1<double, MNEL>& PHI, Arr1<double, MNEL>& CWETE);
+void MINTHCOND(i64 nel, i64 nmin, const Arr1<double, MNEL>& tk_chem,
+               const Arr2<double, mmin, 2>& kth_min_coef, const Arr1<double, mmin>& vmol_min,
+               const Arr2<double, MNEL, mmin>& pre, const Arr2<double, MNEL, mmin>& vmol_blk,
+               const Arr1<double, MNEL>& phit0, const Arr1<double, MNEL>& PHI, Arr1<double, MNEL>& CWETE);

@@ -18,8 +18,8 @@ using namespace cpl_fmt;
 
 namespace {
 
-constexpr double KMIN = 1e-80;           ///< smallest permeability a law writes [m2]
-constexpr i64 MIN_PERM_PARALLEL = 20;    ///< blocks from which the loop runs in parallel
+constexpr double KMIN = 1e-80;         ///< smallest permeability a law writes [m2]
+constexpr i64 MIN_PERM_PARALLEL = 20;  ///< blocks from which the loop runs in parallel
 constexpr i64 NLAWS = 6;
 constexpr double THIRD = 0.333333333333333;
 
@@ -70,7 +70,8 @@ void throats(i64 n, double phi, double phi0, double a, double b) {
     const double h = d0 / 2;
     // A negative bracket has no real root: E has no value and the throat stays D0.
     const double r = std::pow((phi0 - 9.42477796076938 * b * h * h) / b15 * 0.238732414637843, THIRD);
-    const double e = 9.42477796076938 * b * d0 + 12.5663706143592 * b15 * r * r - 18.8495559215388 * b15 * h * h;
+    const double e =
+        9.42477796076938 * b * d0 + 12.5663706143592 * b15 * r * r - 18.8495559215388 * b15 * h * h;
     const double dd = e > 0 ? d0 + (phi - phi0) / e : d0;
     put(d, n, dd > 0 ? std::max(c * std::pow(dd, 4), KMIN) : KMIN);
   }

@@ -37,7 +37,8 @@ void swelling_minerals(MineralMask& sw) {
 
 /// Swelling of block n by the critical ionic strength Ic and largest fraction Smax of its
 /// own rock domain; no swelling where the domain's values give none (Ic <= 0, Smax >= 1).
-void swell_block(i64 n, const MineralMask& sw, Arr1<double, MNEL>& ionstr_sw, Arr2<double, MNEL, MSWMIN>& swfrac) {
+void swell_block(i64 n, const MineralMask& sw, Arr1<double, MNEL>& ionstr_sw,
+                 Arr2<double, MNEL, MSWMIN>& swfrac) {
   const BlockChem& B = BLOCKCHEM;
   const i64 d = ELEMTAB.EMAT(n);
   const double ic = ROCKTAB.DROK(d), smax = ROCKTAB.POR(d), is = B.ionstr(n);
@@ -67,7 +68,8 @@ void porosity(i64 n, const MineralMask& out) {
 
 }  // namespace
 
-void phichg(const double*, Arr1<double, MNEL>& ionstr_sw, Arr2<double, MNEL, MSWMIN>& swfrac, double&, double&) {
+void phichg(const double*, Arr1<double, MNEL>& ionstr_sw, Arr2<double, MNEL, MSWMIN>& swfrac, double&,
+            double&) {
   QV_VERSION(FMT_VERS_PHICHG);
   const i64 nel = FLOWCHEM.nel;
   if (COUPLEWORK.swell_flag == 1) {

@@ -32,7 +32,9 @@ double domain_conductivity(i64 opt, double t, double c1, double c2, double c3, d
 }
 
 /// Heat capacity a + bT + c/T^2 + d/sqrt(T) at T [K].
-double heat_capacity(const double* c, double t) { return c[0] + c[1] * t + c[2] / (t * t) + c[3] / std::sqrt(t); }
+double heat_capacity(const double* c, double t) {
+  return c[0] + c[1] * t + c[2] / (t * t) + c[3] / std::sqrt(t);
+}
 
 }  // namespace
 
@@ -43,7 +45,8 @@ void RKTHCOND(i64 nel, const Arr1<i64, MNEL>& EMAT, const Arr1<i64, MNROCK>& KTH
 #pragma omp parallel for schedule(static, 10) if (nel >= MIN_THERMAL_PARALLEL)
   for (i64 n = 1; n <= nel; ++n) {
     const i64 j = EMAT(n);
-    const double k = domain_conductivity(KTHOPT(j), tc_chem(n), KTHCO(1, j), KTHCO(2, j), KTHCO(3, j), CWET(j));
+    const double k =
+        domain_conductivity(KTHOPT(j), tc_chem(n), KTHCO(1, j), KTHCO(2, j), KTHCO(3, j), CWET(j));
     if (k == 1) continue;
     const double v = porosity_corrected(k, phit0(n), PHI(n));
     if (positive(v)) CWETE(n) = v;
@@ -74,10 +77,10 @@ void RKHEATCAP(i64 nel, const Arr1<i64, MNEL>& EMAT, const Arr1<i64, MNROCK>& CP
   }
 }
 
-void MINTHCOND(i64 nel, i64 nmin, const Arr1<double, MNEL>& tk_chem, const Arr2<double, mmin, 2>& kth_min_coef,
-               const Arr1<double, mmin>&, const Arr2<double, MNEL, mmin>& pre,
-               const Arr2<double, MNEL, mmin>& vmol_blk, const Arr1<double, MNEL>& phit0,
-               const Arr1<double, MNEL>& PHI, Arr1<double, MNEL>& CWETE) {
+void MINTHCOND(i64 nel, i64 nmin, const Arr1<double, MNEL>& tk_chem,
+               const Arr2<double, mmin, 2>& kth_min_coef, const Arr1<double, mmin>&,
+               const Arr2<double, MNEL, mmin>& pre, const Arr2<double, MNEL, mmin>& vmol_blk,
+               const Arr1<double, MNEL>& phit0, const Arr1<double, MNEL>& PHI, Arr1<double, MNEL>& CWETE) {
 #pragma omp parallel for schedule(static, 10) if (nel >= MIN_THERMAL_PARALLEL)
   for (i64 n = 1; n <= nel; ++n) {
     double vol = 0;
@@ -97,7 +100,8 @@ void MINTHCOND(i64 nel, i64 nmin, const Arr1<double, MNEL>& tk_chem, const Arr2<
 
 void MINHEATCAP(i64 nel, i64 nmin, const Arr1<double, mmin>& mw_min, const Arr2<double, mmin, 4>& cp_min_coef,
                 Arr2<double, MNEL, mmin>& cp_min_blk, const Arr2<double, MNEL, mmin>& pre,
-                const Arr1<double, MNEL>& tk_chem, Arr1<double, MNEL>& SPHEATE, Arr2<double, MNEL, 4>& CPCOEFEL) {
+                const Arr1<double, MNEL>& tk_chem, Arr1<double, MNEL>& SPHEATE,
+                Arr2<double, MNEL, 4>& CPCOEFEL) {
 #pragma omp parallel for schedule(static, 10) if (nel >= MIN_THERMAL_PARALLEL)
   for (i64 n = 1; n <= nel; ++n) {
     double total = 0;

@@ -15,9 +15,9 @@ using namespace cpl_fmt;
 
 namespace {
 
-constexpr double VF_SEED = 1e-15;            ///< seed volume fraction when the input gives 0
-constexpr double HALF_PI = 1.5707963268;     ///< pi/2 of the grain term, as the program holds it
-constexpr double GRAIN_SHARE = 0.125;        ///< volume share of the grain term
+constexpr double VF_SEED = 1e-15;         ///< seed volume fraction when the input gives 0
+constexpr double HALF_PI = 1.5707963268;  ///< pi/2 of the grain term, as the program holds it
+constexpr double GRAIN_SHARE = 0.125;     ///< volume share of the grain term
 
 /// Area of kinetic mineral k (mineral m) of block n before the groups.
 double mineral_area(i64 n, i64 k, i64 m, double f1, double f2) {

@@ -16,7 +16,7 @@ using namespace cpl_fmt;
 
 namespace {
 
-constexpr double MW_H2O = 18.015;         ///< g/mol
+constexpr double MW_H2O = 18.015;       ///< g/mol
 constexpr double EVOL_BOUNDARY = 1e20;  ///< volumes at or above: fixed-state boundary [m3]
 
 /// Residual row of equation k of element n (rows of elements beyond NELA are written but
@@ -24,9 +24,9 @@ constexpr double EVOL_BOUNDARY = 1e20;  ///< volumes at or above: fixed-state bo
 inline double& row(i64 n, i64 k) { return JACOBIAN.R((n - 1) * DIMS.NEQ + k); }
 
 /// Moles of the component c (0: none) and of water released per kg of water over dt.
-void released(const double& dt, const i64& nmequ, const i64& nmkin, const i64& c, const i64& nw, const KMin& dm,
-              const Arr1<i64, mmin>& ncomp, const Arr2<i64, mmin, MPRI>& icomp, const KMin& rate,
-              const Arr2<double, mmin, MPRI>& stq, double& g, double& w) {
+void released(const double& dt, const i64& nmequ, const i64& nmkin, const i64& c, const i64& nw,
+              const KMin& dm, const Arr1<i64, mmin>& ncomp, const Arr2<i64, mmin, MPRI>& icomp,
+              const KMin& rate, const Arr2<double, mmin, MPRI>& stq, double& g, double& w) {
   g = w = 0;
   for (i64 m = 1; m <= nmequ; ++m)
     for (i64 r = 1; r <= ncomp(m); ++r) {
@@ -49,8 +49,8 @@ void released(const double& dt, const i64& nmequ, const i64& nmkin, const i64& c
 
 void rxsrc_gas(const double& dt, const double& f, const i64& nmequ, const i64& nmkin, const i64&, const i64&,
                const i64& igas, const i64& nw, const KMin& dm, const Arr1<i64, mmin>& ncomp_min,
-               const Arr2<i64, mmin, MPRI>& icomp_min, const KMin& rate, const Arr2<double, mmin, MPRI>& stq_min,
-               double& gas, double& h2o, const double& M) {
+               const Arr2<i64, mmin, MPRI>& icomp_min, const KMin& rate,
+               const Arr2<double, mmin, MPRI>& stq_min, double& gas, double& h2o, const double& M) {
   double g, w;
   released(dt, nmequ, nmkin, igas, nw, dm, ncomp_min, icomp_min, rate, stq_min, g, w);
   gas = g * f * M;
@@ -59,8 +59,8 @@ void rxsrc_gas(const double& dt, const double& f, const i64& nmequ, const i64& n
 
 void rxsrc_h2o(const double& dt, const double& f, const i64& nmequ, const i64& nmkin, const i64&, const i64&,
                const i64& nw, const KMin& dm, const Arr1<i64, mmin>& ncomp_min,
-               const Arr2<i64, mmin, MPRI>& icomp_min, const KMin& rate, const Arr2<double, mmin, MPRI>& stq_min,
-               double& h2o) {
+               const Arr2<i64, mmin, MPRI>& icomp_min, const KMin& rate,
+               const Arr2<double, mmin, MPRI>& stq_min, double& h2o) {
   double g, w;
   released(dt, nmequ, nmkin, 0, nw, dm, ncomp_min, icomp_min, rate, stq_min, g, w);
   h2o = f * w * MW_H2O;

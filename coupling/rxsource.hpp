@@ -20,8 +20,8 @@ void rxsrc_gas(const double& dt, const double& f, const i64& nmequ, const i64& n
 /// The water part of rxsrc_gas alone, for a flow module without a gas component.
 void rxsrc_h2o(const double& dt, const double& f, const i64& nmequ, const i64& nmkin, const i64& npri_cap,
                const i64& row, const i64& nw, const KMin& dm, const Arr1<i64, mmin>& ncomp_min,
-               const Arr2<i64, mmin, MPRI>& icomp_min, const KMin& rate, const Arr2<double, mmin, MPRI>& stq_min,
-               double& h2o);
+               const Arr2<i64, mmin, MPRI>& icomp_min, const KMin& rate,
+               const Arr2<double, mmin, MPRI>& stq_min, double& h2o);
 
 /// R of the CO2 component of every element 1..NEL -= rsrc_gas (IRXSRC > 0, CO2 module);
 /// with IRXSRC > 1 also R of water -= rsrc_h2o, unless the osmosis option (MOPR(25) 1) has

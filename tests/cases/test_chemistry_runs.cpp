@@ -237,11 +237,13 @@ TEST(ChemistryRuns, TheFiftyFirstFailureEndsTheRun) {
   const RunResult r = chemistry_run("chem-abort", c);
   EXPECT_EQ(r.status, 1);
   const std::string log = r.file("runlog.out");
-  EXPECT_TRUE(has(log, "  Time (seconds) =  5.0000E+03\n\n  More than 50 chemistry convergence failures in one "
-                       "time step\n  Abort\n"))
+  EXPECT_TRUE(has(log,
+                  "  Time (seconds) =  5.0000E+03\n\n  More than 50 chemistry convergence failures in one "
+                  "time step\n  Abort\n"))
       << log.substr(log.size() > 400 ? log.size() - 400 : 0);
-  EXPECT_TRUE(has(r.file("console.txt"),
-                  "\n  More than 50 chemistry convergence failures in one time step\n  Abort: see chdump.out\n"));
+  EXPECT_TRUE(
+      has(r.file("console.txt"),
+          "\n  More than 50 chemistry convergence failures in one time step\n  Abort: see chdump.out\n"));
   EXPECT_EQ(r.file("savechem"), "the state saved by an earlier run\n") << "not rewritten";
   EXPECT_FALSE(has(r.file("iter.out"), "simulation finished"));
 }

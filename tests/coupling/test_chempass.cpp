@@ -4,7 +4,9 @@
 /// on one and on several threads.
 #include <gtest/gtest.h>
 #include <omp.h>
+#include <pthread.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -62,7 +64,8 @@ TEST_F(Pass, OneBlockIsTheSpeciationOfItsWater) {
     // ut = ctot x the water per litre of the solve, one factor for every component.
     const double xh2o = BLOCKCHEM.ut(1, pri("h2o")) / H2O_MOL_PER_KG;
     EXPECT_NEAR(xh2o, 1.0, 1e-3);
-    for (i64 k = 1; k <= chemsys.npri; ++k) EXPECT_DOUBLE_EQ(BLOCKCHEM.ut(1, k), BLOCKCHEM.ctot(1, k) * xh2o) << k;
+    for (i64 k = 1; k <= chemsys.npri; ++k)
+      EXPECT_DOUBLE_EQ(BLOCKCHEM.ut(1, k), BLOCKCHEM.ctot(1, k) * xh2o) << k;
     EXPECT_EQ(blk.runlog(), "") << "no warning";
   }
 }
@@ -89,7 +92,8 @@ TEST_F(Pass, WhichBlocksAreSolved) {
       {"porosity 1e-10", [] { ELEMTAB.PHI(1) = 1e-10, COUPLEWORK.wcont(1) = 1e-10; }, true, false},
       {"porosity below 1e-10", [] { ELEMTAB.PHI(1) = 0.9e-10, COUPLEWORK.wcont(1) = 0.9e-10; }, false, false},
       {"monitored porosity below 1e-10", [] { soluctl.IPOROP = 2, PHIMON(1) = 1e-11; }, false, false},
-      {"monitored porosity 0.3", [] { soluctl.IPOROP = 2, PHIMON(1) = 0.3, ELEMTAB.PHI(1) = 1e-11; }, true, false},
+      {"monitored porosity 0.3", [] { soluctl.IPOROP = 2, PHIMON(1) = 0.3, ELEMTAB.PHI(1) = 1e-11; }, true,
+       false},
       {"converged earlier, ICOUPL 1", [] { soluctl.ICOUPL = 1, COUPLEWORK.blkfac(1) = 0; }, false, false},
       {"converged earlier, ICOUPL 0", [] { soluctl.ICOUPL = 0, COUPLEWORK.blkfac(1) = 0; }, true, false},
       {"dried out in this step", [] { COUPLEWORK.drymark(1) = 1; }, false, true},
@@ -138,7 +142,8 @@ TEST_F(Pass, TheTotalsHandedToTheKernel) {
     i64 icoupl, pass;
     bool subtracted;
   };
-  for (Case c : {Case{0, 1, false}, Case{0, 2, true}, Case{1, 3, true}, Case{3, 2, true}, Case{2, 2, false}}) {
+  for (Case c :
+       {Case{0, 1, false}, Case{0, 2, true}, Case{1, 3, true}, Case{3, 2, true}, Case{2, 2, false}}) {
     soluctl.ICOUPL = c.icoupl;
     COUPLESTATE.ITSQ = c.pass;
     ASSERT_TRUE(chem_block_prepare(1, w));
@@ -256,6 +261,50 @@ TEST_F(Pass, ManyBlocksOnOneAndOnFourThreadsGiveTheSameState) {
   i64 sum = 0;
   for (i64 n = 1; n <= N; ++n) sum += COUPLEWORK.itch_blk(n);
   EXPECT_EQ(sum, four.first.niter);
+}
+
+/// Bytes of stack a call uses on a thread of its own (a stack filled with a pattern; the
+/// lowest byte that changed tells how deep the call went).
+template <class F>
+std::size_t stack_depth(F f) {
+  constexpr std::size_t size = 8u << 20;
+  static std::vector<unsigned char> stack(size);
+  std::fill(stack.begin(), stack.end(), 0xA5);
+  pthread_attr_t a;
+  pthread_attr_init(&a);
+  pthread_attr_setstack(&a, stack.data(), size);
+  pthread_t t;
+  auto body = [](void* p) -> void* {
+    (*static_cast<F*>(p))();
+    return nullptr;
+  };
+  EXPECT_EQ(pthread_create(&t, &a, body, &f), 0);
+  pthread_join(t, nullptr);
+  pthread_attr_destroy(&a);
+  std::size_t k = 0;
+  while (k < size && stack[k] == 0xA5) ++k;
+  return size - k;
+}
+
+TEST_F(Pass, TheWorkOfABlockIsNotOnTheThreadsStack) {
+  load(1);
+  for (i64 k = 1; k <= chemsys.npri; ++k)
+    if (k != pri("h2o")) BLOCKCHEM.ut(1, k) *= 1.1;
+  static BlockWork w;
+  bool solved = false;
+  const std::size_t idle = stack_depth([] {});
+  chem_pass_scalars();
+  const std::size_t block = stack_depth([&] {
+    solved = chem_block_prepare(1, w);
+    chem_block_solve(w);
+    chem_block_diagnostics(1, w);
+    chem_block_results(1, w);
+  });
+  EXPECT_TRUE(solved);
+  EXPECT_GT(w.iterch, 1);
+  // A few KB (more with the sanitizers): the block workspace alone is about 25 KB and the
+  // kernel's work block 270 KB; both are per-thread static storage.
+  EXPECT_LT(block - idle, std::size_t{64} << 10);
 }
 
 TEST(PassReduction, SumsAddAndTheLargerChangeWins) {

@@ -65,7 +65,8 @@ void kinetic_twin(i64 cal) {
   S.name_min(2) = S.name_min(cal);
   S.ikin_eqtwin(1) = cal;
   T.ncomp_min(2) = T.ncomp_min(cal);
-  for (i64 j = 1; j <= T.ncomp_min(cal); ++j) T.icomp_min(2, j) = T.icomp_min(cal, j), T.stq_min(2, j) = T.stq_min(cal, j);
+  for (i64 j = 1; j <= T.ncomp_min(cal); ++j)
+    T.icomp_min(2, j) = T.icomp_min(cal, j), T.stq_min(2, j) = T.stq_min(cal, j);
   BLOCKCHEM.vmol_blk(1, 2) = BLOCKCHEM.vmol_blk(1, cal);
 }
 

@@ -29,8 +29,10 @@ struct Dry : ::testing::Test {
     S.nsalt = 2;
     S.isalt_list(1) = 1, S.isalt_list(2) = 2;
     RxTables& T = rxtables;
-    T.ncomp_min(1) = 2, T.icomp_min(1, 1) = 3, T.stq_min(1, 1) = 1, T.icomp_min(1, 2) = 4, T.stq_min(1, 2) = 1;
-    T.ncomp_min(2) = 2, T.icomp_min(2, 1) = 5, T.stq_min(2, 1) = 1, T.icomp_min(2, 2) = 4, T.stq_min(2, 2) = 1;
+    T.ncomp_min(1) = 2, T.icomp_min(1, 1) = 3, T.stq_min(1, 1) = 1, T.icomp_min(1, 2) = 4,
+    T.stq_min(1, 2) = 1;
+    T.ncomp_min(2) = 2, T.icomp_min(2, 1) = 5, T.stq_min(2, 1) = 1, T.icomp_min(2, 2) = 4,
+    T.stq_min(2, 2) = 1;
     DIMS.NEL = 3, DIMS.NPH = 3, DIMS.NCON = 0;
     soluctl.SLMINC = 0.01;
     STEPSTATE.DELTEX = 100;
@@ -103,7 +105,8 @@ TEST_F(Dry, HaliteFromAStoreOfSodiumAndChloride) {
   EXPECT_DOUBLE_EQ(BLOCKCHEM.dryres(1, 3), 0.5);
   EXPECT_DOUBLE_EQ(BLOCKCHEM.dryres(1, 4), 0.0);
   for (i64 k = 3; k <= 4; ++k)
-    EXPECT_DOUBLE_EQ(BLOCKCHEM.dryres(1, k) + COUPLEWORK.drymin(1, 1), store(1, k)) << "residue + precipitate = store";
+    EXPECT_DOUBLE_EQ(BLOCKCHEM.dryres(1, k) + COUPLEWORK.drymin(1, 1), store(1, k))
+        << "residue + precipitate = store";
   EXPECT_EQ(BLOCKCHEM.pre(2, 1), 0.0) << "an unmarked block keeps its minerals";
 }
 

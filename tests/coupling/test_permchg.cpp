@@ -73,8 +73,8 @@ TEST_F(Perm, EveryLawGivesK0AtTheInitialPorosity) {
     i64 law;
     double a, b;
   };
-  for (Case c : {Case{1, 0.05, 0}, Case{2, 0.05, 1e-3}, Case{3, 0.0, 0}, Case{4, 1e-4, 1.0}, Case{5, 0.3, 2.0},
-                 Case{6, 3.0, 4.0}}) {
+  for (Case c : {Case{1, 0.05, 0}, Case{2, 0.05, 1e-3}, Case{3, 0.0, 0}, Case{4, 1e-4, 1.0},
+                 Case{5, 0.3, 2.0}, Case{6, 3.0, 4.0}}) {
     block(c.law, c.a, c.b, 0.1, 0.1, 3e-13);
     ELEMTAB.PERM(1, 1) = 5e-13;  // not the start value: the law writes k0 back
     permchg();
@@ -132,7 +132,7 @@ TEST_F(Perm, ParametersWithoutValueLeaveTheBlockAndWarnOnce) {
     i64 law;
     double a, b, phi0;
   };
-  const Case cases[] = {{1, 1.0, 0, 0.1}, {1, 1.5, 0, 0.1}, {5, 1.0, 2.0, 0.1}, {5, 0.5, 2.0, 0.0},
+  const Case cases[] = {{1, 1.0, 0, 0.1},     {1, 1.5, 0, 0.1},   {5, 1.0, 2.0, 0.1},  {5, 0.5, 2.0, 0.0},
                         {2, -1e-3, 1.0, 0.1}, {2, 0.0, 1.0, 0.1}, {4, 1e-4, 0.0, 0.1}, {4, 1e-4, -1.0, 0.1}};
   for (const Case& c : cases) {
     block(c.law, c.a, c.b, c.phi0, 0.2);
@@ -147,8 +147,10 @@ TEST_F(Perm, ParametersWithoutValueLeaveTheBlockAndWarnOnce) {
     for (std::size_t at = log.find(head); at != std::string::npos; at = log.find(head, at + 1)) ++n;
     EXPECT_EQ(n, 1u) << "law " << law << "\n" << log;
   }
-  EXPECT_NE(log.find(" WARNING: permeability law 1 with a = 1.0000E+00 and b = 0.0000E+00 gives no value at block "),
-            std::string::npos)
+  EXPECT_NE(
+      log.find(
+          " WARNING: permeability law 1 with a = 1.0000E+00 and b = 0.0000E+00 gives no value at block "),
+      std::string::npos)
       << log;
 }
 

@@ -13,8 +13,8 @@
 #include "common/flowchem.hpp"
 #include "common/params.hpp"
 #include "common/rocktab.hpp"
-#include "run/cycit.hpp"
 #include "coupling/medium.hpp"
+#include "run/cycit.hpp"
 
 namespace {
 
@@ -104,8 +104,8 @@ TEST_F(Thermal, MineralLaws) {
   EXPECT_EQ(cond(1), 9.0) << "no minerals: unchanged";
   EXPECT_EQ(heat(1), 900.0);
   pre(1, 1) = 1.0, pre(1, 2) = 3.0;  // volumes 0.05 and 0.15
-  kth(1, 1) = 0.5, kth(1, 2) = 0;      // k 2
-  kth(2, 1) = 0.25, kth(2, 2) = 0;     // k 4
+  kth(1, 1) = 0.5, kth(1, 2) = 0;    // k 2
+  kth(2, 1) = 0.25, kth(2, 2) = 0;   // k 4
   min_cond();
   EXPECT_DOUBLE_EQ(cond(1), std::pow(2.0, 0.25) * std::pow(4.0, 0.75));
   cpc(1, 1) = 80, cpc(2, 1) = 120;

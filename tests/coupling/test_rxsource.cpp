@@ -43,7 +43,8 @@ TEST(RxSource, CalcitePrecipitatedTakesItsCo2FromTheFluid) {
   m.dm(1) = 0.01;
   double gas = 0, h2o = 0;
   const i64 nmequ = 1, nmkin = 0, npri_cap = MPRI, row = mmin, igas = 3, nw = 4;
-  rxsrc_gas(1000.0, 1.0, nmequ, nmkin, npri_cap, row, igas, nw, m.dm, m.ncomp, m.icomp, m.rate, m.stq, gas, h2o, 44.0);
+  rxsrc_gas(1000.0, 1.0, nmequ, nmkin, npri_cap, row, igas, nw, m.dm, m.ncomp, m.icomp, m.rate, m.stq, gas,
+            h2o, 44.0);
   EXPECT_DOUBLE_EQ(gas, -0.44);
   EXPECT_EQ(h2o, 0.0);
 }
@@ -53,7 +54,8 @@ TEST(RxSource, AKineticMineralDissolvingReleasesItsWater) {
   m.rate(1) = 1e-9;  // kinetic mineral 1 is mineral 2
   double gas = 0, h2o = 0, h2o_only = 0;
   const i64 nmequ = 1, nmkin = 1, npri_cap = MPRI, row = mmin, igas = 3, nw = 4;
-  rxsrc_gas(1000.0, 0.5, nmequ, nmkin, npri_cap, row, igas, nw, m.dm, m.ncomp, m.icomp, m.rate, m.stq, gas, h2o, 44.0);
+  rxsrc_gas(1000.0, 0.5, nmequ, nmkin, npri_cap, row, igas, nw, m.dm, m.ncomp, m.icomp, m.rate, m.stq, gas,
+            h2o, 44.0);
   EXPECT_DOUBLE_EQ(h2o, 0.5 * 2e-6 * 18.015);
   EXPECT_DOUBLE_EQ(gas, 0.5 * 1e-6 * 44.0);
   rxsrc_h2o(1000.0, 0.5, nmequ, nmkin, npri_cap, row, nw, m.dm, m.ncomp, m.icomp, m.rate, m.stq, h2o_only);
