@@ -193,7 +193,8 @@ void rock_thermal_laws(bool minerals) {
   if (mopr9 == 1 || mopr9 == 3)
     MINHEATCAP(nel, nmin, P.mw_min, P.cp_min_coef, ELEMCOPY.cp_min_blk, B.pre, F.tk_chem, E.SPHEATE,
                ELEMCOPY.CPCOEFEL);
-  if (mopr9 >= 2) MINTHCOND(nel, nmin, F.tk_chem, P.kth_min_coef, P.vmol_min, B.pre, B.vmol_blk, B.phit0, E.PHI, E.CWETE);
+  if (mopr9 >= 2)
+    MINTHCOND(nel, nmin, F.tk_chem, P.kth_min_coef, P.vmol_min, B.pre, B.vmol_blk, B.phit0, E.PHI, E.CWETE);
 }
 
 bool step_begin() {

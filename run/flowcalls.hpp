@@ -20,13 +20,13 @@ struct FlowCalls {
   /// lists (prtindex), with the iteration counts of the water speciation left in CYST.
   void (*CHEMIN)();
   /// The chemistry of the grid blocks is part of the program (the kernel and the block
-  /// chemistry of the coupling step). Until it is, a run of mode 0 or 4 stops before its
+  /// chemistry of the coupling step; true). Without it a run of mode 0 or 4 stops before its
   /// first step.
   bool chemistry;
-  /// The chemistry input reads and speciates the initial and injection waters and the zones
-  /// of chemical.inp, which give every block and injection water its composition. Until it
-  /// does, a run of mode 1, 3 or 5 (and 0, 4) stops before its first step: it would run on
-  /// blocks and waters without solutes.
+  /// The chemistry input reads all of chemical.inp: the initial and injection waters, the
+  /// mineral zones and the gas, permeability-porosity, adsorption, Kd and exchange zones,
+  /// which give every block and injection water its state. Until it does, a run of mode 1,
+  /// 3 or 5 (and 0, 4) stops before its first step: its blocks would miss their zones.
   bool waters;
 };
 extern FlowCalls FLOWCALLS;
