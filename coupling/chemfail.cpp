@@ -68,8 +68,9 @@ void chem_block_diagnostics(i64 i, BlockWork& w) {
   if (C.ISPECP == 1) {
     PRTLOCK section;
     dump(w);
-  } else if (C.ISPECP == 2) {
-    // A writing frequency of 0 names no step.
+  } else if (C.ISPECP != 0) {
+    // Chosen blocks at chosen steps (every value but 0 and 1, as the echo of solute.inp
+    // tells the user); a writing frequency of 0 names no step.
     const i64 nf = C.NWFREQ;
     if (nf > 0 && STEPSTATE.KCYC % nf == 0 && chosen(i)) {
       PRTLOCK section;

@@ -121,6 +121,8 @@ TEST_F(Diagnostics, SpeciationDumpsOfTheChosenBlocks) {
   EXPECT_EQ(dumps(), 0) << "not a writing step";
   STEPSTATE.KCYC = 4;
   EXPECT_EQ(dumps(), 1) << "block 2, chosen twice, dumped once";
+  soluctl.ISPECP = 3;
+  EXPECT_EQ(dumps(), 1) << "any value but 0 and 1 chooses the blocks, as solute.out says";
   soluctl.NWFREQ = 0;
   EXPECT_EQ(dumps(), 0) << "a writing frequency of 0 names no step";
   chemzones.NWNODE = 0;
