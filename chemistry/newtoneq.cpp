@@ -258,6 +258,8 @@ void newtoneq(i64& iterch, const i64& ib, i64& nonconv, const double& tc, const 
   f.errtol = soluctl.TOLCH;
   const bool reactions = s.naqx != 0 || s.nmin != 0 || s.nads != 0 || s.ngas != 0 || s.ntrx != 0;
   const double steplim = reactions ? 0.5 : 1000.0;
+  // The rate laws read the block's liquid-filled porosity from its row of the block tables.
+  BLOCKCHEM.phisl(ib) = phisl;
   start_solve(b);
   for (i64 i = 1; i <= npri; ++i) w.rhs_kin(i) = 0.0;
   iterch = mxitch;

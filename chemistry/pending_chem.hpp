@@ -19,12 +19,6 @@ void assign_high_PT(const double& T, const double& TK, const double& P, const do
                     KGas& logk_gas_t, KAds& logk_ads_t, KMin& logk_minkin_t, KMin& sswin_t, KMin& sswink_t,
                     KAqx& hrx_aqx, KMin& hrx_mineq, KMin& hrx_minkin, KGas& hrx_gas);
 
-/// Services of the coupling step that the kernel and the water speciation call, in their
-/// least form until the coupling chemistry lands:
-/// reactive surface area of the kinetic minerals of block ib (area_kin left as it is);
-void rsfarea(const i64& ib, KMin& area_kin, const double& rsf_f1, const double& rsf_f2);
-/// electrical conductivity of the solution of block n at T [deg C] into BLOCKCHEM.econd(n):
-/// the sum over the records of electric_cond.dat with a species of the species' molality
-/// times (a T^2 + b T + c - (d T^2 + e T + f) sqrt(I)/(1 + g sqrt(I))), I the block's ionic
-/// strength; 0 without records.
-void eleccond(const i64& n, const double& T);
+/// The services of the coupling step the kernel calls (rsfarea, eleccond) are
+/// coupling/chemservices.hpp.
+#include "coupling/chemservices.hpp"

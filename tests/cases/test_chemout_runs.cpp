@@ -5,8 +5,8 @@
 /// the iteration file follow the output cadence; the mass balance of a column fed with
 /// brine and produced at its end closes; a run continued from SAVE and savechem agrees with
 /// the straight run; a restarted run writes no initial records and one iteration heading.
-/// The runs with the chemistry of the grid blocks (mode 0) wait for it to be part of the
-/// program (FLOWCALLS.chemistry): ChemistryRuns below.
+/// ChemistryRuns below repeat the balance and the continuation with the chemistry of the grid
+/// blocks (mode 0).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -90,13 +90,12 @@ RunResult chem_run(const std::string& tag, const ChemRun& c) {
     files.emplace_back("INCON", c.incon);
     files.emplace_back("inchem", c.inchem);
   }
-  return run_case(tag, in, Assembly::Program, files, true, [] {
+  return run_case(tag, in, Assembly::Program, files, [] {
     FlowCalls& F = FLOWCALLS;
     F.OUT = OUT;
     F.BALLA = BALLA;
     F.COUPLE = COUPLE;
     F.CHEMIN = read_chemistry_input;
-    F.waters = true;
   });
 }
 
@@ -291,11 +290,9 @@ TEST(ChemOutputRuns, RestartTimeThatDiffersOnlyWarns) {
 }
 
 // ---- runs with the chemistry of the grid blocks ---------------------------------------------
-// They need the block chemistry (COUPLE_omp7 of the coupling step) and run once
-// FLOWCALLS.chemistry is true in the program; until then they are skipped.
+// With the block chemistry (COUPLE_omp7 of the coupling step).
 
 TEST(ChemistryRuns, ClosedSystemBalancesEveryComponent) {
-  if (!FLOWCALLS.chemistry) GTEST_SKIP() << "the chemistry of the grid blocks is not part of the program yet";
   // No sources, incompressible rock, no porosity feedback, uniform state: the holdings move
   // between water, minerals and the exchanger, and every listed component balances.
   ChemRun c;
@@ -317,14 +314,12 @@ TEST(ChemistryRuns, ClosedSystemBalancesEveryComponent) {
         "chemistry-closed", closed, Assembly::Program,
         {{"solute.inp", solute_inp(c.solute)},
          {"chemical.inp", testutil::slurp(testutil::source_path("examples/chem-basic/chemical.inp"))},
-         {"thermok.dat", testutil::slurp(testutil::source_path("examples/chem-data/thermok.dat"))}},
-        true, [] {
+         {"thermok.dat", testutil::slurp(testutil::source_path("examples/chem-data/thermok.dat"))}}, [] {
           FlowCalls& F = FLOWCALLS;
           F.OUT = OUT;
           F.BALLA = BALLA;
           F.COUPLE = COUPLE;
           F.CHEMIN = read_chemistry_input;
-          F.waters = F.chemistry = true;
         });
   }();
   ASSERT_EQ(r.status, 0) << r.file("console.txt");
@@ -336,7 +331,6 @@ TEST(ChemistryRuns, ClosedSystemBalancesEveryComponent) {
 }
 
 TEST(ChemistryRuns, ContinuationWithChemistryAgrees) {
-  if (!FLOWCALLS.chemistry) GTEST_SKIP() << "the chemistry of the grid blocks is not part of the program yet";
   ChemRun straight;
   straight.mode = 0;
   straight.mcyc = 8;

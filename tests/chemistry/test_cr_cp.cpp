@@ -111,15 +111,15 @@ TEST_F(Quartz, TheLastOfTheMineralLimitsTheRate) {
   const double dt = ko("quartz_dt"), avail = 1e-6;
   COUPLEWORK.kin_avail(1, 1) = avail;
   solve(25.0, dt);
-  const double phisl = BLOCKCHEM.phisl(1);
+  const double phisl = b.phisl;
   EXPECT_NEAR(b.rate_kin(qz), avail / (dt * phisl * b.Xh2o), 1e-14 * b.rate_kin(qz))
       << "kin_avail ss_xfrac / (dt phisl Xh2o)";
   EXPECT_NEAR(b.U2(si) - b.tt(si), avail / phisl, 1e-12 * avail / phisl) << "what the block holds, per litre";
   EXPECT_LT(b.iterch, 6) << "the limited rate does not move with the unknowns";
   // a block without liquid: nothing dissolves
   COUPLEWORK.kin_avail(1, 1) = 100.0;
-  BLOCKCHEM.phisl(1) = 0.0;
   b.from_block(1, 25.0);
+  b.phisl = 0.0;
   solve(25.0, dt);
   EXPECT_EQ(b.rate_kin(qz), 0.0);
   EXPECT_NEAR(b.cp(si), ko("quartz_m0"), 1e-14);
