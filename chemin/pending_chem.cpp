@@ -2,9 +2,6 @@
 #include "chemin/init_blocks.hpp"
 #include "chemin/pending_chem.hpp"
 
-void Modify_PoroPerm() {}
-void get_het_vol_frac(Arr1<double, MINITW>&, Arr1<double, MINITW>&) {}
-
 /// The gas, permeability-porosity, adsorption, Kd and exchange zone blocks of chemical.inp:
 /// nothing is read after the mineral zones until their readers are part of the program.
 void read_other_zone_blocks() {}

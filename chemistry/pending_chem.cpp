@@ -28,15 +28,6 @@ namespace {
 
 void surfequil(Arr1<i64, MIWORK>&) {}
 
-void PITZ(const double&, const double&, const double&, const KAq&, KGam&, KAqx&, KGam&, KAqx&) {
-  not_available(MSG_NO_PITZER);
-}
-void PITZ_TRAN(const double&) { not_available(MSG_NO_PITZER); }
-void assign_high_PT(const double&, const double&, const double&, const double&, double&, double&, double&,
-                    double&, KAqx&, KMin&, KGas&, KAds&, KMin&, KMin&, KMin&, KAqx&, KMin&, KMin&, KGas&) {
-  not_available(MSG_NO_GRID_LOGK);
-}
-
 void cr_cp_init(KMin& omega_kin, KMin& omega_dir, const KMin& logk_minkin_t, const KPri& cp,
                 const KGam& lgamp) {
   QV_VERSION(FMT_VERS_CR_CP_INIT);

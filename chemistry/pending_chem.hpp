@@ -2,9 +2,6 @@
 /// Kernel services that come with later versions, in the least form their callers need
 /// (chemistry/pending_chem.cpp, each dropped when its model lands):
 /// - the initial surface complexation (surfequil): does nothing;
-/// - the Pitzer model (PITZ, PITZ_TRAN) and log K from the pressure-temperature grid
-///   database (assign_high_PT): stop the run with a message (the chemistry input refuses
-///   both options, so a run never gets here);
 /// - the kinetic mineral rates (cr_cp), cation exchange (cx_ct, dcx_dcp), aqueous kinetics
 ///   (cr_cp_rx, dcr_dcp_rx) and surface complexation (admodel) inside a solve: stop the run
 ///   with a message naming the model; cr_cp_init, the saturation ratios of the kinetic
@@ -15,17 +12,6 @@
 
 /// Equilibrates the sorption surfaces with the initial waters; work is the area init filled.
 void surfequil(Arr1<i64, MIWORK>& work);
-
-/// Pitzer activity coefficients and water activity from the molalities caq.
-void PITZ(const double& summ, const double& ionstr, const double& sqrti, const KAq& caq, KGam& gamp,
-          KAqx& gams, KGam& lgamp, KAqx& lgams);
-/// Pitzer parameters of the calling thread at T [deg C].
-void PITZ_TRAN(const double& T);
-/// Log K and Debye-Hueckel parameters from the pressure-temperature grid database.
-void assign_high_PT(const double& T, const double& TK, const double& P, const double& Pref, double& agamma,
-                    double& bgamma, double& binacl, double& bil, KAqx& logk_aqx_t, KMin& logk_mineq_t,
-                    KGas& logk_gas_t, KAds& logk_ads_t, KMin& logk_minkin_t, KMin& sswin_t, KMin& sswink_t,
-                    KAqx& hrx_aqx, KMin& hrx_mineq, KMin& hrx_minkin, KGas& hrx_gas);
 
 /// Saturation ratios Q/K of the kinetic minerals of a water (omega_kin = omega_dir).
 void cr_cp_init(KMin& omega_kin, KMin& omega_dir, const KMin& logk_minkin_t, const KPri& cp,

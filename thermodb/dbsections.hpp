@@ -1,4 +1,5 @@
 #pragma once
+#include "common/chemsys.hpp"
 /// The sections of the native database, read in file order by readtherm_hkf. Each fills its
 /// tables of chemprops, rxtables and chemsys and stops the run on a fault of its section.
 
@@ -12,5 +13,8 @@ bool db_minerals();
 void db_gases();
 /// Surface complexes: the listed ones, or every complex of the run's components.
 void db_surface_complexes();
+/// Enter aqueous species i in the dissolved-gas list when its name is one of the six
+/// (co2(aq), ch4(aq), h2(aq), h2s(aq), o2(aq), so2(aq)); a full list stops the run.
+void add_dissolved_gas(i64 i, const Name20& name);
 /// Set a0, z, mw and the derived ion tables of aqueous species i.
 void set_aqueous_species(i64 i, double a0, double z, double mw);

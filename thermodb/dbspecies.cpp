@@ -19,21 +19,6 @@ namespace {
 
 constexpr const char* AQGAS_NAMES[] = {"co2(aq)", "ch4(aq)", "h2(aq)", "h2s(aq)", "o2(aq)", "so2(aq)"};
 
-/// Enter aqueous species i in the dissolved-gas list when its name is one of the six.
-void add_dissolved_gas(i64 i, const Name20& name) {
-  bool gas = false;
-  for (const char* g : AQGAS_NAMES) gas = gas || name == g;
-  if (!gas) return;
-  ChemProps& p = chemprops;
-  for (i64 k = 1; k <= p.naqgas; ++k)
-    if (p.iaqgas(k) == i) return;  // a repeated record of the same species
-  if (p.naqgas >= MAQGAS) {
-    fio::write_list(UNIT_RUNLOG, {MSG_TOO_MANY_AQGAS, MAQGAS});
-    stop_run(EXIT_FAILED);
-  }
-  p.iaqgas(++p.naqgas) = i;
-}
-
 /// Candidate names kept for the listing (room for MCAND; later candidates are not listed).
 struct Candidates {
   Name20 name[MCAND];
@@ -60,6 +45,20 @@ void store_secondary(i64 s, const Reaction& rx, double mw, double a0, double z, 
 }
 
 }  // namespace
+
+void add_dissolved_gas(i64 i, const Name20& name) {
+  bool gas = false;
+  for (const char* g : AQGAS_NAMES) gas = gas || name == g;
+  if (!gas) return;
+  ChemProps& p = chemprops;
+  for (i64 k = 1; k <= p.naqgas; ++k)
+    if (p.iaqgas(k) == i) return;  // a repeated record of the same species
+  if (p.naqgas >= MAQGAS) {
+    fio::write_list(UNIT_RUNLOG, {MSG_TOO_MANY_AQGAS, MAQGAS});
+    stop_run(EXIT_FAILED);
+  }
+  p.iaqgas(++p.naqgas) = i;
+}
 
 void set_aqueous_species(i64 i, double a0, double z, double mw) {
   ChemProps& p = chemprops;

@@ -79,10 +79,6 @@ TEST(PendingChem, ModelsOfLaterVersionsStopWithTheirName) {
   KAdsIdx ksa{};
   EXPECT_STOPS(admodel(298.15, 0.1, g, ad, sm, sm, sm, sf, ad, dc, sf, sf, p, 1.0, 0, isa, ksa));
   EXPECT_TRUE(run.has("runlog.out", "Error: surface complexation is not available in this version - stop"));
-  KGas gs{};
-  double d = 0;
-  EXPECT_STOPS(assign_high_PT(25, 298.15, 1, 1, d, d, d, d, a, m, gs, ad, m, m, m, a, m, m, gs));
-  EXPECT_TRUE(run.has("runlog.out", "grid database is not available in this version - stop"));
 }
 
 }  // namespace
