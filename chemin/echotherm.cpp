@@ -38,12 +38,10 @@ constexpr std::string_view FMT_GRID_HEAD =
 constexpr std::string_view FMT_GRID_LV = "(A20,1X,2F10.2,5X,'at H2O Psat')";
 constexpr std::string_view FMT_GRID_ALL = "(A20,1X,4F10.2)";
 constexpr std::string_view FMT_AQX_TITLE = "(/,' Derived Species Reactions')";
-constexpr std::string_view FMT_AQX_HEAD =
-    "(2X,'species',8X,'a0',3X,'charge',2X,'logK(',F3.0,' C)',2X,50A7)";
+constexpr std::string_view FMT_AQX_HEAD = "(2X,'species',8X,'a0',3X,'charge',2X,'logK(',F3.0,' C)',2X,50A7)";
 constexpr std::string_view FMT_AQX_ROW = "(' ',A12,F8.3,1X,F5.1,3X,F10.3,50(F7.2))";
 constexpr std::string_view FMT_MIN_TITLE = "(/,' Mineral Reactions')";
-constexpr std::string_view FMT_MIN_HEAD =
-    "(2X,'minerals',4X,'m.vol(L/mol)',2X,'logK(',F3.0,' C)',2X,50A7)";
+constexpr std::string_view FMT_MIN_HEAD = "(2X,'minerals',4X,'m.vol(L/mol)',2X,'logK(',F3.0,' C)',2X,50A7)";
 constexpr std::string_view FMT_MIN_ROW = "(' ',A12,2X,F10.4,2X,F10.3,1X,50(F7.2))";
 constexpr std::string_view FMT_GAS_TITLE = "(/,' Gas Reactions')";
 constexpr std::string_view FMT_GAS_HEAD = "(2X,'gases   ',18X,'logK(',F4.0,'C)',2X,50A7)";
@@ -88,7 +86,8 @@ double grid_line(const Name20& name, const double* slab, bool lv) {
     fio::write(UNIT_CHEM_OUT, FMT_GRID_LV, {name, g.ptgrid_lim(3), g.ptgrid_lim(4)});
     return slab[0];
   }
-  fio::write(UNIT_CHEM_OUT, FMT_GRID_ALL, {name, rxtables.tdbmin, rxtables.tdbmax, g.ptgrid_lim(1), g.ptgrid_lim(2)});
+  fio::write(UNIT_CHEM_OUT, FMT_GRID_ALL,
+             {name, rxtables.tdbmin, rxtables.tdbmax, g.ptgrid_lim(1), g.ptgrid_lim(2)});
   return slab[1];
 }
 
@@ -157,7 +156,8 @@ void echotherm(KAqx& logk_ref_aqx, KMin& logk_ref_min, KGas& logk_ref_gas, KAds&
     for (i64 j = 1; j <= s.naqx; ++j) {
       coefficient_row(t.ncomp_aqx, t.icomp_aqx, t.stq_aqx, j, row);
       const i64 i = npri + j;
-      fio::write(u, FMT_AQX_ROW, {s.name_aqx(j), p.a0_aq(i), p.z_aq(i), logk_ref_aqx(j), fio::Out::reals(row, npri)});
+      fio::write(u, FMT_AQX_ROW,
+                 {s.name_aqx(j), p.a0_aq(i), p.z_aq(i), logk_ref_aqx(j), fio::Out::reals(row, npri)});
     }
   }
   if (s.nmin > 0) {

@@ -8,4 +8,3 @@
 #include "common/types.hpp"
 
 constexpr i64 MIWORK = MPRI;  ///< entries of the work area handed from init to surfequil
-

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double BPITZ = 1.2;                   ///< b of the Debye-Hueckel term
+constexpr double BPITZ = 1.2;  ///< b of the Debye-Hueckel term
 constexpr double TWO_OVER_B = 1.666666666666667;
 constexpr double I_MIX_MIN = 1e-12;  ///< below it (no charged species) no mixing terms are formed
 constexpr double X_SERIES = 0.1;     ///< g(x), g'(x) by their series below this x
@@ -220,7 +220,8 @@ void PITZ(const double& summ, const double& ionstr, const double& sqrti, const K
     for (i64 c = 1; c <= pp.ncat; ++c) G += mn(n) * mc(c) * 0.5 * w.lam2_nc((n - 1) * pp.ncat + c);
     for (i64 a = 1; a <= pp.nan; ++a) G += mn(n) * ma(a) * 0.5 * w.lam2_na((n - 1) * pp.nan + a);
   }
-  for (i64 k = 1; k <= par.nzeta; ++k) G += mn(par.izeta1(k)) * mc(par.izeta2(k)) * ma(par.izeta3(k)) * w.zeta(k);
+  for (i64 k = 1; k <= par.nzeta; ++k)
+    G += mn(par.izeta1(k)) * mc(par.izeta2(k)) * ma(par.izeta3(k)) * w.zeta(k);
 
   // 11., 12. water
   if (s.nw > 0) {

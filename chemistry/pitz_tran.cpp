@@ -16,7 +16,8 @@ struct TDiff {
 /// P(T) of row r of a (row, coefficient) table.
 template <class Tab>
 double param(const Tab& c, i64 r, const TDiff& t) {
-  return c(r, 1) + c(r, 2) * t.d[0] + c(r, 3) * t.d[1] + c(r, 4) * t.d[2] + c(r, 5) * t.d[3] + c(r, 6) * t.d[4];
+  return c(r, 1) + c(r, 2) * t.d[0] + c(r, 3) * t.d[1] + c(r, 4) * t.d[2] + c(r, 5) * t.d[3] +
+         c(r, 6) * t.d[4];
 }
 
 thread_local PitzWork pitzwk_of_thread;

@@ -15,23 +15,23 @@
 /// PITZWK: the parameters of one thread at the temperature of its last PITZ_TRAN (fields 1
 /// to 6 and 10 to 15) and the pair terms of its last PITZ (fields 7 to 9, 16, 17).
 struct PitzWork {
-  Arr1<double, mpair> beta0;    ///< 1: beta0 of each cation-anion pair
-  Arr1<double, mpair> beta1;    ///< 2: beta1
-  Arr1<double, mpair> beta2;    ///< 3: beta2
-  Arr1<double, mpair> cmx;      ///< 4: C = C-phi / (2 sqrt|z_c z_a|)
-  Arr1<double, mpair> lam2_nc;  ///< 5: 2 lambda of neutral n and cation c at (n - 1) ncat + c
-  Arr1<double, mpair> lam2_na;  ///< 6: 2 lambda of neutral n and anion a at (n - 1) nan + a
-  Arr1<double, mpair> bprime;   ///< 7: B' of each cation-anion pair
-  double zsum;                  ///< 8: Z = sum |z| m
-  double work[2];               ///< 9: F and the sum of m_c m_a C of the last PITZ
-  double aphi;                  ///< 10: A-phi
-  Arr1<double, mpair> theta_cc; ///< 11: theta of each cation-cation entry
-  Arr1<double, mpair> theta_aa; ///< 12: theta of each anion-anion entry
-  Arr1<double, mpair> psi_cca;  ///< 13: psi of each cation-cation-anion entry
-  Arr1<double, mpair> psi_caa;  ///< 14: psi of each cation-anion-anion entry
-  Arr1<double, mpair> zeta;     ///< 15: zeta of each neutral-cation-anion entry
-  Arr1<double, mpair> bphi;     ///< 16: B-phi of each cation-anion pair
-  Arr1<double, mpair> bmx;      ///< 17: B of each cation-anion pair
+  Arr1<double, mpair> beta0;     ///< 1: beta0 of each cation-anion pair
+  Arr1<double, mpair> beta1;     ///< 2: beta1
+  Arr1<double, mpair> beta2;     ///< 3: beta2
+  Arr1<double, mpair> cmx;       ///< 4: C = C-phi / (2 sqrt|z_c z_a|)
+  Arr1<double, mpair> lam2_nc;   ///< 5: 2 lambda of neutral n and cation c at (n - 1) ncat + c
+  Arr1<double, mpair> lam2_na;   ///< 6: 2 lambda of neutral n and anion a at (n - 1) nan + a
+  Arr1<double, mpair> bprime;    ///< 7: B' of each cation-anion pair
+  double zsum;                   ///< 8: Z = sum |z| m
+  double work[2];                ///< 9: F and the sum of m_c m_a C of the last PITZ
+  double aphi;                   ///< 10: A-phi
+  Arr1<double, mpair> theta_cc;  ///< 11: theta of each cation-cation entry
+  Arr1<double, mpair> theta_aa;  ///< 12: theta of each anion-anion entry
+  Arr1<double, mpair> psi_cca;   ///< 13: psi of each cation-cation-anion entry
+  Arr1<double, mpair> psi_caa;   ///< 14: psi of each cation-anion-anion entry
+  Arr1<double, mpair> zeta;      ///< 15: zeta of each neutral-cation-anion entry
+  Arr1<double, mpair> bphi;      ///< 16: B-phi of each cation-anion pair
+  Arr1<double, mpair> bmx;       ///< 17: B of each cation-anion pair
 };
 /// The calling thread's PITZWK.
 PitzWork& PITZWK();

@@ -14,12 +14,12 @@ constexpr i64 MPAIRROW = 270;  ///< rows and columns of the pair-number table ip
 constexpr i64 MPITZC = 6;      ///< temperature coefficients of a Pitzer parameter
 
 struct PitzPairs {
-  i64 ncat;                ///< cations (charge above 0) among the aqueous species
-  i64 nan;                 ///< anions (charge below 0)
-  i64 nneu;                ///< neutral species (|z| below 1e-20; water is one)
-  Arr1<i64, MAQ> icat;     ///< position in name_aq of the k-th cation, list order
-  Arr1<i64, MAQ> ian;      ///< of the k-th anion
-  Arr1<i64, MAQ> ineu;     ///< of the k-th neutral species
+  i64 ncat;             ///< cations (charge above 0) among the aqueous species
+  i64 nan;              ///< anions (charge below 0)
+  i64 nneu;             ///< neutral species (|z| below 1e-20; water is one)
+  Arr1<i64, MAQ> icat;  ///< position in name_aq of the k-th cation, list order
+  Arr1<i64, MAQ> ian;   ///< of the k-th anion
+  Arr1<i64, MAQ> ineu;  ///< of the k-th neutral species
   /// (c, a): (c - 1) nan + a; (ncat + n, c): npair_ca + (n - 1) ncat + c;
   /// (ncat + nneu + n, a): npair_nc + (n - 1) nan + a
   Arr2<i64, MPAIRROW, MPAIRROW> ipair;
@@ -30,28 +30,28 @@ struct PitzPairs {
 extern PitzPairs pitzpairs;
 
 struct PitzPar {
-  Arr1<double, MPITZC> aphi_coef;  ///< a, b, c, d, e of A-phi = a ln T + b + c T + d/T + e/T^2 (6th 0)
-  Arr2<double, mpair, MPITZC> betat0;  ///< (cation-anion pair, coefficient): beta0
-  Arr2<double, mpair, MPITZC> betat1;  ///< beta1
-  Arr2<double, mpair, MPITZC> betat2;  ///< beta2
-  Arr2<double, mpair, MPITZC> cmxt;    ///< C-phi
-  Arr1<double, mpair> alpha1;          ///< alpha of beta1, from the charges
-  Arr1<double, mpair> alpha2;          ///< alpha of beta2
+  Arr1<double, MPITZC> aphi_coef;         ///< a, b, c, d, e of A-phi = a ln T + b + c T + d/T + e/T^2 (6th 0)
+  Arr2<double, mpair, MPITZC> betat0;     ///< (cation-anion pair, coefficient): beta0
+  Arr2<double, mpair, MPITZC> betat1;     ///< beta1
+  Arr2<double, mpair, MPITZC> betat2;     ///< beta2
+  Arr2<double, mpair, MPITZC> cmxt;       ///< C-phi
+  Arr1<double, mpair> alpha1;             ///< alpha of beta1, from the charges
+  Arr1<double, mpair> alpha2;             ///< alpha of beta2
   Arr2<double, mpair, MPITZC> lambda_nc;  ///< (neutral-cation pair - npair_ca, coefficient)
   Arr2<double, mpair, MPITZC> lambda_na;  ///< (neutral-anion pair - npair_nc, coefficient)
   i64 ntheta_cc;                          ///< cation-cation entries
   Arr2<double, mpair, MPITZC> theta_cc;   ///< (entry, coefficient)
   Arr1<i64, mpair> itheta_cc1, itheta_cc2;  ///< the two cations (positions in the cation list)
-  i64 ntheta_aa;                          ///< anion-anion entries
+  i64 ntheta_aa;                            ///< anion-anion entries
   Arr2<double, mpair, MPITZC> theta_aa;
   Arr1<i64, mpair> itheta_aa1, itheta_aa2;  ///< the two anions (anion list)
-  i64 npsi_cca;                           ///< cation-cation-anion entries
+  i64 npsi_cca;                             ///< cation-cation-anion entries
   Arr2<double, mpair, MPITZC> psit_cca;
   Arr1<i64, mpair> ipsi_cca1, ipsi_cca2, ipsi_cca3;  ///< cation, cation, anion
-  i64 npsi_caa;                           ///< cation-anion-anion entries
+  i64 npsi_caa;                                      ///< cation-anion-anion entries
   Arr2<double, mpair, MPITZC> psi_caa;
   Arr1<i64, mpair> ipsi_caa1, ipsi_caa2, ipsi_caa3;  ///< cation, anion, anion
-  i64 nzeta;                              ///< neutral-cation-anion entries
+  i64 nzeta;                                         ///< neutral-cation-anion entries
   Arr2<double, mpair, MPITZC> zeta_nca;
   Arr1<i64, mpair> izeta1, izeta2, izeta3;  ///< neutral, cation, anion
 };

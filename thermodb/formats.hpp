@@ -89,12 +89,15 @@ inline constexpr std::string_view FMT_PITZER_DISABLED =
 // ---- pressure-temperature grid database reader
 inline constexpr std::string_view FMT_VERS_READTHERM_XPT =
     "(6X,'readtherm_xpt 1.0      24 October    2019',6X,'Read chemical thermodynamic database')";
-inline constexpr std::string_view MSG_XPT_NO_HEADERS = "Not all file headers found (nprim, ntemp, npress): stop";
-inline constexpr std::string_view MSG_XPT_BAD_COUNT = "Error reading a grid count of the database header: stop";
+inline constexpr std::string_view MSG_XPT_NO_HEADERS =
+    "Not all file headers found (nprim, ntemp, npress): stop";
+inline constexpr std::string_view MSG_XPT_BAD_COUNT =
+    "Error reading a grid count of the database header: stop";
 inline constexpr std::string_view MSG_TOO_MANY_PRESS = "  Too many pressure points in database!";
 inline constexpr std::string_view MSG_XPT_FEW_POINTS =
     "  The grid database needs at least two temperatures and two pressures, found:";
-inline constexpr std::string_view MSG_XPT_NTEMPLV = "  The liquid-vapour line needs 1 to 36 temperatures, found:";
+inline constexpr std::string_view MSG_XPT_NTEMPLV =
+    "  The liquid-vapour line needs 1 to 36 temperatures, found:";
 inline constexpr std::string_view MSG_XPT_ERR_TEMPS = "Error reading header with temperatures: stop";
 inline constexpr std::string_view MSG_XPT_ERR_PRESS = "Error reading header with pressures: stop";
 inline constexpr std::string_view MSG_XPT_NO_AGAMMA = "Cannot find A-gamma records in file: stop";

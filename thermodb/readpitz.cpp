@@ -22,7 +22,8 @@ namespace {
 
 constexpr std::string_view FMT_A80 = "(A80)";
 constexpr std::string_view FMT_STARS = "(5X,/,'************************************',/)";
-constexpr std::string_view FMT_NOW_READING = "('    --> Now reading ',A20,' for ion interaction parameters',/)";
+constexpr std::string_view FMT_NOW_READING =
+    "('    --> Now reading ',A20,' for ion interaction parameters',/)";
 constexpr std::string_view FMT_4F = "(5X,4F10.4)";
 constexpr std::string_view FMT_NO_KEYWORD =
     "(' Cannot find keyword \"StartPitzerParams\" at end of thermo DB',/,' needed to read Pitzer interaction parameters')";
@@ -36,7 +37,8 @@ constexpr std::string_view FMT_LAMBDA = "(I5,2(3X,A20),/,3X,A20,4(1X,E10.4),/)";
 constexpr std::string_view FMT_PSI_CCA = "(I5,3(3X,A20),/,3X,A20,6(1X,E10.4),/)";
 constexpr std::string_view FMT_PSI_CAA = "(I5,3(3X,A20),/,3X,A20,4(1X,E10.4),/)";
 constexpr std::string_view FMT_ZETA = "(I5,3(3X,A20),/,3X,A20,4(1X,E10.4),/)";
-constexpr std::string_view FMT_NOT_USED = "('  These combinations are not accounted for in the present',' model',/)";
+constexpr std::string_view FMT_NOT_USED =
+    "('  These combinations are not accounted for in the present',' model',/)";
 constexpr std::string_view FMT_TOO_MANY =
     "(/,1X,'Error: more than ',I5,' ',A,' entries in the Pitzer parameters - stop')";
 constexpr std::string_view FMT_NO_SEPARATOR =
@@ -59,13 +61,14 @@ constexpr std::string_view SEPARATOR = "+---------------";
 
 /// The entry sections in file order, their headings and read-error messages.
 enum Sec { CA, LIKE, NEUION, NN, NNP, TRIP, NCA, NNNP, NSEC };
-constexpr std::string_view HEADING[NSEC] = {"",          "cc' and aa' combi",   "nc and na combi", "nn combi",
-                                            "nn' combi", "cc'a and aa'c combi", "nca combi",       "nnn' combi"};
+constexpr std::string_view HEADING[NSEC] = {"",          "cc' and aa' combi", "nc and na combi",
+                                            "nn combi",  "nn' combi",         "cc'a and aa'c combi",
+                                            "nca combi", "nnn' combi"};
 constexpr std::string_view SEC_ERROR[NSEC] = {
-    " Error reading CA combinations: stop ",  " Error reading CC and AA combinations: stop ",
+    " Error reading CA combinations: stop ",        " Error reading CC and AA combinations: stop ",
     " Error reading NC and NA combinations: stop ", " Error reading NN combinations: stop ",
-    " Error reading NN' combinations: stop ", " Error reading CCA and CAA combinations: stop ",
-    " Error reading NCA combinations: stop ", " Error reading NNN combinations: stop "};
+    " Error reading NN' combinations: stop ",       " Error reading CCA and CAA combinations: stop ",
+    " Error reading NCA combinations: stop ",       " Error reading NNN combinations: stop "};
 constexpr bool USED[NSEC] = {true, true, true, false, false, true, true, false};
 
 struct Reader {
@@ -157,8 +160,8 @@ void cation_anion(const Name20* nm) {
   store(par.cmxt, p, cp);
   R->supplied[p - 1] = true;
   fio::write(UNIT_RUNLOG, FMT_CA,
-             {p, nm[0], nm[1], "betat0: ", fio::Out::reals(b0, 6), "betat1: ", fio::Out::reals(b1, 6), "betat2: ",
-              fio::Out::reals(b2, 6), "cmxt: ", fio::Out::reals(cp, 6)});
+             {p, nm[0], nm[1], "betat0: ", fio::Out::reals(b0, 6), "betat1: ", fio::Out::reals(b1, 6),
+              "betat2: ", fio::Out::reals(b2, 6), "cmxt: ", fio::Out::reals(cp, 6)});
 }
 
 void like_sign(const Name20* nm) {
@@ -208,8 +211,8 @@ void neutral_ion(const Name20* nm) {
 
 /// Every combination of members of the three lists whose names are nm[0..2].
 template <class F>
-void each_triplet(const Arr1<i64, MAQ>& l1, i64 n1, const Arr1<i64, MAQ>& l2, i64 n2, const Arr1<i64, MAQ>& l3,
-                  i64 n3, const Name20* nm, F f) {
+void each_triplet(const Arr1<i64, MAQ>& l1, i64 n1, const Arr1<i64, MAQ>& l2, i64 n2,
+                  const Arr1<i64, MAQ>& l3, i64 n3, const Name20* nm, F f) {
   for (i64 i = find_in(l1, n1, nm[0]); i > 0; i = find_in(l1, n1, nm[0], i))
     for (i64 j = find_in(l2, n2, nm[1]); j > 0; j = find_in(l2, n2, nm[1], j))
       for (i64 k = find_in(l3, n3, nm[2]); k > 0; k = find_in(l3, n3, nm[2], k)) f(i, j, k);
@@ -259,12 +262,23 @@ void entry(Sec s) {
                              : fio::read_list_text(std::string_view(w.c, 80), {&nm[0], &nm[1]});
   if (st != fio::IO_OK) R->fail(SEC_ERROR[s]);
   switch (s) {
-    case CA: cation_anion(nm); break;
-    case LIKE: like_sign(nm); break;
-    case NEUION: neutral_ion(nm); break;
-    case TRIP: triplet(nm); break;
-    case NCA: neutral_cation_anion(nm); break;
-    default: break;
+    case CA:
+      cation_anion(nm);
+      break;
+    case LIKE:
+      like_sign(nm);
+      break;
+    case NEUION:
+      neutral_ion(nm);
+      break;
+    case TRIP:
+      triplet(nm);
+      break;
+    case NCA:
+      neutral_cation_anion(nm);
+      break;
+    default:
+      break;
   }
 }
 
@@ -327,8 +341,7 @@ void heading(Sec s) {
   R->need(SEC_ERROR[s]);
   fio::write(UNIT_RUNLOG, FMT_A80, {R->line});
   // The line after a heading is passed over: an entry written there would be lost unnoticed.
-  if (!R->begins(SEPARATOR))
-    fio::write(UNIT_RUNLOG, FMT_NO_SEPARATOR, {head.trimmed(), R->line.trimmed()});
+  if (!R->begins(SEPARATOR)) fio::write(UNIT_RUNLOG, FMT_NO_SEPARATOR, {head.trimmed(), R->line.trimmed()});
   R->separator = R->line;
   if (s == LIKE) par.ntheta_cc = par.ntheta_aa = 0;
   if (s == TRIP) par.npsi_cca = par.npsi_caa = 0;
@@ -345,7 +358,8 @@ void sections() {
       heading(s);
       continue;
     }
-    if (s == NNNP && ((R->begins("'null'") && std::string_view(R->line.c + 6, 2) == "  ") || R->begins("elements")))
+    if (s == NNNP &&
+        ((R->begins("'null'") && std::string_view(R->line.c + 6, 2) == "  ") || R->begins("elements")))
       break;
     if (!USED[s]) continue;
     if (R->begins(SEPARATOR)) {

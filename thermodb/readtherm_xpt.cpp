@@ -88,7 +88,8 @@ void clear_and_normalise() {
 
 /// Free-form values from the next record on, over as many records as they need.
 bool read_values(std::initializer_list<fio::In> items) {
-  return read_list_records(UNIT_THERMO, LINE, std::span<const fio::In>(items.begin(), items.size())) == fio::IO_OK;
+  return read_list_records(UNIT_THERMO, LINE, std::span<const fio::In>(items.begin(), items.size())) ==
+         fio::IO_OK;
 }
 
 /// The three counts, their limits, the grids.
@@ -100,14 +101,19 @@ void read_header() {
       fio::write_list(UNIT_RUNLOG, {MSG_XPT_NO_HEADERS});
       stop_run(EXIT_FAILED);
     }
-    i64* count = has("ntemp=") ? &g.ntemp : has("npress=") ? &g.npress : has("ntempLV=") ? &g.ntempLV : nullptr;
+    i64* count = has("ntemp=")     ? &g.ntemp
+                 : has("npress=")  ? &g.npress
+                 : has("ntempLV=") ? &g.ntempLV
+                                   : nullptr;
     if (!count) continue;
     ++found;
     FStr<20> word{};
     read_line(MSG_XPT_BAD_COUNT, {&word, count});
   }
-  if (g.ntemp > MPTT) limit_stop(MSG_TOO_MANY_TEMPS, MSG_TOO_MANY_TEMPS, MSG_MAX_ALLOWED_T, MSG_MAX_ALLOWED_T, MPTT);
-  if (g.npress > MPTP) limit_stop(MSG_TOO_MANY_PRESS, MSG_TOO_MANY_PRESS, MSG_MAX_ALLOWED_T, MSG_MAX_ALLOWED_T, MPTP);
+  if (g.ntemp > MPTT)
+    limit_stop(MSG_TOO_MANY_TEMPS, MSG_TOO_MANY_TEMPS, MSG_MAX_ALLOWED_T, MSG_MAX_ALLOWED_T, MPTT);
+  if (g.npress > MPTP)
+    limit_stop(MSG_TOO_MANY_PRESS, MSG_TOO_MANY_PRESS, MSG_MAX_ALLOWED_T, MSG_MAX_ALLOWED_T, MPTP);
   // The interpolation needs a cell: at least two temperatures and two pressures.
   if (g.ntemp < 2 || g.npress < 2) {
     to_both({MSG_XPT_FEW_POINTS, g.ntemp, g.npress});

@@ -70,7 +70,8 @@ TEST_F(HetVolFrac, FractionsIntoTheBlocksAndTheEcho) {
   EXPECT_EQ(run.text("min_volf.out"), pztext::block("min_volf_out"));
   const BlockChem& b = BLOCKCHEM;
   const double w = 1.0 - 0.2;
-  EXPECT_NEAR(b.pre(2, 5), frac(1, 4) / 0.05 * w, 1e-14) << "record 2 to block 2, the molar volume of the mineral";
+  EXPECT_NEAR(b.pre(2, 5), frac(1, 4) / 0.05 * w, 1e-14)
+      << "record 2 to block 2, the molar volume of the mineral";
   EXPECT_EQ(b.pre0(2, 5), b.pre(2, 5));
   EXPECT_EQ(b.pre_beg(2, 5), b.pre(2, 5));
   EXPECT_EQ(b.vmol_blk(2, 5), 0.05);
@@ -95,7 +96,8 @@ TEST_F(HetVolFrac, FractionsSummingToOneLeaveNoInertSolidAndZeroFractionsNoDivis
   EXPECT_EQ(b.pre0(1, 3), 0.0);
   EXPECT_EQ(b.pre(1, 2), 0.0);
   const double a = 1e-6 * 0.75;
-  EXPECT_NEAR(b.ngrain(1, 1), std::max(1.0, 0.125 * a / 1e-9), 1e-9) << "vf = 1e-15 for an absent kinetic mineral";
+  EXPECT_NEAR(b.ngrain(1, 1), std::max(1.0, 0.125 * a / 1e-9), 1e-9)
+      << "vf = 1e-15 for an absent kinetic mineral";
   EXPECT_TRUE(std::isfinite(b.ngrain(1, 1)));
 }
 
@@ -105,10 +107,12 @@ TEST_F(HetVolFrac, FaultsOfTheFile) {
   EXPECT_TRUE(run.has("runlog.out", "Error: the file min_volf.inp does not exist - stop"));
   run.put("min_volf.inp", "header\nA1  1  0.5 0.5\n");
   EXPECT_STOPS(get_het_vol_frac(AREA, PAR1));
-  EXPECT_TRUE(run.has("runlog.out", "Error reading min_volf.inp: the file ends at grid block      2 of      2 - stop"));
+  EXPECT_TRUE(run.has("runlog.out",
+                      "Error reading min_volf.inp: the file ends at grid block      2 of      2 - stop"));
   run.put("min_volf.inp", "header\nA1  1  0.5 0.5\nA1  2  0.5\n");
   EXPECT_STOPS(get_het_vol_frac(AREA, PAR1));
-  EXPECT_TRUE(run.has("runlog.out", "Error reading min_volf.inp: record      3 (grid block      2) does not hold   2"));
+  EXPECT_TRUE(run.has("runlog.out",
+                      "Error reading min_volf.inp: record      3 (grid block      2) does not hold   2"));
 }
 
 }  // namespace

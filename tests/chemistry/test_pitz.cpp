@@ -84,9 +84,11 @@ TEST_F(Pitzer, MixedElectrolyteAgainstTheOracle) {
   Eval e;
   e.run(MIX_M);
   const char* names[] = {"na+", "ca+2", "k+", "cl-", "so4-2", "co2(aq)"};
-  for (i64 i = 2; i <= 7; ++i) EXPECT_NEAR(e.lng(i), oracle(std::string("mix_lng_") + names[i - 2]), 1e-8) << i;
+  for (i64 i = 2; i <= 7; ++i)
+    EXPECT_NEAR(e.lng(i), oracle(std::string("mix_lng_") + names[i - 2]), 1e-8) << i;
   EXPECT_NEAR(std::log(e.gamp(1)), oracle("mix_lnaw"), 1e-10);
-  EXPECT_NEAR(e.gamp(8), e.gamp(1) * (55.50929781 + e.summ) / 55.50929781, 1e-15) << "water, mole-fraction scale";
+  EXPECT_NEAR(e.gamp(8), e.gamp(1) * (55.50929781 + e.summ) / 55.50929781, 1e-15)
+      << "water, mole-fraction scale";
   EXPECT_NEAR(e.lgamp(1), std::log10(e.gamp(1)), 1e-15);
 }
 
@@ -184,7 +186,8 @@ void load_nacl(const chemtest::RunDir& run, double T = 25.0) {
 TEST_F(Pitzer, SodiumChlorideAgainstTheOracleAndRobinsonStokes) {
   load_nacl(run);
   EXPECT_NEAR(PITZWK().aphi, 0.3915, 1e-12);
-  EXPECT_NEAR(PITZWK().aphi, oracle("aphi25_rho_eps"), 5e-5) << "A-phi from the density and dielectric constant";
+  EXPECT_NEAR(PITZWK().aphi, oracle("aphi25_rho_eps"), 5e-5)
+      << "A-phi from the density and dielectric constant";
   struct Case {
     double m, gamma_rs, phi_rs;  // Robinson and Stokes, Electrolyte Solutions (1959), Appendix 8.10
   };
@@ -200,8 +203,8 @@ TEST_F(Pitzer, SodiumChlorideAgainstTheOracleAndRobinsonStokes) {
     for (i64 j = 1; j <= chemsys.naqx; ++j) b.cs(j) = 0.0;
     i64 flag = 7;
     double I = 0;
-    dh_hkf81(flag, 298.15, b.agamma, b.bgamma, b.binacl, b.bil, I, b.gamp, b.gams, b.cs, b.caq, b.U2, b.cp, 1.0,
-             b.lgamp, b.lgams, b.summ, b.sqrti);
+    dh_hkf81(flag, 298.15, b.agamma, b.bgamma, b.binacl, b.bil, I, b.gamp, b.gams, b.cs, b.caq, b.U2, b.cp,
+             1.0, b.lgamp, b.lgams, b.summ, b.sqrti);
     const double gpm = std::sqrt(b.gamp(na) * b.gamp(cl));
     const double phi = -std::log(b.gamp(nw)) * 55.50929781 / (2.0 * c.m);
     const std::string k = key(c.m);

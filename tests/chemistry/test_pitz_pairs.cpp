@@ -75,7 +75,9 @@ TEST(PitzPairs, MoreRowsThanThePairTableHoldsStop) {
   run.open_listings();
   system_of(1, 1, 134);  // 1 + 2 x 135 = 271 rows, 271 pairs
   EXPECT_STOPS(PITZ_PAIRS());
-  EXPECT_TRUE(run.has("runlog.out", "  Cations plus twice the neutral species,   271, exceed the  270 rows of the ion-pair table"));
+  EXPECT_TRUE(
+      run.has("runlog.out",
+              "  Cations plus twice the neutral species,   271, exceed the  270 rows of the ion-pair table"));
   system_of(1, 1, 133);  // 269 rows
   PITZ_PAIRS();
   EXPECT_EQ(pitzpairs.nneu, 134);

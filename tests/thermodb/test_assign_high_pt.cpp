@@ -24,7 +24,9 @@ struct Out {
   KMin meq{}, mkin{}, sw{}, swk{}, hmin{}, hkin{};
   KGas gas{}, hgas{};
   KAds ads{};
-  void grid(double T, double P) { assign_high_PT(T, T + 273.15, P, A, B, C, D, aqx, meq, gas, mkin, sw, swk); }
+  void grid(double T, double P) {
+    assign_high_PT(T, T + 273.15, P, A, B, C, D, aqx, meq, gas, mkin, sw, swk);
+  }
   void fits(double T, double P) {
     assign(T, T + 273.15, P, P, A, B, C, D, aqx, meq, gas, ads, mkin, sw, swk, haqx, hmin, hkin, hgas);
   }
@@ -35,9 +37,10 @@ void load_twin(const RunDir& run) {
   kfix::set_flow_state(1);
   OPTIONS.MOPR(17) = 1;
   kfix::Inp inp;
-  inp.waters = {kfix::water(1, 25.0, 1.0,
-                            kfix::fixture_rows(kfix::row("h+", 4, 1e-7, 1e-7), kfix::row("ca+2", 1, 1e-12, 1e-12),
-                                               kfix::row("hco3-", 1, 1e-12, 1e-12)))};
+  inp.waters = {
+      kfix::water(1, 25.0, 1.0,
+                  kfix::fixture_rows(kfix::row("h+", 4, 1e-7, 1e-7), kfix::row("ca+2", 1, 1e-12, 1e-12),
+                                     kfix::row("hco3-", 1, 1e-12, 1e-12)))};
   kfix::run_init(run, inp, testutil::slurp(testutil::source_path("tests/chemistry/data/ptgrid_fixture.dat")));
   clear_pt_warnings();
 }
@@ -76,10 +79,12 @@ TEST(HighPTNodes, AtTheNodesItGivesWhatAssignGives) {
       EXPECT_NEAR(g.B, f.B, 1e-14);
       EXPECT_NEAR(g.C, f.C, 1e-19);
       EXPECT_NEAR(g.D, f.D, 1e-14);
-      for (i64 k = 1; k <= chemsys.naqx; ++k) EXPECT_NEAR(g.aqx(k), f.aqx(k), 1e-11) << chemsys.name_aqx(k).str();
+      for (i64 k = 1; k <= chemsys.naqx; ++k)
+        EXPECT_NEAR(g.aqx(k), f.aqx(k), 1e-11) << chemsys.name_aqx(k).str();
       EXPECT_NEAR(g.meq(1), f.meq(1), 1e-11) << "calcite";
       EXPECT_NEAR(g.meq(2), f.meq(2), 1e-11) << "halite";
-      if (temps[i] != 60.0) EXPECT_NEAR(g.gas(co2g), f.gas(co2g), 1e-11) << "co2(g) along the liquid-vapour line";
+      if (temps[i] != 60.0)
+        EXPECT_NEAR(g.gas(co2g), f.gas(co2g), 1e-11) << "co2(g) along the liquid-vapour line";
     }
   OPTIONS.MOPR(17) = 0;
 }
@@ -108,9 +113,11 @@ TEST_F(HighPT, AboveTheGridTheLastCellIsExtendedWithoutWarning) {
   o.grid(200.0, 350.0);
   const PtGrid& g = ptgrid;
   const double a = g.logk_ptgrid_aqx(3, 2, oh), b = g.logk_ptgrid_aqx(4, 2, oh);
-  EXPECT_NEAR(o.aqx(oh), b + (b - a) * 50.0 / 50.0, 1e-12) << "linear in T from the last cell (P-independent)";
+  EXPECT_NEAR(o.aqx(oh), b + (b - a) * 50.0 / 50.0, 1e-12)
+      << "linear in T from the last cell (P-independent)";
   EXPECT_EQ(count(runlog(), " oh-                  point outside"), 0);
-  EXPECT_EQ(count(runlog(), " co2(g)               point outside"), 1) << "above the liquid-vapour line: warned";
+  EXPECT_EQ(count(runlog(), " co2(g)               point outside"), 1)
+      << "above the liquid-vapour line: warned";
 }
 
 TEST_F(HighPT, BelowTheGridTheFirstCellIsExtendedAndWarned) {
@@ -121,10 +128,12 @@ TEST_F(HighPT, BelowTheGridTheFirstCellIsExtendedAndWarned) {
   const double a = g.logk_ptgrid_aqx(1, 1, oh), b = g.logk_ptgrid_aqx(2, 1, oh);
   EXPECT_NEAR(o.aqx(oh), a - (b - a) * 15.0 / 35.0, 1e-12);
   const std::string log = runlog();
-  EXPECT_EQ(count(log, " oh-                  point outside valid thermo P-T range (P=   1.000 T=  10.000)"), 1);
+  EXPECT_EQ(count(log, " oh-                  point outside valid thermo P-T range (P=   1.000 T=  10.000)"),
+            1);
   EXPECT_EQ(count(log, " Debye Huckle A-Gamma point outside"), 1);
   EXPECT_EQ(count(log, " HKF BINACL           point outside"), 1);
-  EXPECT_TRUE(run.has("chemical.out", " oh-                  point outside valid thermo P-T range")) << "while open";
+  EXPECT_TRUE(run.has("chemical.out", " oh-                  point outside valid thermo P-T range"))
+      << "while open";
 }
 
 TEST_F(HighPT, MissingNodesAreBridged) {
@@ -161,7 +170,11 @@ TEST_F(HighPT, OutsideTheValidDataTheHighestTemperatureBelowIsTaken) {
   for (i64 i = 1; i <= 3; ++i) g.logk_ptgrid_aqx(i, 1, oh) = 99999.0;
   o.grid(120.0, 50.0);
   EXPECT_EQ(o.aqx(oh), 0.0) << "no value in the pressure column";
-  EXPECT_EQ(count(runlog(), " oh-                  point outside valid thermo P-T range (P=  50.000 T= 120.000); Log(K) is taken at highest T available for the current P"), 1);
+  EXPECT_EQ(
+      count(
+          runlog(),
+          " oh-                  point outside valid thermo P-T range (P=  50.000 T= 120.000); Log(K) is taken at highest T available for the current P"),
+      1);
 }
 
 TEST_F(HighPT, TheLiquidVapourLine) {
@@ -245,9 +258,10 @@ TEST_F(HighPT, EachItemWarnsOnceHoweverManyThreadsLeaveTheRange) {
     o.grid(5.0 + 0.1 * k, 0.5);
   }
   const std::string log = runlog();
-  for (const char* n : {" Debye Huckle A-Gamma", " Debye Huckle B-Gamma", " HKF BINACL          ", " HKF BIL             ",
-                        " oh-                 ", " co2(aq)             ", " co3-2               ", " cahco3+             ",
-                        " caco3(aq)           ", " calcite             ", " co2(g)              "})
+  for (const char* n :
+       {" Debye Huckle A-Gamma", " Debye Huckle B-Gamma", " HKF BINACL          ", " HKF BIL             ",
+        " oh-                 ", " co2(aq)             ", " co3-2               ", " cahco3+             ",
+        " caco3(aq)           ", " calcite             ", " co2(g)              "})
     EXPECT_EQ(count(log, std::string(n) + " point outside valid thermo P-T range (P="), 1) << n;
   EXPECT_EQ(count(log, "point outside valid thermo P-T range"), 11) << "every line whole";
 }

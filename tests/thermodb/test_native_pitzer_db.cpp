@@ -23,7 +23,8 @@ TEST(PitzerDatabase, ShippedFilesAreWhatTheConverterWrites) {
   fio::flush_all();
   EXPECT_TRUE(testutil::slurp(dir + "/thermok_pitzer.dat") == testutil::slurp(shipped("thermok_pitzer.dat")))
       << "regenerate examples/chem-data (see the converter's README)";
-  EXPECT_TRUE(testutil::slurp(dir + "/thermok_pitzer_names.txt") == testutil::slurp(shipped("thermok_pitzer_names.txt")));
+  EXPECT_TRUE(testutil::slurp(dir + "/thermok_pitzer_names.txt") ==
+              testutil::slurp(shipped("thermok_pitzer_names.txt")));
 }
 
 TEST(PitzerDatabase, ShippedDatabasePassesTheLinter) {
@@ -93,7 +94,8 @@ TEST_F(ShippedPitzer, ItsOwnBasisAndLogK) {
   const double halite[6] = {159.605, 8.4294e-2, -3975.6, -66.857, 0, -4.9364e-5};
   EXPECT_NEAR(meq(kfix::mineral("halite")), analytic(halite, 25.0), 0.01);
   const double co2g[6] = {11.74, -2.7311e-2, -4091.3, 0, 5.875e5, 2.307e-5};
-  const double co2aq[6] = {464.1965, 0.09344813, -26986.16, -165.75951, 2248628.9, 0};  // CO3-2 + 2 H+ = CO2 + H2O
+  const double co2aq[6] = {464.1965,   0.09344813, -26986.16,
+                           -165.75951, 2248628.9,  0};  // CO3-2 + 2 H+ = CO2 + H2O
   EXPECT_NEAR(gas(1), analytic(co2g, 25.0) - analytic(co2aq, 25.0) + analytic(hco3, 25.0), 0.01)
       << "CO2(g) = CO2: into h+ hco3- and water through the aqueous CO2";
   const i64 cop = kfix::aqx("co2(aq)");
@@ -136,8 +138,8 @@ TEST_F(ShippedPitzer, SodiumChlorideAgainstPhreeqcWithTheSameFile) {
     for (i64 j = 1; j <= chemsys.naqx; ++j) b.cs(j) = 0.0;
     i64 flag = 0;
     double I = 0;
-    dh_hkf81(flag, 298.15, b.agamma, b.bgamma, b.binacl, b.bil, I, b.gamp, b.gams, b.cs, b.caq, b.U2, b.cp, 1.0,
-             b.lgamp, b.lgams, b.summ, b.sqrti);
+    dh_hkf81(flag, 298.15, b.agamma, b.bgamma, b.binacl, b.bil, I, b.gamp, b.gams, b.cs, b.caq, b.U2, b.cp,
+             1.0, b.lgamp, b.lgams, b.summ, b.sqrti);
     EXPECT_NEAR(std::sqrt(b.gamp(na) * b.gamp(cl)), c.gamma, 2e-4) << c.m;
     EXPECT_NEAR(-std::log(b.gamp(nw)) * 55.50929781 / (2.0 * c.m), c.phi, 2e-4) << c.m;
   }

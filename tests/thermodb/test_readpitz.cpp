@@ -14,14 +14,17 @@ namespace {
 
 using chemtest::RunDir;
 
-std::string section() { return testutil::slurp(testutil::source_path("tests/thermodb/data/readpitz_section.dat")); }
+std::string section() {
+  return testutil::slurp(testutil::source_path("tests/thermodb/data/readpitz_section.dat"));
+}
 
 struct ReadPitz : ::testing::Test {
   RunDir run{"readpitz"};
   void SetUp() override {
     run.open_listings();
     rxtables.tdbmin = 0.01, rxtables.tdbmax = 300.0;
-    pzfix::species({{"h2o", 0}, {"na+", 1}, {"k+", 1}, {"ca+2", 2}, {"cl-", -1}, {"so4-2", -2}, {"co2(aq)", 0}});
+    pzfix::species(
+        {{"h2o", 0}, {"na+", 1}, {"k+", 1}, {"ca+2", 2}, {"cl-", -1}, {"so4-2", -2}, {"co2(aq)", 0}});
   }
   void TearDown() override { OPTIONS.MOPR(22) = OPTIONS.MOPR(23) = 0; }
   void read(const std::string& text) {
@@ -39,7 +42,8 @@ struct ReadPitz : ::testing::Test {
 TEST_F(ReadPitz, TheEchoByteForByte) {
   read(section());
   EXPECT_EQ(run.text("runlog.out"), pztext::block("readpitz_runlog"));
-  EXPECT_TRUE(run.has("chemical.out", "    --> Now reading data0.ypf            for ion interaction parameters\n\n"));
+  EXPECT_TRUE(
+      run.has("chemical.out", "    --> Now reading data0.ypf            for ion interaction parameters\n\n"));
 }
 
 TEST_F(ReadPitz, WhatIsStored) {
@@ -56,7 +60,8 @@ TEST_F(ReadPitz, WhatIsStored) {
   EXPECT_EQ(par.betat2(pp.ipair(cat("ca+2"), an("so4-2")), 1), -54.24);
   // a pair of the run that the file lacks: zero parameters, alpha from the charges
   const i64 kso4 = pp.ipair(cat("k+"), an("so4-2"));
-  for (i64 c = 1; c <= MPITZC; ++c) EXPECT_EQ(par.betat0(kso4, c) + par.betat1(kso4, c) + par.cmxt(kso4, c), 0.0);
+  for (i64 c = 1; c <= MPITZC; ++c)
+    EXPECT_EQ(par.betat0(kso4, c) + par.betat1(kso4, c) + par.cmxt(kso4, c), 0.0);
   EXPECT_EQ(par.alpha1(kso4), 2.0);
   EXPECT_EQ(par.alpha2(kso4), 12.0);
   EXPECT_EQ(par.ntheta_cc, 1);
@@ -85,8 +90,8 @@ TEST_F(ReadPitz, AlphaFromTheCharges) {
     const char *c, *a;
     double a1, a2;
   };
-  for (const Case& k : {Case{"na+", "cl-", 2.0, 12.0}, Case{"mg+2", "so4-2", 1.4, 12.0}, Case{"al+3", "so4-2", 2.0, 50.0},
-                        Case{"al+3", "cl-", 2.0, 12.0}}) {
+  for (const Case& k : {Case{"na+", "cl-", 2.0, 12.0}, Case{"mg+2", "so4-2", 1.4, 12.0},
+                        Case{"al+3", "so4-2", 2.0, 50.0}, Case{"al+3", "cl-", 2.0, 12.0}}) {
     const i64 p = pp.ipair(cat(k.c), an(k.a));
     EXPECT_EQ(pitzpar.alpha1(p), k.a1) << k.c << " " << k.a;
     EXPECT_EQ(pitzpar.alpha2(p), k.a2) << k.c << " " << k.a;
@@ -128,12 +133,15 @@ TEST_F(ReadPitz, TheSectionsEndAtNullOrElements) {
 TEST_F(ReadPitz, ALineAfterAHeadingThatIsNoSeparatorIsWarned) {
   // the first line of the first entry is passed over as the heading's separator: the warning
   // names it before the rest of the entry fails to read
-  run.put("data0.ypf", with("nc and na combinations: lambda(nc) and lambda(na)\n"
-                            "+----------------------------------------------------------------------\nco2(aq) na+\n",
-                            "nc and na combinations: lambda(nc) and lambda(na)\nco2(aq) na+\n"));
+  run.put("data0.ypf",
+          with("nc and na combinations: lambda(nc) and lambda(na)\n"
+               "+----------------------------------------------------------------------\nco2(aq) na+\n",
+               "nc and na combinations: lambda(nc) and lambda(na)\nco2(aq) na+\n"));
   EXPECT_STOPS(READPITZ(FStr<20>::of("data0.ypf")));
-  EXPECT_TRUE(run.has("runlog.out", " Warning: the line after the heading nc and na combinations: lambda(nc) and lambda(na)\n"
-                                    " is not a separator line; it is passed over: co2(aq) na+\n"));
+  EXPECT_TRUE(
+      run.has("runlog.out",
+              " Warning: the line after the heading nc and na combinations: lambda(nc) and lambda(na)\n"
+              " is not a separator line; it is passed over: co2(aq) na+\n"));
 }
 
 TEST_F(ReadPitz, AHeadingInCapitalsIsNotAHeading) {
@@ -147,10 +155,12 @@ TEST_F(ReadPitz, FaultsOfTheFile) {
     std::string from, to, runlog;
   };
   const Case cases[] = {
-      {"StartPitzerParams", "StartPitzer", " Cannot find keyword \"StartPitzerParams\" at end of thermo DB\n"
-                                           " needed to read Pitzer interaction parameters\n"},
-      {"Miscellaneous", "Various", " Cannot find \"Miscellaneous\" heading in the Pitzer\n"
-                                   "  ion interaction parameters section of the thermo DB\n"},
+      {"StartPitzerParams", "StartPitzer",
+       " Cannot find keyword \"StartPitzerParams\" at end of thermo DB\n"
+       " needed to read Pitzer interaction parameters\n"},
+      {"Miscellaneous", "Various",
+       " Cannot find \"Miscellaneous\" heading in the Pitzer\n"
+       "  ion interaction parameters section of the thermo DB\n"},
   };
   for (const Case& c : cases) {
     RunDir r{"readpitz-fault"};
@@ -171,7 +181,9 @@ TEST_F(ReadPitz, FaultsOfTheFile) {
 
 TEST_F(ReadPitz, MoreThanTheRoomOfEntriesStops) {
   std::string theta;
-  for (int k = 0; k <= mpair; ++k) theta += "na+ k+\n  theta:\n     a1 = 0.1\n     a2 = 0\n     a3 = 0\n     a4 = 0\n     a5 = 0\n     a6 = 0\n";
+  for (int k = 0; k <= mpair; ++k)
+    theta +=
+        "na+ k+\n  theta:\n     a1 = 0.1\n     a2 = 0\n     a3 = 0\n     a4 = 0\n     a5 = 0\n     a6 = 0\n";
   run.put("data0.ypf", with("na+ k+\n", theta));
   EXPECT_STOPS(READPITZ(FStr<20>::of("data0.ypf")));
   EXPECT_TRUE(run.has("runlog.out", " Error: more than  5000 theta entries in the Pitzer parameters - stop"));

@@ -13,7 +13,9 @@ namespace {
 
 using chemtest::RunDir;
 
-std::string twin() { return testutil::slurp(testutil::source_path("tests/chemistry/data/ptgrid_fixture.dat")); }
+std::string twin() {
+  return testutil::slurp(testutil::source_path("tests/chemistry/data/ptgrid_fixture.dat"));
+}
 /// The twin with the first occurrence of from replaced.
 std::string twin_with(const std::string& from, const std::string& to) {
   std::string t = twin();
@@ -29,9 +31,10 @@ struct GridDb : ::testing::Test {
     kfix::controls();
     kfix::set_flow_state(1);
     OPTIONS.MOPR(17) = 1;
-    inp.waters = {kfix::water(1, 25.0, 1.0,
-                              kfix::fixture_rows(kfix::row("h+", 4, 1e-7, 1e-7), kfix::row("ca+2", 1, 1e-12, 1e-12),
-                                                 kfix::row("hco3-", 1, 1e-12, 1e-12)))};
+    inp.waters = {
+        kfix::water(1, 25.0, 1.0,
+                    kfix::fixture_rows(kfix::row("h+", 4, 1e-7, 1e-7), kfix::row("ca+2", 1, 1e-12, 1e-12),
+                                       kfix::row("hco3-", 1, 1e-12, 1e-12)))};
   }
   void TearDown() override { OPTIONS.MOPR(17) = 0; }
   void load(const std::string& db) { kfix::run_init(run, inp, db); }
@@ -108,9 +111,10 @@ TEST_F(GridDb, ListedSpeciesTakeTheirOwnBlocks) {
 
 TEST_F(GridDb, AGasRecordWithBlankDiameterAndAnExtraRecord) {
   // column 68 "6": one more record after the stoichiometry; blank columns 23-67: 3e-10 m
-  std::string head = std::string("co2(g)") + std::string(61, ' ') + "6" + std::string(12, ' ') + "GAS P-T:  L-V";
-  std::string db = twin_with("co2(g)                                                                          GAS P-T:  L-V",
-                             head);
+  std::string head =
+      std::string("co2(g)") + std::string(61, ' ') + "6" + std::string(12, ' ') + "GAS P-T:  L-V";
+  std::string db = twin_with(
+      "co2(g)                                                                          GAS P-T:  L-V", head);
   const std::size_t p = db.find("mw (g/mol)     44.009   3.3000E-10");
   db.replace(p, db.find('\n', p) - p, "mw (g/mol)     44.009");
   const std::size_t s = db.find("  3   1.00   2   1.00   4  -1.00   1", p);
@@ -142,14 +146,17 @@ TEST_F(GridDb, FaultsOfTheFile) {
     std::string from, to, runlog;
   };
   const Case cases[] = {
-      {"ntemp=   4", "ntemp=   37", "  Too many temperature points in database!\n   Maximum allowed is:                    36"},
+      {"ntemp=   4", "ntemp=   37",
+       "  Too many temperature points in database!\n   Maximum allowed is:                    36"},
       {"npress=  3", "npress= 38", "  Too many pressure points in database!"},
-      {"ntemp=   4", "ntemp=   1", "  The grid database needs at least two temperatures and two pressures, found:"},
+      {"ntemp=   4", "ntemp=   1",
+       "  The grid database needs at least two temperatures and two pressures, found:"},
       {"ntempLV= 3", "ntempLV= 37", "  The liquid-vapour line needs 1 to 36 temperatures, found:"},
       {"npress=  3", "no pressure count", " Not all file headers found (nprim, ntemp, npress): stop"},
       {"Debye-H B-gamma", "Debye-H b-gamma", " Cannot find B-gamma records in file: stop"},
       {"HKF-ext BIL", "HKF-ext B1L", " Cannot find BIL records in file: stop"},
-      {"temperatures 25 60 100 150", "temperatures 25 60 x 150", " Error reading header with temperatures: stop"},
+      {"temperatures 25 60 100 150", "temperatures 25 60 x 150",
+       " Error reading header with temperatures: stop"},
       {"  2   1.00   1  -1.00   2", "  2   1.00   9  -1.00   2",
        " Error: a component number outside the primary species of the database in: oh-"},
       {"P-T:  All\ncharge: -1.0  ion size a0:  1.40", "P-T:  Any\ncharge: -1.0  ion size a0:  1.40",
@@ -158,7 +165,8 @@ TEST_F(GridDb, FaultsOfTheFile) {
        " Error: The primary species:    h+                      is not found in the thermo database\n Execution aborted - stop   "},
       {"charge: -1.0  ion size a0:  1.40", "charge: -1.x  ion size a0:  1.40",
        " Error reading secondary species: stop\n  Input record starting with:      charge: -1.x"},
-      {"co2(g)                ", "co2(x)                ", "  Gas:co2(g)              \n  Not found in database - stop"},
+      {"co2(g)                ", "co2(x)                ",
+       "  Gas:co2(g)              \n  Not found in database - stop"},
       {"calcite     ", "calcitex    ", "  Mineral:calcite             \n  Not found in database - stop"},
   };
   for (const Case& c : cases) {
@@ -173,7 +181,8 @@ TEST_F(GridDb, FaultsOfTheFile) {
 
 TEST_F(GridDb, APrimarySpeciesListNeedsItsChargeHeader) {
   std::string db = twin();
-  for (std::size_t p = db.find("charge"); p != std::string::npos; p = db.find("charge", p)) db.replace(p, 6, "valenc");
+  for (std::size_t p = db.find("charge"); p != std::string::npos; p = db.find("charge", p))
+    db.replace(p, 6, "valenc");
   stops(db);
   EXPECT_TRUE(rl(" Cannot find header with 'charge' at top of primary species list: stop"));
 }
@@ -182,8 +191,8 @@ TEST_F(GridDb, SeventyPrimaryRecordsAreTheLimit) {
   std::string extra;
   for (int k = 1; k <= 63; ++k) {
     char rec[64];
-    std::snprintf(rec, sizeof rec, "%-20s%2d      %3d        %7.4f\n", ("x" + std::to_string(k) + "+").c_str(), 1, 300,
-                  10.0);
+    std::snprintf(rec, sizeof rec, "%-20s%2d      %3d        %7.4f\n",
+                  ("x" + std::to_string(k) + "+").c_str(), 1, 300, 10.0);
     extra += rec;
   }
   const std::string so4 = "so4-2               -2      315        96.0630\n";
@@ -191,7 +200,8 @@ TEST_F(GridDb, SeventyPrimaryRecordsAreTheLimit) {
   RunDir r{"xpt-71"};
   kfix::set_flow_state(1);
   OPTIONS.MOPR(17) = 1;
-  EXPECT_STOPS(kfix::run_init(r, inp, twin_with(so4, so4 + extra + "x64+                 1      300        10.0000\n")));
+  EXPECT_STOPS(kfix::run_init(
+      r, inp, twin_with(so4, so4 + extra + "x64+                 1      300        10.0000\n")));
   EXPECT_TRUE(r.has("runlog.out", "  Too many primary species in the database\n   Maximum allowed is:"));
   EXPECT_TRUE(r.has("chemical.out", " Too many primary species in the database\n Maximum allowed is:"));
 }

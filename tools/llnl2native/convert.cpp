@@ -1,13 +1,13 @@
 /// The conversion of llnl.dat into the native database: the basis (the master species, with
 /// O2 in place of e-), every reaction rewritten as the dissociation of one mole into the
 /// basis, its log K in the native temperature function, and the species properties.
+#include "tools/llnl2native/convert.hpp"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <set>
-
-#include "tools/llnl2native/convert.hpp"
 
 namespace llnl {
 
@@ -84,7 +84,8 @@ void drop_zero_terms(std::vector<Term>& comps) {
   comps.swap(kept);
 }
 
-Expander::Expander(const Source& s, std::set<std::string> basis_species, std::map<std::string, Reaction> presets)
+Expander::Expander(const Source& s, std::set<std::string> basis_species,
+                   std::map<std::string, Reaction> presets)
     : src(s), basis(std::move(basis_species)), done(std::move(presets)) {
   for (const Entry& e : s.aqueous) defined[e.name] = &e;
 }
@@ -203,8 +204,8 @@ double conv::ion_size(const std::string& name, double z, const Entry* e, std::st
   return a0;
 }
 
-NativeSpecies conv::make_species(const std::string& llnl_name, const std::string& formula, const std::string& native,
-                           const std::string& notes) {
+NativeSpecies conv::make_species(const std::string& llnl_name, const std::string& formula,
+                                 const std::string& native, const std::string& notes) {
   NativeSpecies s;
   s.llnl = llnl_name;
   s.formula = formula;

@@ -41,7 +41,7 @@ struct Expander {
 /// B-dot size of e (4 where it gives none).
 double ion_size(const std::string& name, double z, const Entry* e, std::string& notes);
 /// A species of the native database with the molecular weight of its formula.
-NativeSpecies make_species(const std::string& source_name, const std::string& formula, const std::string& native,
-                           const std::string& notes);
+NativeSpecies make_species(const std::string& source_name, const std::string& formula,
+                           const std::string& native, const std::string& notes);
 
 }  // namespace llnl::conv

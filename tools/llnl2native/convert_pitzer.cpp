@@ -28,11 +28,20 @@ struct Pseudo {
   const char *source, *native, *formula;
 };
 constexpr Pseudo PSEUDO[] = {
-    {"Hdg", "h2(aq)", "H2"},         {"Oxg", "o2(aq)", "O2"},          {"Mtg", "ch4(aq)", "CH4"},
-    {"Ntg", "n2(aq)", "N2"},         {"H2Sg", "h2s(aq)", "H2S"},       {"HSg-", "hs-", "HS-"},
-    {"(H2Sg)2", "(h2s)2(aq)", "(H2S)2"}, {"SiO2", "sio2(aq)", "SiO2"},
-    {"Hdg(g)", "h2(g)", "H2"},       {"Oxg(g)", "o2(g)", "O2"},        {"Mtg(g)", "ch4(g)", "CH4"},
-    {"Ntg(g)", "n2(g)", "N2"},       {"H2Sg(g)", "h2s(g)", "H2S"},     {"Boric_acid,s", "boric_acid(s)", "B(OH)3"},
+    {"Hdg", "h2(aq)", "H2"},
+    {"Oxg", "o2(aq)", "O2"},
+    {"Mtg", "ch4(aq)", "CH4"},
+    {"Ntg", "n2(aq)", "N2"},
+    {"H2Sg", "h2s(aq)", "H2S"},
+    {"HSg-", "hs-", "HS-"},
+    {"(H2Sg)2", "(h2s)2(aq)", "(H2S)2"},
+    {"SiO2", "sio2(aq)", "SiO2"},
+    {"Hdg(g)", "h2(g)", "H2"},
+    {"Oxg(g)", "o2(g)", "O2"},
+    {"Mtg(g)", "ch4(g)", "CH4"},
+    {"Ntg(g)", "n2(g)", "N2"},
+    {"H2Sg(g)", "h2s(g)", "H2S"},
+    {"Boric_acid,s", "boric_acid(s)", "B(OH)3"},
 };
 const Pseudo* pseudo(const std::string& n) {
   for (const Pseudo& p : PSEUDO)
@@ -57,11 +66,12 @@ double aphi_of_water(double t) {
   if (t > 100.0) {
     const double Tc = 647.096, tau = 1.0 - T / Tc;
     const double a[6] = {-7.85951783, 1.84408259, -11.7866497, 22.6807411, -15.9618719, 1.80122502};
-    const double s = a[0] * tau + a[1] * std::pow(tau, 1.5) + a[2] * std::pow(tau, 3) + a[3] * std::pow(tau, 3.5) +
-                     a[4] * std::pow(tau, 4) + a[5] * std::pow(tau, 7.5);
+    const double s = a[0] * tau + a[1] * std::pow(tau, 1.5) + a[2] * std::pow(tau, 3) +
+                     a[3] * std::pow(tau, 3.5) + a[4] * std::pow(tau, 4) + a[5] * std::pow(tau, 7.5);
     P = 220.64 * std::exp(Tc / T * s);
   }
-  const double U[9] = {3.4279e2, -5.0866e-3, 9.4690e-7, -2.0525, 3.1159e3, -1.8289e2, -8.0325e3, 4.2142e6, 2.1417};
+  const double U[9] = {3.4279e2,  -5.0866e-3, 9.4690e-7, -2.0525, 3.1159e3,
+                       -1.8289e2, -8.0325e3,  4.2142e6,  2.1417};
   const double e1000 = U[0] * std::exp(U[1] * T + U[2] * T * T);
   const double C = U[3] + U[4] / (U[5] + T), B = U[6] + U[7] / T + U[8] * T;
   const double eps = e1000 + C * std::log((B + P) / (B + 1000.0));
@@ -101,13 +111,15 @@ void invert(std::vector<double>& a, std::size_t n) {
     for (std::size_t r = c + 1; r < n; ++r)
       if (std::fabs(a[r * n + c]) > std::fabs(a[p * n + c])) p = r;
     if (std::fabs(a[p * n + c]) < 1e-12) fail("the basis matrix is singular");
-    for (std::size_t k = 0; k < n; ++k) std::swap(a[c * n + k], a[p * n + k]), std::swap(inv[c * n + k], inv[p * n + k]);
+    for (std::size_t k = 0; k < n; ++k)
+      std::swap(a[c * n + k], a[p * n + k]), std::swap(inv[c * n + k], inv[p * n + k]);
     const double d = a[c * n + c];
     for (std::size_t k = 0; k < n; ++k) a[c * n + k] /= d, inv[c * n + k] /= d;
     for (std::size_t r = 0; r < n; ++r) {
       if (r == c || a[r * n + c] == 0.0) continue;
       const double f = a[r * n + c];
-      for (std::size_t k = 0; k < n; ++k) a[r * n + k] -= f * a[c * n + k], inv[r * n + k] -= f * inv[c * n + k];
+      for (std::size_t k = 0; k < n; ++k)
+        a[r * n + k] -= f * a[c * n + k], inv[r * n + k] -= f * inv[c * n + k];
     }
   }
   a.swap(inv);
@@ -192,12 +204,21 @@ std::vector<std::string> pitzer_section(const Native& db, const PitzerBlock& pz,
   auto& o = s.out;
   double ap[8];
   for (int k = 0; k < 8; ++k) ap[k] = aphi_of_water(APHI_T[k]);
-  o = {"StartPitzerParams", SEP, "Miscellaneous parameters", SEP, "temperature limits (degC)",
-       "    0.0100  150.0000", "temperatures",
-       fio::format("(4F10.4)", {fio::Out::reals(APHI_T, 4)}), fio::format("(4F10.4)", {fio::Out::reals(APHI_T + 4, 4)}),
+  o = {"StartPitzerParams",
+       SEP,
+       "Miscellaneous parameters",
+       SEP,
+       "temperature limits (degC)",
+       "    0.0100  150.0000",
+       "temperatures",
+       fio::format("(4F10.4)", {fio::Out::reals(APHI_T, 4)}),
+       fio::format("(4F10.4)", {fio::Out::reals(APHI_T + 4, 4)}),
        "debye huckel aphi (Bradley-Pitzer dielectric constant, Kell density of water)",
-       fio::format("(4F10.5)", {fio::Out::reals(ap, 4)}), fio::format("(4F10.5)", {fio::Out::reals(ap + 4, 4)}),
-       SEP, "ca combinations: beta(n)(ca) and Cphi(ca)", SEP};
+       fio::format("(4F10.5)", {fio::Out::reals(ap, 4)}),
+       fio::format("(4F10.5)", {fio::Out::reals(ap + 4, 4)}),
+       SEP,
+       "ca combinations: beta(n)(ca) and Cphi(ca)",
+       SEP};
   // cation-anion entries: the four groups of each pair, in order of first appearance
   struct Ca {
     std::string c, a;
@@ -211,7 +232,8 @@ std::vector<std::string> pitzer_section(const Native& db, const PitzerBlock& pz,
     for (const PitzerLine& l : it->second) {
       std::string c = s.name(l.names[0]), a = s.name(l.names[1]);
       if (s.z.at(c) < 0) std::swap(c, a);
-      if (!(s.z.at(c) > 0 && s.z.at(a) < 0)) fail("PITZER " + std::string(groups[gi]) + " entry of no cation-anion pair");
+      if (!(s.z.at(c) > 0 && s.z.at(a) < 0))
+        fail("PITZER " + std::string(groups[gi]) + " entry of no cation-anion pair");
       Ca* e = nullptr;
       for (Ca& x : ca)
         if (x.c == c && x.a == a) e = &x;
@@ -258,7 +280,8 @@ std::vector<std::string> pitzer_section(const Native& db, const PitzerBlock& pz,
     std::vector<std::string> n = {s.name(l.names[0]), s.name(l.names[1]), s.name(l.names[2])};
     for (int a = 0; a < 3; ++a)
       for (int b = a + 1; b < 3; ++b)
-        if (s.z.at(n[a]) * s.z.at(n[b]) > 0) zero_theta(n[a], n[b], "pairs of psi entries that pitzer.dat gives no theta");
+        if (s.z.at(n[a]) * s.z.at(n[b]) > 0)
+          zero_theta(n[a], n[b], "pairs of psi entries that pitzer.dat gives no theta");
   }
   first = true;
   std::vector<std::string> ions;
@@ -311,7 +334,8 @@ std::vector<std::string> pitzer_section(const Native& db, const PitzerBlock& pz,
 
 }  // namespace
 
-Native convert_pitzer(const Source& src, const PitzerBlock& pz, const std::map<std::string, PhaseVolume>& volumes) {
+Native convert_pitzer(const Source& src, const PitzerBlock& pz,
+                      const std::map<std::string, PhaseVolume>& volumes) {
   Native db;
   db.source_label = "pitzer.dat";
   std::vector<std::string> old_basis;

@@ -35,8 +35,8 @@ struct Linter {
   /// every entry aqueous species of the file of the classes its section takes; six finite
   /// coefficients per group; the 'null' end and nothing after it.
   void pitzer() {
-    static const char* HEAD[] = {"cc' and aa' combi", "nc and na combi", "nn combi",   "nn' combi",
-                                 "cc'a and aa'c combi", "nca combi",    "nnn' combi"};
+    static const char* HEAD[] = {"cc' and aa' combi",   "nc and na combi", "nn combi",  "nn' combi",
+                                 "cc'a and aa'c combi", "nca combi",       "nnn' combi"};
     std::string l;
     int sec = -1;  // -1 before the cation-anion heading, 0 cation-anion, 1.. the headings
     for (;;) {
@@ -52,7 +52,8 @@ struct Linter {
       if (sec < 7 && l.rfind(HEAD[sec], 0) == 0) {
         ++sec;
         std::string sep;
-        if (!next(sep) || sep.rfind("+---------------", 0) != 0) fault(ln + 1, "heading without its separator line");
+        if (!next(sep) || sep.rfind("+---------------", 0) != 0)
+          fault(ln + 1, "heading without its separator line");
         continue;
       }
       if (l == "'null'") break;
@@ -74,12 +75,24 @@ struct Linter {
       if (std::isnan(std::accumulate(z.begin(), z.end(), 0.0))) continue;
       bool ok = false;
       switch (sec) {
-        case 0: ok = z.size() == 2 && z[0] > 0 && z[1] < 0; break;
-        case 1: ok = z.size() == 2 && z[0] * z[1] > 0; break;
-        case 2: ok = z.size() == 2 && z[0] == 0 && z[1] != 0; break;
-        case 5: ok = z.size() == 3 && ((z[0] > 0 && z[1] > 0 && z[2] < 0) || (z[0] > 0 && z[1] < 0 && z[2] < 0)); break;
-        case 6: ok = z.size() == 3 && z[0] == 0 && z[1] > 0 && z[2] < 0; break;
-        default: ok = sec == 3 || sec == 4 || sec == 7; break;
+        case 0:
+          ok = z.size() == 2 && z[0] > 0 && z[1] < 0;
+          break;
+        case 1:
+          ok = z.size() == 2 && z[0] * z[1] > 0;
+          break;
+        case 2:
+          ok = z.size() == 2 && z[0] == 0 && z[1] != 0;
+          break;
+        case 5:
+          ok = z.size() == 3 && ((z[0] > 0 && z[1] > 0 && z[2] < 0) || (z[0] > 0 && z[1] < 0 && z[2] < 0));
+          break;
+        case 6:
+          ok = z.size() == 3 && z[0] == 0 && z[1] > 0 && z[2] < 0;
+          break;
+        default:
+          ok = sec == 3 || sec == 4 || sec == 7;
+          break;
       }
       if (!ok) fault(ln, "Pitzer entry of the wrong classes for its section: " + l);
     }

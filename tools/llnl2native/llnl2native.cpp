@@ -21,9 +21,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc != 6) {
-    std::fprintf(stderr, "usage: llnl2native LLNL PHREEQC PITZER OUT.dat OUT.names\n"
-                         "       llnl2native --pitzer PITZER OUT.dat OUT.names\n"
-                         "       llnl2native --lint FILE.dat FILE.names\n");
+    std::fprintf(stderr,
+                 "usage: llnl2native LLNL PHREEQC PITZER OUT.dat OUT.names\n"
+                 "       llnl2native --pitzer PITZER OUT.dat OUT.names\n"
+                 "       llnl2native --lint FILE.dat FILE.names\n");
     return 2;
   }
   llnl::generate(argv[1], argv[2], argv[3], argv[4], argv[5]);

@@ -82,7 +82,8 @@ double gas_diameter(const std::string& formula);
 struct LogK {
   enum Kind { Analytic = 0, VantHoff = 1, Constant = 2 } kind = Analytic;
   double c[5] = {};
-  double t2 = 0;  ///< coefficient of T^2, which the native function lacks: its grid is written, no coefficients
+  double t2 =
+      0;  ///< coefficient of T^2, which the native function lacks: its grid is written, no coefficients
   double k25 = 0;
   double lo = -1e9, hi = 1e9;
 };
@@ -104,8 +105,8 @@ struct NativeSpecies {
 struct Native {
   std::vector<NativeSpecies> primary, secondary, minerals, gases;
   std::map<std::string, std::string> native_name;  ///< source basis name -> native name
-  std::string source_label = "llnl.dat";            ///< the source named in the map's column header
-  std::vector<std::string> pitzer;                  ///< the Pitzer section after the surface section (or none)
+  std::string source_label = "llnl.dat";           ///< the source named in the map's column header
+  std::vector<std::string> pitzer;                 ///< the Pitzer section after the surface section (or none)
 };
 /// Convert: basis, expansion of every reaction, names, properties.
 Native convert(const Source& src, const std::map<std::string, PhaseVolume>& volumes);
@@ -117,7 +118,8 @@ void write_native(const Native& db, const std::vector<std::string>& header, cons
 /// Convert pitzer.dat: its own species and log K in the basis with hco3- and sio2(aq) in place
 /// of CO3-2 and H4SiO4 (the basis matrix inverted), its gas pseudo-species under the names of
 /// the run's dissolved gases, and its PITZER block as the native Pitzer section.
-Native convert_pitzer(const Source& src, const PitzerBlock& pz, const std::map<std::string, PhaseVolume>& volumes);
+Native convert_pitzer(const Source& src, const PitzerBlock& pz,
+                      const std::map<std::string, PhaseVolume>& volumes);
 /// The file header lines (provenance) of the Pitzer database and its name map.
 std::vector<std::string> provenance_pitzer(const Source& src);
 /// Git blob hash (SHA-1 of "blob <size>\0" + content), as 40 hex digits.

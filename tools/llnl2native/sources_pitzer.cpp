@@ -50,7 +50,8 @@ bool is_option_word(const std::string& w) {
   return w[0] == '-' || k == "log_k" || k == "delta_h" || k == "vm" || k == "t_c";
 }
 
-void pitzer_line(const std::string& l, const std::string& kind, PitzerBlock& pz, const std::string& path, int ln) {
+void pitzer_line(const std::string& l, const std::string& kind, PitzerBlock& pz, const std::string& path,
+                 int ln) {
   auto t = tokens(l);
   const std::size_t nnames = kind == "ZETA" || kind == "PSI" ? 3 : 2;
   if (t.size() < nnames + 1) fail(path, ln, "PITZER line with too few fields");

@@ -157,7 +157,8 @@ void write_native(const Native& db, const std::vector<std::string>& header, cons
 
   const long long m = UNIT_MAP;
   for (const std::string& l : header) put(m, "# " + l);
-  put(m, "# Columns: section, native name, " + db.source_label + " name, formula, notes (a0=HKF: tabulated HKF radius;");
+  put(m, "# Columns: section, native name, " + db.source_label +
+             " name, formula, notes (a0=HKF: tabulated HKF radius;");
   put(m, "# a0~llnl / a0~default: approximate, from llnl.dat's B-dot size or 4; vm=<file> / vm=unknown;");
   put(m, "# dm=Breck / dm=unknown: gas diameter; mw=none: no formula weight; renamed: see the README).");
   for (const NativeSpecies& s : db.primary) map_line(m, "primary", s);
