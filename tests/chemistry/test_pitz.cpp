@@ -215,6 +215,26 @@ TEST_F(Pitzer, SodiumChlorideAgainstTheOracleAndRobinsonStokes) {
   }
 }
 
+TEST_F(Pitzer, TheParametersFromTheSecondDatabaseFile) {
+  // MOPR(21) = 3: the native database without its Pitzer section, the section in data0.ypf
+  const std::string db = testutil::slurp(testutil::source_path("tests/chemistry/data/pitzer_nacl.dat"));
+  const std::size_t p = db.find("StartPitzerParams");
+  run.put("data0.ypf", "Pitzer parameters of the NaCl fixture\n" + db.substr(p));
+  soluctl.dbname(2).set("data0.ypf");
+  kfix::controls();
+  soluctl.stimax = 7.0;
+  kfix::set_flow_state(1);
+  OPTIONS.MOPR(21) = 3;
+  kfix::Inp inp;
+  inp.primary = "'h2o' 0\n'h+' 0\n'na+' 0\n'cl-' 0\n*\n";
+  inp.minerals = "*\n";
+  inp.gases = "*\n";
+  kfix::run_init(run, inp, db.substr(0, p));
+  EXPECT_TRUE(run.has("runlog.out", "    --> Now reading data0.ypf            for ion interaction parameters"));
+  EXPECT_EQ(pitzpar.betat1(pitzpairs.ipair(pzfix::cat("na+"), pzfix::an("cl-")), 1), 0.2664);
+  EXPECT_EQ(chemprops.z2_aq(kfix::pri("cl-")), 1.0) << "z squared of every aqueous species";
+}
+
 TEST_F(Pitzer, HaliteSaturatesNearSixPointOneMolal) {
   const double msat = oracle("halite_saturation_molality");
   EXPECT_NEAR(msat, 6.1, 0.05);

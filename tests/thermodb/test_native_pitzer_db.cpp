@@ -92,7 +92,7 @@ TEST_F(ShippedPitzer, ItsOwnBasisAndLogK) {
   EXPECT_EQ(rxtables.ncomp_min(kfix::mineral("quartz")), 1);
   // halite's T^2 term: the reader fits five coefficients to the grid of the full function
   const double halite[6] = {159.605, 8.4294e-2, -3975.6, -66.857, 0, -4.9364e-5};
-  EXPECT_NEAR(meq(kfix::mineral("halite")), analytic(halite, 25.0), 0.01);
+  EXPECT_NEAR(meq(kfix::mineral("halite")), analytic(halite, 25.0), 0.002);
   const double co2g[6] = {11.74, -2.7311e-2, -4091.3, 0, 5.875e5, 2.307e-5};
   const double co2aq[6] = {464.1965,   0.09344813, -26986.16,
                            -165.75951, 2248628.9,  0};  // CO3-2 + 2 H+ = CO2 + H2O
