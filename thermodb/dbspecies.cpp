@@ -101,6 +101,11 @@ void db_primary_species() {
       break;
     }
   }
+  stop_if_primary_missing(found);
+}
+
+void stop_if_primary_missing(const bool* found) {
+  const ChemSys& cs = chemsys;
   bool missing = false;
   for (i64 i = 1; i <= cs.npri; ++i) {
     if (found[i - 1]) continue;
@@ -147,8 +152,13 @@ void db_secondary_species() {
       break;
     }
   }
+  end_of_secondary(listed, found, next - 1, AQ_CANDIDATES.name, AQ_CANDIDATES.n);
+}
+
+void end_of_secondary(bool listed, const bool* found, i64 accepted, const Name20* cand, i64 ncand) {
+  ChemSys& cs = chemsys;
   if (!listed) {
-    cs.naqx = next - 1;
+    cs.naqx = accepted;
   } else {
     for (i64 j = 1; j <= cs.naqx; ++j) {
       if (found[j - 1]) continue;
@@ -161,7 +171,7 @@ void db_secondary_species() {
   for (i64 j = 1; j <= cs.naqx; ++j) cs.name_aq(cs.npri + j) = cs.name_aqx(j);
   fio::write_list(UNIT_RUNLOG, {});
   fio::write_list(UNIT_RUNLOG, {MSG_LIST_AQX});
-  for (i64 k = 0; k < AQ_CANDIDATES.n; ++k) fio::write(UNIT_RUNLOG, FMT_LIST_NAME, {AQ_CANDIDATES.name[k]});
+  for (i64 k = 0; k < ncand; ++k) fio::write(UNIT_RUNLOG, FMT_LIST_NAME, {cand[k]});
   if (listed) {
     fio::write_list(UNIT_RUNLOG, {});
     fio::write_list(UNIT_RUNLOG, {MSG_SEL_AQX});

@@ -164,26 +164,33 @@ void cation_anion(const Name20* nm) {
               "betat2: ", fio::Out::reals(b2, 6), "cmxt: ", fio::Out::reals(cp, 6)});
 }
 
+/// Like-sign entries of one list (cations or anions) for the names nm: every member of the first
+/// name with the first member of the second; echo(n) writes entry n.
+template <class Echo>
+void like_entries(const Arr1<i64, MAQ>& list, i64 nlist, const Name20* nm, const double* th, i64& count,
+                  Arr2<double, mpair, MPITZC>& tab, Arr1<i64, mpair>& m1, Arr1<i64, mpair>& m2, Echo echo) {
+  const i64 j = find_in(list, nlist, nm[1]);
+  if (j == 0) return;
+  for (i64 i = find_in(list, nlist, nm[0]); i > 0; i = find_in(list, nlist, nm[0], i)) {
+    const i64 n = new_entry(count, "theta");
+    store(tab, n, th);
+    m1(n) = i, m2(n) = j;
+    echo(n);
+  }
+}
+
 void like_sign(const Name20* nm) {
   const PitzPairs& pp = pitzpairs;
   PitzPar& par = pitzpar;
   double th[6];
   R->pass(SEC_ERROR[LIKE], 1);
   R->coefficients(SEC_ERROR[LIKE], th);
-  if (const i64 j = find_in(pp.icat, pp.ncat, nm[1]); j > 0)
-    for (i64 i = find_in(pp.icat, pp.ncat, nm[0]); i > 0; i = find_in(pp.icat, pp.ncat, nm[0], i)) {
-      const i64 n = new_entry(par.ntheta_cc, "theta");
-      store(par.theta_cc, n, th);
-      par.itheta_cc1(n) = i, par.itheta_cc2(n) = j;
-      fio::write(UNIT_RUNLOG, FMT_THETA_CC, {n, nm[0], nm[1], "theta_cc: ", fio::Out::reals(th, 6), " "});
-    }
-  if (const i64 j = find_in(pp.ian, pp.nan, nm[1]); j > 0)
-    for (i64 i = find_in(pp.ian, pp.nan, nm[0]); i > 0; i = find_in(pp.ian, pp.nan, nm[0], i)) {
-      const i64 n = new_entry(par.ntheta_aa, "theta");
-      store(par.theta_aa, n, th);
-      par.itheta_aa1(n) = i, par.itheta_aa2(n) = j;
-      fio::write(UNIT_RUNLOG, FMT_THETA_AA, {n, nm[0], nm[1], "theta_aa: ", fio::Out::reals(th, 6)});
-    }
+  like_entries(pp.icat, pp.ncat, nm, th, par.ntheta_cc, par.theta_cc, par.itheta_cc1, par.itheta_cc2, [&](i64 n) {
+    fio::write(UNIT_RUNLOG, FMT_THETA_CC, {n, nm[0], nm[1], "theta_cc: ", fio::Out::reals(th, 6), " "});
+  });
+  like_entries(pp.ian, pp.nan, nm, th, par.ntheta_aa, par.theta_aa, par.itheta_aa1, par.itheta_aa2, [&](i64 n) {
+    fio::write(UNIT_RUNLOG, FMT_THETA_AA, {n, nm[0], nm[1], "theta_aa: ", fio::Out::reals(th, 6)});
+  });
 }
 
 void neutral_ion(const Name20* nm) {

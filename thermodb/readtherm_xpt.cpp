@@ -267,16 +267,7 @@ void primary_species() {
       add_dissolved_gas(i, name);
     }
   }
-  bool missing = false;
-  for (i64 i = 1; i <= cs.npri; ++i) {
-    if (found[i - 1]) continue;
-    fio::write_list(UNIT_RUNLOG, {MSG_PRI_MISSING1, cs.name_pri(i), MSG_PRI_MISSING2});
-    missing = true;
-  }
-  if (missing) {
-    fio::write_list(UNIT_RUNLOG, {MSG_ABORTED});
-    stop_run(EXIT_FAILED);
-  }
+  stop_if_primary_missing(found);
   need_line(MSG_ERR_PRI);  // the record after the blank one
 }
 
@@ -331,28 +322,7 @@ void secondary_species() {
     found[j - 1] = true;
     store_secondary(j, h, rx, z, a0);
   }
-  if (!listed) {
-    cs.naqx = accepted;
-  } else {
-    for (i64 j = 1; j <= cs.naqx; ++j) {
-      if (found[j - 1]) continue;
-      fio::write_list(UNIT_RUNLOG, {});
-      fio::write_list(UNIT_RUNLOG, {MSG_AQX_MISSING1, cs.name_aqx(j), MSG_AQX_MISSING2});
-      stop_run(EXIT_FAILED);
-    }
-  }
-  for (i64 i = 1; i <= cs.npri; ++i) cs.name_aq(i) = cs.name_pri(i);
-  for (i64 j = 1; j <= cs.naqx; ++j) cs.name_aq(cs.npri + j) = cs.name_aqx(j);
-  fio::write_list(UNIT_RUNLOG, {});
-  fio::write_list(UNIT_RUNLOG, {MSG_LIST_AQX});
-  for (i64 k = 0; k < ncand; ++k) fio::write(UNIT_RUNLOG, FMT_LIST_NAME, {candidates[k]});
-  if (listed) {
-    fio::write_list(UNIT_RUNLOG, {});
-    fio::write_list(UNIT_RUNLOG, {MSG_SEL_AQX});
-    for (i64 j = 1; j <= cs.naqx; ++j) fio::write(UNIT_RUNLOG, FMT_LIST_NAME, {cs.name_aqx(j)});
-    fio::write_list(UNIT_RUNLOG, {MSG_LIST_END});
-    fio::write_list(UNIT_RUNLOG, {});
-  }
+  end_of_secondary(listed, found, accepted, candidates, ncand);
 }
 
 /// The gases; LINE is left at the record that ends the section (the first mineral block).
@@ -401,14 +371,7 @@ void gases() {
     ptgrid.lv_gas(g) = h.lv() ? 1 : 0;
     found[g - 1] = true;
   }
-  for (i64 g = 1; g <= cs.ngas; ++g) {
-    if (found[g - 1]) continue;
-    for (i64 u : {UNIT_RUNLOG, UNIT_CHEM_OUT}) {
-      fio::write_list(u, {MSG_GAS_NF, cs.name_gas(g)});
-      fio::write_list(u, {MSG_NOT_FOUND});
-    }
-    stop_run(EXIT_FAILED);
-  }
+  stop_if_not_found(found, cs.ngas, cs.name_gas.data(), MSG_GAS_NF);
 }
 
 /// The minerals, from the record in LINE; returns whether one of the run's has no molar volume.
@@ -472,14 +435,7 @@ bool minerals() {
       }
     }
   }
-  for (i64 m = 1; m <= cs.nmin; ++m) {
-    if (found[m - 1]) continue;
-    for (i64 u : {UNIT_RUNLOG, UNIT_CHEM_OUT}) {
-      fio::write_list(u, {MSG_MINERAL_NF, cs.name_min(m)});
-      fio::write_list(u, {MSG_NOT_FOUND});
-    }
-    stop_run(EXIT_FAILED);
-  }
+  stop_if_not_found(found, cs.nmin, cs.name_min.data(), MSG_MINERAL_NF);
   return zero_volume;
 }
 
@@ -492,13 +448,7 @@ void readtherm_xpt() {
     to_both({MSG_XPT_NO_SURFACE});
     stop_run(EXIT_FAILED);
   }
-  const FStr<20>& dbname = soluctl.dbname(1);
-  if (fio::open(UNIT_THERMO, dbname.trimmed(), fio::Status::Old, fio::Action::Read) != fio::IO_OK) {
-    fio::write_list(UNIT_RUNLOG, {MSG_OPEN_FAILED, dbname, MSG_STOP_WORD});
-    stop_run(EXIT_FAILED);
-  }
-  for (i64 u : {UNIT_RUNLOG, UNIT_CHEM_OUT, fio::STDOUT}) fio::write_list(u, {MSG_START_READ, dbname});
-  LASTNAME.set("");
+  open_database();
   read_header();
   PtGrid& g = ptgrid;
   for (double& v : g.logk_ptgrid_aqx.v) v = 0.0;
@@ -510,13 +460,7 @@ void readtherm_xpt() {
       for (i64 i = 1; i <= MPTT; ++i) g.logk_ptgrid_gas(i, j, n) = 0.0;
   read_dh_blocks();
   find_record("charge", {MSG_XPT_NO_CHARGE1, MSG_XPT_NO_CHARGE2});
-  if (chemsys.npri > MPRI) {
-    fio::write_list(UNIT_RUNLOG, {MSG_TOO_MANY_PRI});
-    fio::write_list(UNIT_RUNLOG, {MSG_MAX_ALLOWED, MPRI});
-    fio::write_list(UNIT_CHEM_OUT, {MSG_TOO_MANY_PRI_CO});
-    fio::write_list(UNIT_CHEM_OUT, {MSG_MAX_ALLOWED_CO, MPRI});
-    stop_run(EXIT_FAILED);
-  }
+  check_primary_capacity();
   primary_species();
   secondary_species();
   gases();

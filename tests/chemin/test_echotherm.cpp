@@ -37,15 +37,7 @@ TEST(Echotherm, NativeDatabaseByteForByte) {
 
 TEST(Echotherm, GridDatabaseByteForByte) {
   RunDir run{"echo-grid"};
-  kfix::controls();
-  kfix::set_flow_state(1);
-  OPTIONS.MOPR(17) = 1;
-  kfix::Inp inp;
-  inp.waters = {
-      kfix::water(1, 25.0, 1.0,
-                  kfix::fixture_rows(kfix::row("h+", 4, 1e-7, 1e-7), kfix::row("ca+2", 1, 1e-12, 1e-12),
-                                     kfix::row("hco3-", 1, 1e-12, 1e-12)))};
-  kfix::run_init(run, inp, testutil::slurp(testutil::source_path("tests/chemistry/data/ptgrid_fixture.dat")));
+  kfix::load_grid_twin(run);
   EXPECT_TRUE(run.has("chemical.out", " SUMMARY OF THERMODYNAMIC DATA FOR THE CHEMICAL SYSTEM\n\n" +
                                           pztext::block("echotherm_grid") + "\n---"))
       << run.text("chemical.out");

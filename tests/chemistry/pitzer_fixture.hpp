@@ -6,9 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,25 +16,8 @@
 
 namespace pzfix {
 
-inline double oracle(const std::string& key) {
-  static std::map<std::string, double> table = [] {
-    std::map<std::string, double> t;
-    std::ifstream f(testutil::source_path("tests/chemistry/data/pitzer_oracle.txt"));
-    std::string line;
-    while (std::getline(f, line)) {
-      if (line.empty() || line[0] == '#') continue;
-      std::istringstream s(line);
-      std::string k;
-      double v;
-      s >> k >> v;
-      t[k] = v;
-    }
-    return t;
-  }();
-  auto it = table.find(key);
-  EXPECT_NE(it, table.end()) << "no oracle value " << key;
-  return it == table.end() ? NAN : it->second;
-}
+/// A value of tests/chemistry/data/pitzer_oracle.txt.
+inline double oracle(const std::string& key) { return kfix::oracle_in("tests/chemistry/data/pitzer_oracle.txt", key); }
 
 /// A system of aqueous primary species (name, charge), water first, set up for the model.
 inline void species(const std::vector<std::pair<std::string, double>>& sp) {
@@ -147,5 +127,23 @@ struct Eval {
   }
   double lng(i64 i) const { return lgamp(i) * LN10; }
 };
+
+/// gamma+- and the osmotic coefficient of NaCl at molality m (primary species na+, cl-, h2o of
+/// the loaded system) through dh_hkf81 at 25 deg C, block 1's log K and the Pitzer option.
+inline void nacl_activity(double m, double& gpm, double& phi) {
+  const i64 na = kfix::pri("na+"), cl = kfix::pri("cl-"), nw = kfix::pri("h2o");
+  kfix::BlockSolve b;
+  b.from_block(1);
+  for (i64 i = 1; i <= chemsys.npri; ++i) b.cp(i) = b.U2(i) = 0.0;
+  b.cp(nw) = 1.0;
+  b.cp(na) = b.cp(cl) = b.U2(na) = b.U2(cl) = m;
+  for (i64 j = 1; j <= chemsys.naqx; ++j) b.cs(j) = 0.0;
+  i64 flag = 7;
+  double I = 0;
+  dh_hkf81(flag, 298.15, b.agamma, b.bgamma, b.binacl, b.bil, I, b.gamp, b.gams, b.cs, b.caq, b.U2, b.cp, 1.0, b.lgamp,
+           b.lgams, b.summ, b.sqrti);
+  gpm = std::sqrt(b.gamp(na) * b.gamp(cl));
+  phi = -std::log(b.gamp(nw)) * H2O_MOL_PER_KG / (2.0 * m);
+}
 
 }  // namespace pzfix

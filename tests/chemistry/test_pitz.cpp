@@ -165,6 +165,24 @@ TEST_F(Pitzer, PureWaterIsIdealWithoutNaN) {
   }
 }
 
+/// The chemical.inp of the NaCl system (h2o h+ na+ cl-, halite when asked) with the water rows.
+kfix::Inp nacl_inp(bool halite, double T, const std::vector<std::string>& rows) {
+  kfix::Inp inp;
+  inp.primary = "'h2o' 0\n'h+' 0\n'na+' 0\n'cl-' 0\n*\n";
+  inp.minerals = halite ? "'halite' 0 0 0 0\n0.0 0.0 0.0\n*\n" : "*\n";
+  inp.gases = "*\n";
+  inp.waters = {kfix::water(1, T, 1.0, rows)};
+  return inp;
+}
+/// The rows of a NaCl water: pH 7, m of na+ and of cl- (cl- by charge balance when m is 0).
+std::vector<std::string> nacl_rows(double m) {
+  if (m == 0.0)
+    return {kfix::row("h2o", 1, 1.0, 1.0), kfix::row("h+", 3, 1e-7, 1e-7), kfix::row("na+", 1, 1e-6, 1e-6),
+            kfix::row("cl-", 4, 1e-6, 1e-6)};
+  return {kfix::row("h2o", 1, 1.0, 1.0), kfix::row("h+", 3, 1e-7, 1e-7), kfix::row("na+", 1, m, m),
+          kfix::row("cl-", 1, m, m)};
+}
+
 /// The NaCl fixture (h2o h+ na+ cl-, oh-, halite; beta0 0.0765, beta1 0.2664, C-phi 0.00127,
 /// A-phi 0.3915) loaded through the chemistry input with a near-pure water.
 void load_nacl(const chemtest::RunDir& run, double T = 25.0) {
@@ -173,13 +191,7 @@ void load_nacl(const chemtest::RunDir& run, double T = 25.0) {
   kfix::set_flow_state(1, T);
   OPTIONS.MOPR(21) = 1;
   OPTIONS.MOPR(22) = 0;
-  kfix::Inp inp;
-  inp.primary = "'h2o' 0\n'h+' 0\n'na+' 0\n'cl-' 0\n*\n";
-  inp.minerals = "'halite' 0 0 0 0\n0.0 0.0 0.0\n*\n";
-  inp.gases = "*\n";
-  inp.waters = {kfix::water(1, T, 1.0,
-                            {kfix::row("h2o", 1, 1.0, 1.0), kfix::row("h+", 3, 1e-7, 1e-7),
-                             kfix::row("na+", 1, 1e-6, 1e-6), kfix::row("cl-", 4, 1e-6, 1e-6)})};
+  const kfix::Inp inp = nacl_inp(true, T, nacl_rows(0.0));
   kfix::run_init(run, inp, testutil::slurp(testutil::source_path("tests/chemistry/data/pitzer_nacl.dat")));
 }
 
@@ -193,20 +205,9 @@ TEST_F(Pitzer, SodiumChlorideAgainstTheOracleAndRobinsonStokes) {
   };
   const Case cases[] = {{0.1, 0.778, 0.932}, {0.5, 0.681, 0.921}, {1.0, 0.657, 0.936}, {2.0, 0.668, 0.983},
                         {3.0, 0.714, 1.045}, {4.0, 0.783, 1.116}, {6.0, 0.986, 1.271}};
-  const i64 na = kfix::pri("na+"), cl = kfix::pri("cl-"), nw = kfix::pri("h2o");
   for (const Case& c : cases) {
-    kfix::BlockSolve b;
-    b.from_block(1);
-    for (i64 i = 1; i <= chemsys.npri; ++i) b.cp(i) = b.U2(i) = 0.0;
-    b.cp(nw) = 1.0;
-    b.cp(na) = b.cp(cl) = b.U2(na) = b.U2(cl) = c.m;
-    for (i64 j = 1; j <= chemsys.naqx; ++j) b.cs(j) = 0.0;
-    i64 flag = 7;
-    double I = 0;
-    dh_hkf81(flag, 298.15, b.agamma, b.bgamma, b.binacl, b.bil, I, b.gamp, b.gams, b.cs, b.caq, b.U2, b.cp,
-             1.0, b.lgamp, b.lgams, b.summ, b.sqrti);
-    const double gpm = std::sqrt(b.gamp(na) * b.gamp(cl));
-    const double phi = -std::log(b.gamp(nw)) * 55.50929781 / (2.0 * c.m);
+    double gpm, phi;
+    pzfix::nacl_activity(c.m, gpm, phi);
     const std::string k = key(c.m);
     EXPECT_NEAR(gpm, oracle("nacl_gamma_" + k), 1e-4) << c.m;
     EXPECT_NEAR(phi, oracle("nacl_phi_" + k), 1e-4) << c.m;
@@ -225,10 +226,7 @@ TEST_F(Pitzer, TheParametersFromTheSecondDatabaseFile) {
   soluctl.stimax = 7.0;
   kfix::set_flow_state(1);
   OPTIONS.MOPR(21) = 3;
-  kfix::Inp inp;
-  inp.primary = "'h2o' 0\n'h+' 0\n'na+' 0\n'cl-' 0\n*\n";
-  inp.minerals = "*\n";
-  inp.gases = "*\n";
+  const kfix::Inp inp = nacl_inp(false, 25.0, nacl_rows(0.0));
   kfix::run_init(run, inp, db.substr(0, p));
   EXPECT_TRUE(run.has("runlog.out", "    --> Now reading data0.ypf            for ion interaction parameters"));
   EXPECT_EQ(pitzpar.betat1(pitzpairs.ipair(pzfix::cat("na+"), pzfix::an("cl-")), 1), 0.2664);
@@ -244,14 +242,7 @@ TEST_F(Pitzer, HaliteSaturatesNearSixPointOneMolal) {
     soluctl.stimax = 7.0;
     kfix::set_flow_state(1);
     OPTIONS.MOPR(21) = 1;
-    kfix::Inp inp;
-    inp.primary = "'h2o' 0\n'h+' 0\n'na+' 0\n'cl-' 0\n*\n";
-    inp.minerals = "'halite' 0 0 0 0\n0.0 0.0 0.0\n*\n";
-    inp.gases = "*\n";
-    const double m = f * msat;
-    inp.waters = {kfix::water(1, 25.0, 1.0,
-                              {kfix::row("h2o", 1, 1.0, 1.0), kfix::row("h+", 3, 1e-7, 1e-7),
-                               kfix::row("na+", 1, m, m), kfix::row("cl-", 1, m, m)})};
+    const kfix::Inp inp = nacl_inp(true, 25.0, nacl_rows(f * msat));
     kfix::run_init(r, inp, testutil::slurp(testutil::source_path("tests/chemistry/data/pitzer_nacl.dat")));
     const double si = BLOCKCHEM.si_min(1, kfix::mineral("halite"));
     if (f == 1.0)

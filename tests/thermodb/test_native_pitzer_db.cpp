@@ -128,20 +128,11 @@ TEST_F(ShippedPitzer, SodiumChlorideAgainstPhreeqcWithTheSameFile) {
   };
   const Case cases[] = {{0.1, 0.7777, 0.9325}, {0.5, 0.6812, 0.9220}, {1.0, 0.6572, 0.9364},
                         {2.0, 0.6687, 0.9841}, {4.0, 0.7832, 1.1151}, {6.0, 0.9909, 1.2743}};
-  const i64 na = kfix::pri("na+"), cl = kfix::pri("cl-"), nw = kfix::pri("h2o");
   for (const Case& c : cases) {
-    kfix::BlockSolve b;
-    b.from_block(1);
-    for (i64 i = 1; i <= chemsys.npri; ++i) b.cp(i) = b.U2(i) = 0.0;
-    b.cp(nw) = 1.0;
-    b.cp(na) = b.cp(cl) = b.U2(na) = b.U2(cl) = c.m;
-    for (i64 j = 1; j <= chemsys.naqx; ++j) b.cs(j) = 0.0;
-    i64 flag = 0;
-    double I = 0;
-    dh_hkf81(flag, 298.15, b.agamma, b.bgamma, b.binacl, b.bil, I, b.gamp, b.gams, b.cs, b.caq, b.U2, b.cp,
-             1.0, b.lgamp, b.lgams, b.summ, b.sqrti);
-    EXPECT_NEAR(std::sqrt(b.gamp(na) * b.gamp(cl)), c.gamma, 2e-4) << c.m;
-    EXPECT_NEAR(-std::log(b.gamp(nw)) * 55.50929781 / (2.0 * c.m), c.phi, 2e-4) << c.m;
+    double gpm, phi;
+    pzfix::nacl_activity(c.m, gpm, phi);
+    EXPECT_NEAR(gpm, c.gamma, 2e-4) << c.m;
+    EXPECT_NEAR(phi, c.phi, 2e-4) << c.m;
   }
   EXPECT_NEAR(PITZWK().aphi, 0.39146, 2e-4) << "the A-phi fit at 25 C";
 }

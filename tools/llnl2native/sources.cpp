@@ -118,6 +118,37 @@ bool parse_range(const std::string& comment, double& lo, double& hi) {
   return true;
 }
 
+void entry_line(Source& src, bool species, const std::string& raw, const std::string& l, std::string& pending_phase,
+                Entry*& cur, const std::string& path, int ln) {
+  const bool reaction = l.find('=') != std::string::npos;
+  if (!species && !reaction) {
+    if (std::isspace(static_cast<unsigned char>(raw[0]))) fail(path, ln, "phase name expected");
+    pending_phase = tokens(l)[0];
+    cur = nullptr;
+    return;
+  }
+  if (!reaction) fail(path, ln, "reaction expected");
+  Entry e;
+  e.line = ln;
+  parse_reaction(l, e, path, ln);
+  if (species) {
+    if (e.rhs[0].nu != 1.0) fail(path, ln, "defined species with a coefficient other than 1");
+    e.name = e.formula = e.rhs[0].species;
+    const bool identity = e.lhs.size() == 1 && e.rhs.size() == 1 && e.lhs[0].species == e.name;
+    std::vector<Entry>& to = identity ? src.identity : src.aqueous;
+    to.push_back(e);
+    cur = &to.back();
+    return;
+  }
+  if (pending_phase.empty()) fail(path, ln, "reaction without a phase name");
+  if (e.lhs[0].nu != 1.0) fail(path, ln, "phase formula with a coefficient other than 1");
+  e.name = pending_phase;
+  e.formula = e.lhs[0].species;
+  pending_phase.clear();
+  src.phases.push_back(e);
+  cur = &src.phases.back();
+}
+
 }  // namespace src
 
 namespace {
@@ -211,36 +242,7 @@ Source read_llnl(const std::string& path) {
       cur = &src.log_k_o2;
       continue;
     }
-    bool reaction = l.find('=') != std::string::npos;
-    if (sec == PHASES_SEC && !reaction) {
-      if (std::isspace(static_cast<unsigned char>(lines[i][0]))) fail(path, ln, "phase name expected");
-      pending_phase = t[0];
-      cur = nullptr;
-      continue;
-    }
-    if (!reaction) fail(path, ln, "reaction expected");
-    Entry e;
-    e.line = ln;
-    parse_reaction(l, e, path, ln);
-    if (sec == SPECIES) {
-      if (e.rhs[0].nu != 1.0) fail(path, ln, "defined species with a coefficient other than 1");
-      e.name = e.formula = e.rhs[0].species;
-      if (e.lhs.size() == 1 && e.rhs.size() == 1 && e.lhs[0].species == e.name) {
-        src.identity.push_back(e);
-        cur = &src.identity.back();
-        continue;
-      }
-      src.aqueous.push_back(e);
-      cur = &src.aqueous.back();
-    } else {
-      if (pending_phase.empty()) fail(path, ln, "reaction without a phase name");
-      if (e.lhs[0].nu != 1.0) fail(path, ln, "phase formula with a coefficient other than 1");
-      e.name = pending_phase;
-      e.formula = e.lhs[0].species;
-      pending_phase.clear();
-      src.phases.push_back(e);
-      cur = &src.phases.back();
-    }
+    entry_line(src, sec == SPECIES, lines[i], l, pending_phase, cur, path, ln);
   }
   return src;
 }

@@ -19,6 +19,11 @@ std::string lower(std::string s);
 void parse_reaction(const std::string& text, Entry& e, const std::string& path, int line);
 /// "Range:  lo-hi" in a comment.
 bool parse_range(const std::string& comment, double& lo, double& hi);
+/// A line of SOLUTION_SPECIES (species true) or PHASES that is no option: a phase name, or a
+/// reaction entered as a master species (X = X), an aqueous species or a phase; cur is the
+/// entry its options go to.
+void entry_line(Source& src, bool species, const std::string& raw, const std::string& l, std::string& pending_phase,
+                Entry*& cur, const std::string& path, int ln);
 /// A PHREEQC keyword line (SOLUTION_SPECIES, PHASES, PITZER, ...).
 bool is_keyword(const std::string& l);
 
