@@ -43,7 +43,7 @@ struct HetVolFrac : ::testing::Test {
       ELEMCOPY.PHICPY(n, 1) = 0.2;
       for (i64 m = 1; m <= nmin; ++m) b.vmol_blk(n, m) = 0.0;  // no mineral zone
       b.grain_r(n, 1) = n == 1 ? 1e-3 : 0.0;
-      b.imflg_blk(n, 1) = 0;
+      b.imflg_blk(n, 1) = n == 1 ? 0 : 2;  // block 2: an area divided by 1 - porosity, as its zone did
       b.area_blk(n, 1) = 7.5 * n;
     }
     AREA(1) = 1e6, PAR1(1) = 0.5;  // the last zone's values: not every block's
@@ -85,7 +85,7 @@ TEST_F(HetVolFrac, FractionsIntoTheBlocksAndTheEcho) {
   EXPECT_NEAR(b.ngrain(1, 1), std::max(1.0, 0.125 * a / 1e-9) * a / std::max(a, vf), 1e-9);
   EXPECT_EQ(b.ngrain(2, 1), 1.0);
   EXPECT_EQ(b.area_blk(1, 1), 7.5) << "the area input of the block's own zone";
-  EXPECT_EQ(b.area_blk(2, 1), 15.0);
+  EXPECT_EQ(b.area_blk(2, 1), 15.0) << "IMFLG 2: the mineral zone's rule, not the area over amax";
 }
 
 TEST_F(HetVolFrac, FractionsSummingToOneLeaveNoInertSolidAndZeroFractionsNoDivision) {
