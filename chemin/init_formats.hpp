@@ -14,10 +14,10 @@ inline constexpr std::string_view MSG_NO_CHEMICAL_INP = "Error: chemical.inp doe
 inline constexpr std::string_view FMT_TITLE = "(A,/,80('-'))";
 inline constexpr std::string_view MSG_DEFINITION = "DEFINITION OF THE GEOCHEMICAL SYSTEM";
 inline constexpr std::string_view MSG_PRIMARY = "PRIMARY AQUEOUS SPECIES";
-inline constexpr std::string_view FMT_NO_GRID_DB =
-    "(/,1X,'Error: the pressure-temperature grid database (MOPR(17) =',I3,') is not available in',' this version',/,1X,'       set MOPR(17) = 0 to use the native thermodynamic database - stop')";
-inline constexpr std::string_view FMT_NO_PITZER =
-    "(/,1X,'Error: the Pitzer activity model (MOPR(21) =',I3,') is not available in this version',/,1X,'       set MOPR(21) = 0 to use the extended Debye-Hueckel model - stop')";
+inline constexpr std::string_view FMT_BAD_GRID_OPTION =
+    "(/,1X,'Error: MOPR(17) =',I3,' selects no thermodynamic database',/,1X,'       (0: the native database, 1: the pressure-temperature grid database) - stop')";
+inline constexpr std::string_view FMT_BAD_PITZER_OPTION =
+    "(/,1X,'Error: MOPR(21) =',I3,' selects no Pitzer parameter file',/,1X,'       (0: none, 1: the thermodynamic database, 2 to 4: data0.ypf) - stop')";
 
 // ---- primary species
 inline constexpr std::string_view FMT_MPRI =

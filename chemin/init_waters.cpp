@@ -7,8 +7,10 @@
 #include "chemin/chemrec.hpp"
 #include "chemin/init_blocks.hpp"
 #include "chemin/init_formats.hpp"
+#include "chemin/chemin.hpp"
 #include "chemistry/kernel.hpp"
-#include "chemistry/pending_chem.hpp"
+#include "chemistry/pitzer.hpp"
+#include "coupling/chemservices.hpp"
 #include "chemout/chdump.hpp"
 #include "common/blockchem.hpp"
 #include "common/chemprops.hpp"
@@ -27,6 +29,7 @@
 #include "common/stop.hpp"
 #include "common/watercons.hpp"
 #include "props/props.hpp"
+#include "thermodb/assign_high_pt.hpp"
 #include "thermodb/thermodb.hpp"
 
 using namespace initfmt;
@@ -216,11 +219,14 @@ void speciate() {
   for (i64 m = 1; m <= s.nmin; ++m) W.zero_min(m) = W.si_min(m) = W.qk_kin(m) = 0.0;
   W.TK = W.T + 273.15;
   if (s.ngas > 0) fugacomp(0, W.TK, W.P, W.fugc, BLOCKCHEM.fugc_blk, ELEMTAB.FUGCO2);
-  // log K from the temperature fits, or from the pressure-temperature grid database
-  auto* logk = OPTIONS.MOPR(17) == 1 ? &assign_high_PT : &assign;
-  logk(W.T, W.TK, W.P, W.Psat, W.agamma, W.bgamma, W.binacl, W.bil, W.logk_aqx_t, W.logk_mineq_t,
-       W.logk_gas_t, W.logk_ads_t, W.logk_minkin_t, W.sswin_t, W.sswink_t, W.hrx_aqx, W.hrx_mineq,
-       W.hrx_minkin, W.hrx_gas);
+  // log K from the pressure-temperature grid database, or from the temperature fits
+  if (OPTIONS.MOPR(17) == 1)
+    assign_high_PT(W.T, W.TK, W.P, W.agamma, W.bgamma, W.binacl, W.bil, W.logk_aqx_t, W.logk_mineq_t,
+                   W.logk_gas_t, W.logk_minkin_t, W.sswin_t, W.sswink_t);
+  else
+    assign(W.T, W.TK, W.P, W.Psat, W.agamma, W.bgamma, W.binacl, W.bil, W.logk_aqx_t, W.logk_mineq_t,
+           W.logk_gas_t, W.logk_ads_t, W.logk_minkin_t, W.sswin_t, W.sswink_t, W.hrx_aqx, W.hrx_mineq,
+           W.hrx_minkin, W.hrx_gas);
   const i64 mode = 0, nsa = 0;
   nrinit(mode, W.iterch, W.converged, W.TK, W.agamma, W.bgamma, W.binacl, W.bil, W.ionstr, W.si_min, W.qk_kin,
          W.si_prev, W.qk_prev, W.si_gas, W.gamp, W.gams, W.fugc, W.cs, W.caq, W.CG, W.U2, W.dtdc,

@@ -65,7 +65,3 @@ inline constexpr std::string_view MSG_TRACE_TT = "        ---tt ----  ";
 inline constexpr std::string_view MSG_TRACE_CS = "        --- cs ----  ";
 
 // ---- models that come with a later version (stop with these texts)
-inline constexpr std::string_view MSG_NO_PITZER =
-    "Error: the Pitzer activity model is not available in this version - stop";
-inline constexpr std::string_view MSG_NO_GRID_LOGK =
-    "Error: log K from the pressure-temperature grid database is not available in this version - stop";

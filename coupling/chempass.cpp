@@ -14,7 +14,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chemistry/pending_chem.hpp"
+#include "chemistry/kernel.hpp"
+#include "chemistry/pitzer.hpp"
+#include "coupling/chemservices.hpp"
+#include "thermodb/assign_high_pt.hpp"
 #include "common/blockchem.hpp"
 #include "common/chemprops.hpp"
 #include "common/chemsys.hpp"
@@ -27,7 +30,6 @@
 #include "common/params.hpp"
 #include "common/rxtables.hpp"
 #include "common/solucontrol.hpp"
-#include "coupling/chemservices.hpp"
 #include "coupling/flowview.hpp"
 #include "props/props.hpp"
 
@@ -89,9 +91,20 @@ void block_constants(i64 i, BlockWork& w, double phi) {
     ads_area(w.ib, w.area_ads, w.F1, w.F2);
     surface_conc(w.ib, w.nsa, w.isa, w.ksa, w.area_ads, w.psi_w, w.cp, w.wm);
   }
-  auto logk = OPTIONS.MOPR(17) == 1 ? assign_high_PT : assign;
-  logk(w.tc, w.tk, w.P, w.Pr, w.agamma, w.bgamma, w.binacl, w.bil, w.logk_aqx, w.logk_mineq, w.logk_gas,
-       w.logk_ads, w.logk_minkin, w.sswin, w.sswink, w.hrx_aqx, w.hrx_mineq, w.hrx_minkin, w.hrx_gas);
+  if (OPTIONS.MOPR(17) == 1) {
+    // The grid database gives log K and the Debye-Hueckel parameters at (T, P); it has no
+    // surface complexes (refused at input) and no reaction enthalpies.
+    assign_high_PT(w.tc, w.tk, w.P, w.agamma, w.bgamma, w.binacl, w.bil, w.logk_aqx, w.logk_mineq, w.logk_gas,
+                   w.logk_minkin, w.sswin, w.sswink);
+    const ChemSys& S = chemsys;
+    for (i64 j = 1; j <= S.naqx; ++j) w.hrx_aqx(j) = 0.0;
+    for (i64 m = 1; m <= S.nmequ; ++m) w.hrx_mineq(m) = 0.0;
+    for (i64 k = 1; k <= S.nmkin; ++k) w.hrx_minkin(k) = 0.0;
+    for (i64 g = 1; g <= S.ngas; ++g) w.hrx_gas(g) = 0.0;
+  } else {
+    assign(w.tc, w.tk, w.P, w.Pr, w.agamma, w.bgamma, w.binacl, w.bil, w.logk_aqx, w.logk_mineq, w.logk_gas,
+           w.logk_ads, w.logk_minkin, w.sswin, w.sswink, w.hrx_aqx, w.hrx_mineq, w.hrx_minkin, w.hrx_gas);
+  }
 }
 
 /// The totals the kernel must satisfy; false when the block is above the ionic-strength limit.

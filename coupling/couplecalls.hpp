@@ -2,8 +2,7 @@
 /// The pieces the coupling step calls that belong to the chemistry of the grid blocks, the
 /// medium feedback and the reactive-transport output, reached through one table so that a
 /// test can watch the order and cadence of the calls (doubles in place of the pieces). The
-/// program never changes the table. Until the reactive-transport output lands, its entries do
-/// the least the coupling step relies on (chemout/pending_chemout.cpp).
+/// program never changes the table (coupling/couplecalls.cpp fills it).
 #include "common/arr.hpp"
 #include "common/capacities.hpp"
 #include "common/chempar.hpp"

@@ -11,12 +11,11 @@
 
 #include <cmath>
 
-#include "chemin/pending_chem.hpp"
+#include "chemin/chemin.hpp"
 #include "common/chemsys.hpp"
 #include "common/chemzones.hpp"
 #include "common/couplework.hpp"
 #include "common/solucontrol.hpp"
-#include "chemistry/pending_chem.hpp"
 #include "chemistry/surface.hpp"
 #include "chemout/chemout.hpp"
 #include "common/blockchem.hpp"

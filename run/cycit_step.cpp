@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chemin/pending_chem.hpp"
+#include "chemin/chemin.hpp"
 #include "common/solucontrol.hpp"
 #include "chemout/chemout.hpp"
 #include "common/blockchem.hpp"

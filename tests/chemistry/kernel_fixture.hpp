@@ -22,6 +22,7 @@
 #include "common/elemcopy.hpp"
 #include "common/flowchem.hpp"
 #include "common/flowres.hpp"
+#include "common/params.hpp"
 #include "common/rocktab.hpp"
 #include "common/secpar.hpp"
 #include "common/stepstate.hpp"
@@ -29,26 +30,32 @@
 
 namespace kfix {
 
-/// A value of an oracle file of tests/chemistry/data ("key value" lines; oracle.txt of
-/// tools/oracles/speciation.py unless named).
-inline double oracle(const std::string& key, const std::string& file = "oracle.txt") {
-  static std::map<std::string, std::map<std::string, double>> tables;
-  auto& table = tables[file];
-  if (table.empty()) {
-    std::ifstream f(testutil::source_path("tests/chemistry/data/" + file));
+/// A value of an oracle file ("key value" per line, "#" comments) of the source tree.
+inline double oracle_in(const std::string& file, const std::string& key) {
+  static std::map<std::string, std::map<std::string, double>> files;
+  auto f = files.find(file);
+  if (f == files.end()) {
+    std::map<std::string, double> t;
+    std::ifstream in(testutil::source_path(file));
     std::string line;
-    while (std::getline(f, line)) {
+    while (std::getline(in, line)) {
       if (line.empty() || line[0] == '#') continue;
       std::istringstream s(line);
       std::string k;
       double v;
       s >> k >> v;
-      table[k] = v;
+      t[k] = v;
     }
+    f = files.emplace(file, t).first;
   }
-  auto it = table.find(key);
-  EXPECT_NE(it, table.end()) << "no oracle value " << key << " in " << file;
-  return it == table.end() ? NAN : it->second;
+  auto it = f->second.find(key);
+  EXPECT_NE(it, f->second.end()) << "no oracle value " << key << " in " << file;
+  return it == f->second.end() ? NAN : it->second;
+}
+/// A value of an oracle file of tests/chemistry/data (oracle.txt of
+/// tools/oracles/speciation.py unless named).
+inline double oracle(const std::string& key, const std::string& file = "oracle.txt") {
+  return oracle_in("tests/chemistry/data/" + file, key);
 }
 
 inline std::string fixture_db() {
@@ -208,15 +215,30 @@ inline InitCounts run_init(const chemtest::RunDir& run, const Inp& inp, const st
   return c;
 }
 
+/// The near-pure water of the fixture system (pH by charge balance, traces of the rest).
+inline std::string near_pure_water() {
+  return water(1, 25.0, 1.0,
+               fixture_rows(row("h+", 4, 1e-7, 1e-7), row("ca+2", 1, 1e-12, 1e-12), row("hco3-", 1, 1e-12, 1e-12)));
+}
+
 /// The fixture system loaded through the speciation of a near-pure water (n blocks).
 inline void load_fixture_system(const chemtest::RunDir& run, int n = 1) {
   controls();
   set_flow_state(n);
   Inp inp;
-  inp.waters = {water(
-      1, 25.0, 1.0,
-      fixture_rows(row("h+", 4, 1e-7, 1e-7), row("ca+2", 1, 1e-12, 1e-12), row("hco3-", 1, 1e-12, 1e-12)))};
+  inp.waters = {near_pure_water()};
   run_init(run, inp, fixture_db());
+}
+
+/// The same system from the grid twin of the fixture database (tools/oracles/ptgrid.py),
+/// MOPR(17) = 1 (left set).
+inline void load_grid_twin(const chemtest::RunDir& run) {
+  controls();
+  set_flow_state(1);
+  OPTIONS.MOPR(17) = 1;
+  Inp inp;
+  inp.waters = {near_pure_water()};
+  run_init(run, inp, testutil::slurp(testutil::source_path("tests/chemistry/data/ptgrid_fixture.dat")));
 }
 
 /// Index of a primary species, secondary species, mineral or gas by name (0 none).
