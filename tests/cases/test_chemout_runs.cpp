@@ -128,23 +128,6 @@ std::vector<long> iteration_steps(const RunResult& r) {
   return v;
 }
 
-/// RelDiff% of every component in the last balance of mbalance.out.
-std::map<std::string, double> relative_differences(const RunResult& r) {
-  std::map<std::string, double> m;
-  const std::vector<std::string> ls = r.lines("mbalance.out");
-  std::size_t at = ls.size();
-  for (std::size_t k = 0; k < ls.size(); ++k)
-    if (ls[k].find("Input+Initial") != std::string::npos) at = k + 2;
-  for (; at < ls.size() && ls[at].find("-----") == std::string::npos; ++at) {
-    FStr<10> name{};
-    double v[6] = {};
-    EXPECT_EQ(fio::read_text(ls[at], "(1X,A10,2X,E12.4,4X,E12.4,4E13.4)", {&name, fio::In::reals(v, 6)}),
-              fio::IO_OK);
-    m[name.trimmed()] = v[3];
-  }
-  return m;
-}
-
 TEST(ChemOutputRuns, EveryFileOfATransportRun) {
   ChemRun c;
   RunResult r = chem_run("chemout-mode3", c);
