@@ -68,6 +68,15 @@ struct ChemRun {
   double tstart = 0;
 };
 
+/// In the child: the program's own print-out, balances, coupling step and chemistry input.
+void program_calls() {
+  FlowCalls& F = FLOWCALLS;
+  F.OUT = OUT;
+  F.BALLA = BALLA;
+  F.COUPLE = COUPLE;
+  F.CHEMIN = read_chemistry_input;
+}
+
 RunResult chem_run(const std::string& tag, const ChemRun& c) {
   Inp in;
   in.nel = 6;
@@ -92,13 +101,7 @@ RunResult chem_run(const std::string& tag, const ChemRun& c) {
     files.emplace_back("INCON", c.incon);
     files.emplace_back("inchem", c.inchem);
   }
-  return run_case(tag, in, Assembly::Program, files, [] {
-    FlowCalls& F = FLOWCALLS;
-    F.OUT = OUT;
-    F.BALLA = BALLA;
-    F.COUPLE = COUPLE;
-    F.CHEMIN = read_chemistry_input;
-  });
+  return run_case(tag, in, Assembly::Program, files, program_calls);
 }
 
 /// The block records of the time series: element name -> records (time first).
@@ -318,13 +321,7 @@ TEST(ChemistryRuns, ClosedSystemBalancesEveryComponent) {
         "chemistry-closed", closed, Assembly::Program,
         {{"solute.inp", solute_inp(c.solute)},
          {"chemical.inp", testutil::slurp(testutil::source_path("examples/chem-basic/chemical.inp"))},
-         {"thermok.dat", testutil::slurp(testutil::source_path("examples/chem-data/thermok.dat"))}}, [] {
-          FlowCalls& F = FLOWCALLS;
-          F.OUT = OUT;
-          F.BALLA = BALLA;
-          F.COUPLE = COUPLE;
-          F.CHEMIN = read_chemistry_input;
-        });
+         {"thermok.dat", testutil::slurp(testutil::source_path("examples/chem-data/thermok.dat"))}}, program_calls);
   }();
   ASSERT_EQ(r.status, 0) << r.file("console.txt");
   const auto rel = relative_differences(r);
@@ -361,13 +358,7 @@ TEST(ChemistryRuns, AReactingProductionBlockBalances) {
       {{"solute.inp", solute_inp(c.solute)},
        {"chemical.inp", testutil::slurp(testutil::source_path("examples/chem-basic/chemical.inp"))},
        {"thermok.dat", testutil::slurp(testutil::source_path("examples/chem-data/thermok.dat"))}},
-      [] {
-        FlowCalls& F = FLOWCALLS;
-        F.OUT = OUT;
-        F.BALLA = BALLA;
-        F.COUPLE = COUPLE;
-        F.CHEMIN = read_chemistry_input;
-      });
+      program_calls);
   ASSERT_EQ(r.status, 0) << r.file("console.txt");
   const auto rel = relative_differences(r);
   ASSERT_FALSE(rel.empty());
