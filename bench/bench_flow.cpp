@@ -35,26 +35,8 @@
 
 namespace {
 
-constexpr double BLOCK = 10.0;  ///< block edge [m]
-
-/// Name of element n (1-based): n / 100 in base 36 over three characters, then n % 100 (the
-/// last two characters of a name are a number).
-std::string elem_name(long n) {
-  static const char D[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  std::string s = "A0000";
-  long m = n / 100;
-  for (int k = 2; k >= 0; --k) {
-    s[static_cast<std::size_t>(k)] = D[m % 36];
-    m /= 36;
-  }
-  s[3] = static_cast<char>('0' + n % 100 / 10);
-  s[4] = static_cast<char>('0' + n % 10);
-  return s;
-}
-
-/// flow.inp of the nx by ny by nz problem and the name of the injection element.
+/// flow.inp of the nx by ny by nz problem, steps time steps.
 std::string input(int nx, int ny, int nz, int steps) {
-  auto id = [&](int i, int j, int k) { return 1 + i + nx * (j + static_cast<long>(ny) * k); };
   deck::Rock r = deck::two_phase_rock();
   r.name = "AQUI1";
   r.k = 1e-13;
@@ -69,25 +51,12 @@ std::string input(int nx, int ny, int nz, int steps) {
   p.gf = 9.80665;
   p.re1 = 1e-5;
   p.dep = {1.2e7, 0.15, 0, 45};
-  std::string els, cons, inc;
-  const double v = BLOCK * BLOCK * BLOCK, a = BLOCK * BLOCK, h = BLOCK / 2;
-  const int ic = nx / 2, jc = ny / 2, kc = nz - 2;
-  for (int k = 0; k < nz; ++k)
-    for (int j = 0; j < ny; ++j)
-      for (int i = 0; i < nx; ++i) {
-        const std::string n = elem_name(id(i, j, k));
-        const double depth = BLOCK * (k + 0.5);
-        els += deck::element(n, "AQUI1", v, BLOCK * (i + 0.5), BLOCK * (j + 0.5), -depth);
-        const double r2 = std::pow(i - ic, 2) + std::pow(j - jc, 2) + std::pow(k - kc, 2);
-        const double x3 = r2 < 16.0 ? 10.3 : 0.0;  // two-phase around the injector
-        inc += deck::incon(n, {1.2e7 + 1100.0 * 9.80665 * depth, 0.15, x3, 45.0});
-        if (i + 1 < nx) cons += deck::connection(n, elem_name(id(i + 1, j, k)), 1, h, h, a);
-        if (j + 1 < ny) cons += deck::connection(n, elem_name(id(i, j + 1, k)), 2, h, h, a);
-        if (k + 1 < nz) cons += deck::connection(n, elem_name(id(i, j, k + 1)), 3, h, h, a, 1.0);
-      }
-  const std::string inj = elem_name(id(ic, jc, kc));
-  return "CO2 injection into a 3D block of brine\n" + deck::rocks({r}) + deck::param(p) +
-         deck::block("ELEME", els) + deck::block("CONNE", cons) + deck::block("INCON", inc) +
+  deck::Block3d b;
+  b.nx = nx;
+  b.ny = ny;
+  b.nz = nz;
+  const std::string inj = deck::block_name(deck::block_injector(b));
+  return "CO2 injection into a 3D block of brine\n" + deck::rocks({r}) + deck::param(p) + deck::block3d(b) +
          deck::block("GENER", deck::source(inj, "INJ 1", "COM3", 1.0, 3.146e5)) + "START\nENDCY\n";
 }
 
