@@ -47,7 +47,7 @@ struct Form {
   Arr1<i64, NCAP> LB;
   Arr1<i64, NCAP + 1> ILP;  ///< IL of the factors (1-based places) of rows 1..N+1
   Arr1<i64, NCAP + 1> JUP;  ///< JU of the factors
-  Arr1<i64, NCAP + 1> LEV;  ///< scratch: a level or a cursor per block row
+  Arr1<i64, NCAP + 1> LEV;  ///< scratch: the rows of a column, then a cursor or level per block row
   Arr1<i64, NCAP> DONEF;    ///< sweep number of the last forward step (or factorisation) of a row
   Arr1<i64, NCAP> DONEB;    ///< sweep number of the last backward step of a row
   i64 sweep;                ///< sweeps so far (the number of the one in hand)
@@ -142,13 +142,15 @@ i64 column_rows(i64 c, const i64* IA, const i64* JA, i64* rows) {
   return n;
 }
 
-/// Every column of block column J holds the same complete blocks of b rows, each row once:
-/// their block rows go to CR from CP[J] on (CP[J + 1] set). False otherwise.
-bool block_column(View& v, i64 J, i64 b, const i64* IA, const i64* JA, i64* rows) {
+/// Every column of block column J (of N columns) holds the same complete blocks of b rows,
+/// each row once: their block rows go to CR from CP[J] on (CP[J + 1] set). False otherwise;
+/// rows holds at least N + 1 entries.
+bool block_column(View& v, i64 N, i64 J, i64 b, const i64* IA, const i64* JA, i64* rows) {
   const i64 at = v.CP[J];
   i64 nbc0 = 0;
   for (i64 cl = 0; cl < b; ++cl) {
     const i64 c = b * J + cl + 1;
+    if (JA[c] - JA[c - 1] > N) return false;  // a row given twice (and no room in rows)
     const i64 n = column_rows(c, IA, JA, rows);
     if (n % b != 0) return false;
     const i64 nbc = n / b;
@@ -178,7 +180,7 @@ bool block_columns(View& v, i64 N, i64 b, const i64* IA, const i64* JA, i64* row
   if (N % b != 0) return false;
   v.CP[0] = 0;
   for (i64 J = 0; J < N / b; ++J)
-    if (!block_column(v, J, b, IA, JA, rows)) return false;
+    if (!block_column(v, N, J, b, IA, JA, rows)) return false;
   return true;
 }
 
@@ -210,7 +212,7 @@ void levels(View& v, bool forward) {
 bool build(View& v, i64 N, i64 NNZ, const i64* IA, const i64* JA) {
   *v.state = FORM_UNSUITED;
   if (N > v.ncap || NNZ > v.nzcap) return false;
-  i64* rows = reinterpret_cast<i64*>(v.FV);  // scratch: the factor area is free now
+  i64* rows = v.LEV;  // scratch for the rows of a column (the levels come later)
   i64 b = 0;
   for (i64 cand : {MNEQ, i64{3}, i64{2}, i64{1}})
     if (cand <= MNEQ && block_columns(v, N, cand, IA, JA, rows)) {
