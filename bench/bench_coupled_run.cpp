@@ -14,28 +14,8 @@
 #include <string>
 
 #include "cases/run_input.hpp"
-#include "common/blockchem.hpp"
-#include "common/chemsys.hpp"
-#include "common/chemzones.hpp"
-#include "common/couplework.hpp"
-#include "common/dims.hpp"
-#include "run/cycit.hpp"
-#include "run/flowcalls.hpp"
 #include "run/main.hpp"
 #include "support/testutil.hpp"
-
-namespace {
-
-void chemistry_input_with_waters() {
-  read_chemistry_input();
-  for (i64 n = 1; n <= DIMS.NEL; ++n)
-    for (i64 j = 1; j <= chemsys.npri; ++j) BLOCKCHEM.ut(n, j) = BLOCKCHEM.utold(n, j) = 1e-3;
-  chemsys.nbwat = 1;
-  chemzones.IZBW(1) = 1;
-  for (i64 j = 1; j <= chemsys.npri; ++j) COUPLEWORK.ub(1, j) = 5e-3;
-}
-
-}  // namespace
 
 int main() {
   namespace fs = std::filesystem;
@@ -58,8 +38,6 @@ int main() {
                  testutil::slurp(testutil::source_path("examples/chem-data/thermok.dat")));
   fs::copy_file(testutil::source_path("examples/basic/CO2TAB"), dir / "CO2TAB");
   fs::current_path(dir);
-  FLOWCALLS.CHEMIN = chemistry_input_with_waters;
-  FLOWCALLS.waters = true;
   // The program's console goes to a file; the figure to the error stream.
   if (!std::freopen("console.txt", "w", stdout)) return 2;
   const int status = MAIN();

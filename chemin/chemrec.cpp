@@ -132,19 +132,36 @@ namespace chemrec {
 
 namespace {
 
+/// Read-error texts of a zone block: runlog.out (one or two parts, the zone number after it
+/// or not), chemical.out (the zone number after it or not), the last record shown or not.
 struct ZoneMessage {
-  std::string_view runlog, chemout;
+  std::string_view runlog1, runlog2;
+  bool runlog_number;
+  std::string_view chemout;
+  bool chemout_number, last_record;
 };
 constexpr ZoneMessage ZONE_MESSAGES[] = {
-    {"error reading initial water zone in chemical.inp", "error reading initial water zone="},
-    {"error reading initial mineral zone in chemical.inp", "error reading initial mineral zone="},
+    {"error reading initial water zone in chemical.inp", "", false, "error reading initial water zone=", true, true},
+    {"error reading initial mineral zone in chemical.inp", "", false, "error reading initial mineral zone=", true,
+     true},
+    {"error reading initial gas zone in chemical.inp", "", false, "error reading initial gas zone=", true, true},
+    {"error reading permeability-porosity in chemical.inp", "", false, "error reading permeability-porosity zone=",
+     true, false},
+    {"error reading initial adsorption zone", " in chemical.inp", false, "error reading initial adsorption zone=",
+     true, false},
+    {"error reading Kd zone in chemical.inp", "", false, "error reading Kd zone", false, false},
+    {"error reading initial cation exchange zone=", "", true, "error reading initial cation exchange zone=", true,
+     false},
 };
 
 void write_zone_message(Zone z, i64 number) {
   const ZoneMessage& m = ZONE_MESSAGES[static_cast<int>(z)];
-  fio::write_list(UNIT_RUNLOG, {m.runlog});
-  fio::write_list(UNIT_CHEM_OUT, {m.chemout, number});
-  fio::write(UNIT_CHEM_OUT, FMT_LAST_RECORD, {std::string_view(LAST.c, 40)});
+  if (m.runlog_number) fio::write_list(UNIT_RUNLOG, {m.runlog1, number});
+  else if (m.runlog2.empty()) fio::write_list(UNIT_RUNLOG, {m.runlog1});
+  else fio::write_list(UNIT_RUNLOG, {m.runlog1, m.runlog2});
+  if (m.chemout_number) fio::write_list(UNIT_CHEM_OUT, {m.chemout, number});
+  else fio::write_list(UNIT_CHEM_OUT, {m.chemout});
+  if (m.last_record) fio::write(UNIT_CHEM_OUT, FMT_LAST_RECORD, {std::string_view(LAST.c, 40)});
 }
 
 }  // namespace

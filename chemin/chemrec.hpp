@@ -43,8 +43,8 @@ void both_fmt(std::string_view layout, std::initializer_list<fio::Out> items = {
 /// The console line "Error in chemical.inp, check chemical.out".
 void console_error();
 
-/// The zone blocks of the lower part whose read-error message names the zone (or water).
-enum class Zone { Water, Mineral };
+/// The zone blocks of the lower part, each with its read-error message (most name the zone).
+enum class Zone { Water, Mineral, Gas, Permeability, Adsorption, Kd, Exchange };
 /// The zone's read error (runlog.out, chemical.out with the number, the last record); stops.
 [[noreturn]] void zone_read_error(Zone z, i64 number);
 /// A record after skipping comment and blank records (a block start, a zone's header, a

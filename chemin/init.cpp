@@ -41,17 +41,18 @@ void open_files() {
   fio::write(UNIT_CHEM_OUT, FMT_START_RUNLOG);
 }
 
-/// The pressure-temperature grid database and the Pitzer model come with a later version.
-void refuse_unavailable_options() {
+/// The database options: MOPR(17) 0 (native database) or 1 (grid database); MOPR(21) 0 to 4.
+/// Other values would read one database and evaluate the tables of the other.
+void check_database_options() {
   const i64 grid = OPTIONS.MOPR(17), pitzer = OPTIONS.MOPR(21);
-  if (grid != 0) {
-    chemrec::both_fmt(FMT_NO_GRID_DB, {grid});
-    fio::write(fio::STDOUT, FMT_NO_GRID_DB, {grid});
+  if (grid < 0 || grid > 1) {
+    chemrec::both_fmt(FMT_BAD_GRID_OPTION, {grid});
+    fio::write(fio::STDOUT, FMT_BAD_GRID_OPTION, {grid});
     stop_run(EXIT_FAILED);
   }
-  if (pitzer > 0) {
-    chemrec::both_fmt(FMT_NO_PITZER, {pitzer});
-    fio::write(fio::STDOUT, FMT_NO_PITZER, {pitzer});
+  if (pitzer < 0 || pitzer > 4) {
+    chemrec::both_fmt(FMT_BAD_PITZER_OPTION, {pitzer});
+    fio::write(fio::STDOUT, FMT_BAD_PITZER_OPTION, {pitzer});
     stop_run(EXIT_FAILED);
   }
 }
@@ -68,7 +69,10 @@ void read_database() {
   chemrec::both_fmt(FMT_DB_START);
   chemsys.nmin_save = chemsys.nmin;
   chemsys.ngas_save = chemsys.ngas;
-  readtherm_hkf();
+  if (OPTIONS.MOPR(17) == 0)
+    readtherm_hkf();
+  else
+    readtherm_xpt();
   chemrec::both_fmt(FMT_DB_BACK);
   fio::write_list(UNIT_CHEM_OUT, {});
 }
@@ -80,7 +84,7 @@ void init(Arr1<double, mmin>& mz_area, Arr1<double, mmin>& mz_par1, i64& itch_ma
   QV_VERSION(FMT_VERS);
   clear_special_species();
   open_files();
-  refuse_unavailable_options();
+  check_database_options();
   read_title();
   read_primary_block();
   read_aqkin_block();

@@ -9,13 +9,16 @@
 #include "chemin/chemrec.hpp"
 #include "chemin/init_blocks.hpp"
 #include "chemin/init_formats.hpp"
+#include "chemistry/pitzer.hpp"
 #include "common/chemprops.hpp"
 #include "common/chemsys.hpp"
 #include "common/fileunits.hpp"
 #include "common/minkin.hpp"
 #include "common/params.hpp"
 #include "common/rxtables.hpp"
+#include "common/solucontrol.hpp"
 #include "common/stop.hpp"
+#include "thermodb/thermodb.hpp"
 
 namespace {
 
@@ -243,11 +246,28 @@ void tie_surfaces() {
   }
 }
 
+/// The Pitzer data (MOPR(21) > 0): z squared of every aqueous species, the pair set-up and the
+/// parameters of the database (MOPR(21) = 1) or of the second database file (2 to 4).
+void pitzer_setup() {
+  const ChemSys& cs = chemsys;
+  ChemProps& p = chemprops;
+  const i64 option = OPTIONS.MOPR(21);
+  if (option <= 0) return;
+  for (i64 i = 1; i <= cs.npri + cs.naqx; ++i) p.z2_aq(i) = p.z_aq(i) * p.z_aq(i);
+  PITZ_PAIRS();
+  READPITZ(soluctl.dbname(option == 1 ? 1 : 2));
+}
+
 }  // namespace
 
 void complete_chemical_system() {
   ChemSys& cs = chemsys;
   fio::write(UNIT_CHEM_OUT, initfmt::FMT_UPPER_DONE);
+  static Arr1<double, MAQX> ref_aqx;
+  static Arr1<double, mmin> ref_min;
+  static Arr1<double, mgas> ref_gas;
+  static Arr1<double, mads> ref_ads;
+  echotherm(ref_aqx, ref_min, ref_gas, ref_ads);
   for (i64 i = 1; i <= cs.npri; ++i) cs.name_aq(i) = cs.name_pri(i);
   for (i64 j = 1; j <= cs.naqx; ++j) cs.name_aq(cs.npri + j) = cs.name_aqx(j);
   find_special_species();
@@ -256,4 +276,5 @@ void complete_chemical_system() {
   aqkin_stoichiometry();
   resolve_rate_species();
   tie_surfaces();
+  pitzer_setup();
 }

@@ -12,6 +12,33 @@
 using namespace initfmt;
 using chemrec::Block;
 
+namespace {
+
+/// The exchange model's conditions, checked once here for every species and site: the master
+/// has selectivity 1 on every site, every selectivity is above 0; the charge ratios to the
+/// master that the exchange equations use.
+void check_selectivities() {
+  ChemSys& cs = chemsys;
+  const i64 M = cs.iexc_master;
+  for (i64 site = 1; site <= cs.nxsite; ++site) {
+    if (cs.exc_sel(M, site) != 1.0) {
+      chemrec::both_fmt(FMT_EXC_MASTER_COEF);
+      fio::write(fio::STDOUT, FMT_EXC_MASTER_COEF);
+      stop_run(EXIT_FAILED);
+    }
+    for (i64 e = 1; e <= cs.nexc; ++e)
+      if (!(cs.exc_sel(e, site) > 0.0)) {
+        chemrec::both_fmt(FMT_EXC_SELECTIVITY, {cs.name_exc(e), site});
+        chemrec::console_error();
+        stop_run(EXIT_FAILED);
+      }
+  }
+  const double zM = chemprops.z_aq(cs.iexc_pri(M));
+  for (i64 e = 1; e <= cs.nexc; ++e) cs.zratio_exc(e) = chemprops.z_aq(cs.iexc_pri(e)) / zM;
+}
+
+}  // namespace
+
 void read_exchange_block() {
   ChemSys& cs = chemsys;
   fio::write_list(UNIT_CHEM_OUT, {MSG_EXCHANGE});
@@ -82,6 +109,7 @@ void read_exchange_block() {
   }
   for (i64 e = 1; e <= cs.nexc; ++e)
     if (cs.exc_conv(e) != cs.iexc_conv) chemrec::both_list({MSG_EXC_CONVENTION, cs.iexc_conv});
+  check_selectivities();
   fio::write(UNIT_CHEM_OUT, FMT_EXC_DONE);
   fio::write(UNIT_CHEM_OUT, FMT_NEXC, {cs.nexc});
 }

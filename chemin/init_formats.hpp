@@ -14,10 +14,10 @@ inline constexpr std::string_view MSG_NO_CHEMICAL_INP = "Error: chemical.inp doe
 inline constexpr std::string_view FMT_TITLE = "(A,/,80('-'))";
 inline constexpr std::string_view MSG_DEFINITION = "DEFINITION OF THE GEOCHEMICAL SYSTEM";
 inline constexpr std::string_view MSG_PRIMARY = "PRIMARY AQUEOUS SPECIES";
-inline constexpr std::string_view FMT_NO_GRID_DB =
-    "(/,1X,'Error: the pressure-temperature grid database (MOPR(17) =',I3,') is not available in',' this version',/,1X,'       set MOPR(17) = 0 to use the native thermodynamic database - stop')";
-inline constexpr std::string_view FMT_NO_PITZER =
-    "(/,1X,'Error: the Pitzer activity model (MOPR(21) =',I3,') is not available in this version',/,1X,'       set MOPR(21) = 0 to use the extended Debye-Hueckel model - stop')";
+inline constexpr std::string_view FMT_BAD_GRID_OPTION =
+    "(/,1X,'Error: MOPR(17) =',I3,' selects no thermodynamic database',/,1X,'       (0: the native database, 1: the pressure-temperature grid database) - stop')";
+inline constexpr std::string_view FMT_BAD_PITZER_OPTION =
+    "(/,1X,'Error: MOPR(21) =',I3,' selects no Pitzer parameter file',/,1X,'       (0: none, 1: the thermodynamic database, 2 to 4: data0.ypf) - stop')";
 
 // ---- primary species
 inline constexpr std::string_view FMT_MPRI =
@@ -102,6 +102,9 @@ inline constexpr std::string_view FMT_EXC_NOT_PRIMARY = "('Exchange species not 
 inline constexpr std::string_view MSG_EXC_NOT_CATION = "error selecting a non cation for exchange";
 inline constexpr std::string_view MSG_EXC_NO_MASTER = "error not selecting a master exchanged species";
 inline constexpr std::string_view MSG_EXC_CONVENTION = "convention index assumed= ";
+inline constexpr std::string_view FMT_EXC_MASTER_COEF = "(/,/,/,3X,'error:check exchange coef.for primary ads.')";
+inline constexpr std::string_view FMT_EXC_SELECTIVITY =
+    "(/,1X,'Error: the selectivity of the exchanged species ',A20,' on site',I2,' must be above 0 - stop')";
 inline constexpr std::string_view FMT_EXC_DONE = "('   finished reading exchanged species')";
 inline constexpr std::string_view FMT_NEXC = "('    nexc  = ',I3,/)";
 
@@ -154,6 +157,47 @@ inline constexpr std::string_view FMT_MINZONE_KIN2 = "(ES11.4,ES12.5,I5)";
 inline constexpr std::string_view FMT_ONE_BLANK = "(A1)";
 inline constexpr std::string_view FMT_MINZONE_SUM = "('# Sum of mineral volume fractions in zone: ',ES12.5)";
 inline constexpr std::string_view FMT_N_MINZONES = "(/,5X,'Number of mineral zones: ',I3,/)";
+
+// ---- gas, permeability-porosity, adsorption, Kd and exchange zones
+inline constexpr std::string_view MSG_GAS_ZONES = "INITIAL AND INJECTION GAS ZONES";
+inline constexpr std::string_view FMT_GAS_ZONE = "(/,1X,'GAS ZONE= ',I3)";
+inline constexpr std::string_view FMT_GAS_ZONE_HEAD = "('gas      partial pressure')";
+inline constexpr std::string_view FMT_INJ_GAS_ZONE = "(/,1X,'INJECTION GAS ZONE= ',I3)";
+inline constexpr std::string_view FMT_INJ_GAS_HEAD = "('gas   mole fraction')";
+inline constexpr std::string_view FMT_GAS_VALUE = "(A25,ES12.5)";
+inline constexpr std::string_view FMT_GAS_UNKNOWN =
+    "(/,5X,'Gas ',A12,' is not included',' in the list of gases for the system')";
+inline constexpr std::string_view FMT_INJ_GAS_MAX =
+    "(/,1X,'Error: maximum number of injection gas zones',/,1X,'was exceeded.  Current max= ',I3)";
+inline constexpr std::string_view FMT_N_GAS_ZONES = "(/,5X,'Number of initial gas zones: ',I3,/)";
+inline constexpr std::string_view FMT_N_INJ_GAS_ZONES = "(/,5X,'Number of injection gas zones: ',I3,/)";
+inline constexpr std::string_view MSG_PERM_ZONES = "INITIAL PERMEABILITY-POROSITY ZONES";
+inline constexpr std::string_view FMT_PERM_ZONE = "(/,1X,'PERMEABILITY ZONE= ',I3)";
+inline constexpr std::string_view FMT_PERM_HEAD = "('perm law',8X,'a-par',17X,'b-par')";
+inline constexpr std::string_view FMT_PERM_ECHO = "(I3,10X,ES11.4,5X,ES11.4)";
+inline constexpr std::string_view FMT_N_PERM_ZONES = "(/,5X,'Total number of permeability zones= ',I3,/)";
+inline constexpr std::string_view MSG_ADS_ZONES = "INITIAL SURFACE ADSORPTION ZONES";
+inline constexpr std::string_view FMT_ADS_NOTE =
+    "(5X,/,'!!!! Note: species tied to same surface must use',' same surface area value (or last input will prevail)')";
+inline constexpr std::string_view FMT_ADS_ZONE = "(/,1X,'ADSORPTION ZONE=',I3,' IEQUIL=',I3)";
+inline constexpr std::string_view FMT_ADS_HEAD = "(3X,'Surface name',10X,'Units Flag  Surface Area')";
+inline constexpr std::string_view FMT_ADS_ECHO = "(A25,5X,I3,5X,ES11.4)";
+inline constexpr std::string_view FMT_ADS_UNKNOWN =
+    "(5X,'Cannot find the adsorption zone species',A20,' in the list of primary species.  Check this name')";
+inline constexpr std::string_view FMT_N_ADS_ZONES = "(/,5X,'Total number of adsorption zones= ',I3,/)";
+inline constexpr std::string_view MSG_KD_ZONES = "INITIAL LINEAR EQUILIBRIUM Kd ZONES";
+inline constexpr std::string_view MSG_KD_DIMENSION = "Kd zone dimension (30) is not enough";
+inline constexpr std::string_view FMT_KD_ZONE = "(/,1X,'Kd ZONE= ',I3)";
+inline constexpr std::string_view FMT_KDZ_HEAD =
+    "(1X,'species   solid-density(Sden,kg/dm**3)','  Kd(l/kg=mass/kg solid / mass/l')";
+inline constexpr std::string_view FMT_KDZ_ECHO = "(1X,A15,ES11.4,15X,ES11.4)";
+inline constexpr std::string_view MSG_KD_RETARDATION = "Error: Retardation factor must be >=1";
+inline constexpr std::string_view MSG_KD_NAME = "Error: The Kd species name is not correct";
+inline constexpr std::string_view FMT_N_KD_ZONES = "(/,5X,'Total number of Kd zones= ',I3,/)";
+inline constexpr std::string_view MSG_EXC_ZONES = "INITIAL ZONES OF CATION EXCHANGE";
+inline constexpr std::string_view FMT_EXC_ZONE_HEAD = "('zone    ex. capacity(meq/100 g solid or cmol/kg)')";
+inline constexpr std::string_view FMT_EXC_ZONE_ECHO = "(1X,I3,11X,5ES11.4)";
+inline constexpr std::string_view FMT_N_EXC_ZONES = "(/,5X,'Total number of exchange zones= ',I3,/)";
 
 // ---- end of the file
 inline constexpr std::string_view FMT_FINISHED = "(/,/,1X,' --> Finished reading chemical.inp file',/)";

@@ -7,8 +7,10 @@
 #include "chemin/chemrec.hpp"
 #include "chemin/init_blocks.hpp"
 #include "chemin/init_formats.hpp"
+#include "chemin/chemin.hpp"
 #include "chemistry/kernel.hpp"
-#include "chemistry/pending_chem.hpp"
+#include "chemistry/pitzer.hpp"
+#include "coupling/chemservices.hpp"
 #include "chemout/chdump.hpp"
 #include "common/blockchem.hpp"
 #include "common/chemprops.hpp"
@@ -27,6 +29,7 @@
 #include "common/stop.hpp"
 #include "common/watercons.hpp"
 #include "props/props.hpp"
+#include "thermodb/assign_high_pt.hpp"
 #include "thermodb/thermodb.hpp"
 
 using namespace initfmt;
@@ -216,11 +219,14 @@ void speciate() {
   for (i64 m = 1; m <= s.nmin; ++m) W.zero_min(m) = W.si_min(m) = W.qk_kin(m) = 0.0;
   W.TK = W.T + 273.15;
   if (s.ngas > 0) fugacomp(0, W.TK, W.P, W.fugc, BLOCKCHEM.fugc_blk, ELEMTAB.FUGCO2);
-  // log K from the temperature fits, or from the pressure-temperature grid database
-  auto* logk = OPTIONS.MOPR(17) == 1 ? &assign_high_PT : &assign;
-  logk(W.T, W.TK, W.P, W.Psat, W.agamma, W.bgamma, W.binacl, W.bil, W.logk_aqx_t, W.logk_mineq_t,
-       W.logk_gas_t, W.logk_ads_t, W.logk_minkin_t, W.sswin_t, W.sswink_t, W.hrx_aqx, W.hrx_mineq,
-       W.hrx_minkin, W.hrx_gas);
+  // log K from the pressure-temperature grid database, or from the temperature fits
+  if (OPTIONS.MOPR(17) == 1)
+    assign_high_PT(W.T, W.TK, W.P, W.agamma, W.bgamma, W.binacl, W.bil, W.logk_aqx_t, W.logk_mineq_t,
+                   W.logk_gas_t, W.logk_minkin_t, W.sswin_t, W.sswink_t);
+  else
+    assign(W.T, W.TK, W.P, W.Psat, W.agamma, W.bgamma, W.binacl, W.bil, W.logk_aqx_t, W.logk_mineq_t,
+           W.logk_gas_t, W.logk_ads_t, W.logk_minkin_t, W.sswin_t, W.sswink_t, W.hrx_aqx, W.hrx_mineq,
+           W.hrx_minkin, W.hrx_gas);
   const i64 mode = 0, nsa = 0;
   nrinit(mode, W.iterch, W.converged, W.TK, W.agamma, W.bgamma, W.binacl, W.bil, W.ionstr, W.si_min, W.qk_kin,
          W.si_prev, W.qk_prev, W.si_gas, W.gamp, W.gams, W.fugc, W.cs, W.caq, W.CG, W.U2, W.dtdc,
@@ -248,15 +254,6 @@ void speciate() {
     chemrec::console_error();
     stop_run(EXIT_FAILED);
   }
-}
-
-/// Liquid density [kg/m3] and water mass fraction of block n's liquid from its flow state.
-void block_liquid(i64 n, double& rho, double& s) {
-  rho = par_word(n, 1, IPLIQ, PW_DEN);
-  if (rho > 2000.0 || rho == 0.0) rho = 1000.0;
-  s = 1.0;
-  if (DIMS.NK == 3) s -= par_word(n, 1, IPLIQ, pw_mass(3));
-  if (FLOWCHEM.sl_chem(n) > 0.0) s -= par_word(n, 1, IPLIQ, pw_mass(2));
 }
 
 /// Initial water at position iw: the chemical state of every grid block it fills.
@@ -288,6 +285,7 @@ void fill_blocks(i64 iw) {
     for (i64 i = 1; i <= npaq; ++i) b.cprev(n, i) = b.c(n, i);
     for (i64 j = 1; j <= s.naqx; ++j) b.cprev(n, npri + j) = b.c(n, npri + j);
     b.pH(n) = W.pH;
+    b.twat_blk(n) = W.T;
     b.ionstr(n) = W.ionstr;
     b.aw(n) = W.gamp(s.nw);
     for (i64 m = 1; m <= s.nmequ; ++m) b.si_blk(n, m) = W.si_min(m);
@@ -297,6 +295,14 @@ void fill_blocks(i64 iw) {
 }
 
 }  // namespace
+
+void block_liquid(i64 n, double& rho, double& s) {
+  rho = par_word(n, 1, IPLIQ, PW_DEN);
+  if (rho > 2000.0 || rho == 0.0) rho = 1000.0;
+  s = 1.0;
+  if (DIMS.NK == 3) s -= par_word(n, 1, IPLIQ, pw_mass(3));
+  if (FLOWCHEM.sl_chem(n) > 0.0) s -= par_word(n, 1, IPLIQ, pw_mass(2));
+}
 
 void read_water_block(i64& itch_max, i64& itch_last, i64& avitch, Arr1<i64, MPRI>& icon_w) {
   ChemSys& s = chemsys;

@@ -4,7 +4,7 @@
 
 #include "chemistry/formats.hpp"
 #include "chemistry/kernel.hpp"
-#include "chemistry/pending_chem.hpp"
+#include "chemistry/pitzer.hpp"
 #include "common/chemsys.hpp"
 #include "common/minkin.hpp"
 #include "common/params.hpp"
@@ -41,13 +41,12 @@ double enthalpy(const Tab& c, i64 r, const TPow& p) {
   return 19.14461349718969 * p.T * p.T * (c(r, 1) * p.rT + c(r, 3) - c(r, 4) * p.rT2 - 2.0 * c(r, 5) * p.rT3);
 }
 
-/// The supersaturation window at T [deg C]: it fades exponentially between sst1 and sst2.
-double window(double w, double sst1, double sst2, double T) {
+}  // namespace
+
+double sswin_at(double w, double sst1, double sst2, double T) {
   if (T > sst1 && sst1 != 0.0 && sst2 != 0.0) return w * std::exp(-4.61 * (T - sst1) / (sst2 - sst1));
   return w;
 }
-
-}  // namespace
 
 double tfun6(const double* c, const double& T, const double& lnT, const double& rT, const double& rT2,
              const i64&) {
@@ -81,13 +80,13 @@ void assign(const double& T, const double& TK, const double& P, const double& Pr
     hrx_aqx(i) = heat >= 2 ? enthalpy(t.logk_aqx, i, p) : 0.0;
   }
   for (i64 i = 1; i <= s.nmequ; ++i) {
-    sswin_t(i) = window(s.sswin(i), s.sst1(i), s.sst2(i), T);
+    sswin_t(i) = sswin_at(s.sswin(i), s.sst1(i), s.sst2(i), T);
     logk_mineq_t(i) = fitted(t.logk_min, i, p) + pressure_term(t.dv_min, i, p, fP);
     hrx_mineq(i) = heat >= 1 ? enthalpy(t.logk_min, i, p) : 0.0;
   }
   for (i64 k = 1; k <= s.nmkin; ++k) {
     const i64 m = s.nmequ + k;
-    sswink_t(k) = window(kin.sswink(k), kin.sstk1(k), kin.sstk2(k), T);
+    sswink_t(k) = sswin_at(kin.sswink(k), kin.sstk1(k), kin.sstk2(k), T);
     logk_minkin_t(k) = fitted(t.logk_min, m, p) + pressure_term(t.dv_min, m, p, fP);
     hrx_minkin(k) = heat >= 1 ? enthalpy(t.logk_min, m, p) : 0.0;
   }

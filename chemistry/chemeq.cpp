@@ -4,7 +4,9 @@
 
 #include "chemistry/formats.hpp"
 #include "chemistry/newton.hpp"
-#include "chemistry/pending_chem.hpp"
+#include "chemistry/exchange.hpp"
+#include "chemistry/kinetics.hpp"
+#include "chemistry/surface.hpp"
 #include "common/blockchem.hpp"
 #include "common/chemsys.hpp"
 #include "common/rxtables.hpp"

@@ -5,7 +5,7 @@
 
 #include "chemistry/formats.hpp"
 #include "chemistry/kernel.hpp"
-#include "chemistry/pending_chem.hpp"
+#include "chemistry/pitzer.hpp"
 #include "common/chemprops.hpp"
 #include "common/chemsys.hpp"
 #include "common/params.hpp"

@@ -34,8 +34,6 @@ inline constexpr std::string_view FMT_VERS_CHEMINIT =
     "(6X,'cheminit   2.3    12 April  2016',6X,'Initializes chemical parameters for Newton-Raphson','iterations')";
 inline constexpr std::string_view FMT_VERS_JACOBINIT =
     "(6X,'jacobinit 2.1     12 September  2013',6X,'Construct Jacobian matrix for initial chemical system')";
-inline constexpr std::string_view FMT_VERS_CR_CP_INIT =
-    "(6X,'cr_cp_init    1.0      12 April  2016',6X,'Calculate initial kinetic mineral mineral saturation indices')";
 
 // ---- gas fugacity coefficients
 inline constexpr std::string_view MSG_FUGACITY = "There is a problem with fugacity coefficient";
@@ -67,15 +65,3 @@ inline constexpr std::string_view MSG_TRACE_TT = "        ---tt ----  ";
 inline constexpr std::string_view MSG_TRACE_CS = "        --- cs ----  ";
 
 // ---- models that come with a later version (stop with these texts)
-inline constexpr std::string_view MSG_NO_PITZER =
-    "Error: the Pitzer activity model is not available in this version - stop";
-inline constexpr std::string_view MSG_NO_GRID_LOGK =
-    "Error: log K from the pressure-temperature grid database is not available in this version - stop";
-inline constexpr std::string_view MSG_NO_KINETICS =
-    "Error: kinetic mineral rates are not available in this version - stop";
-inline constexpr std::string_view MSG_NO_EXCHANGE =
-    "Error: cation exchange in a grid block is not available in this version - stop";
-inline constexpr std::string_view MSG_NO_AQKIN =
-    "Error: aqueous kinetic reactions are not available in this version - stop";
-inline constexpr std::string_view MSG_NO_SURFACE =
-    "Error: surface complexation is not available in this version - stop";

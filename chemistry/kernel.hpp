@@ -95,6 +95,10 @@ void assign(const double& T, const double& TK, const double& P, const double& Pr
             KGas& logk_gas_t, KAds& logk_ads_t, KMin& logk_minkin_t, KMin& sswin_t, KMin& sswink_t,
             KAqx& hrx_aqx, KMin& hrx_mineq, KMin& hrx_minkin, KGas& hrx_gas);
 
+/// The supersaturation window w of a mineral at T [deg C]: it fades as w exp(-4.61 (T - sst1) /
+/// (sst2 - sst1)) above sst1 when sst1 and sst2 are not 0, else stays w.
+double sswin_at(double w, double sst1, double sst2, double T);
+
 // ---- gas fugacity coefficients ------------------------------------------------------------------
 
 /// Fugacity coefficient of every gas: n = 0 (a water) from the correlations, n < 0 ideal,

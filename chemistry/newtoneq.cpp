@@ -10,7 +10,11 @@
 
 #include "chemistry/formats.hpp"
 #include "chemistry/newton.hpp"
-#include "chemistry/pending_chem.hpp"
+#include "chemistry/kinetics.hpp"
+#include "chemistry/kernel.hpp"
+#include "chemistry/pitzer.hpp"
+#include "coupling/chemservices.hpp"
+#include "thermodb/assign_high_pt.hpp"
 #include "common/blockchem.hpp"
 #include "common/chemsys.hpp"
 #include "common/elemtab.hpp"
@@ -173,10 +177,8 @@ bool update(NewtonBlock& b) {
   }
   for (i64 k = 1; k <= s.ngas_flag; ++k) b.cmg(s.igas_flag(k)) += w.step(s.npri + w.nm + k);
   const i64 r0 = s.npri + w.nm + s.ngas_flag;
-  for (i64 k = 1; k <= b.nsa; ++k) {
-    double& y = b.ypot(b.isa(k));
-    y = std::clamp(y + w.step(r0 + k), -0.1, 0.1);
-  }
+  // A surface's potential variable moves by at most 0.1 per iteration.
+  for (i64 k = 1; k <= b.nsa; ++k) b.ypot(b.isa(k)) += std::clamp(w.step(r0 + k), -0.1, 0.1);
   return used_up;
 }
 
@@ -259,6 +261,8 @@ void newtoneq(i64& iterch, const i64& ib, i64& nonconv, const double& tc, const 
   f.errtol = soluctl.TOLCH;
   const bool reactions = s.naqx != 0 || s.nmin != 0 || s.nads != 0 || s.ngas != 0 || s.ntrx != 0;
   const double steplim = reactions ? 0.5 : 1000.0;
+  // The rate laws read the block's liquid-filled porosity from its row of the block tables.
+  BLOCKCHEM.phisl(ib) = phisl;
   start_solve(b);
   for (i64 i = 1; i <= npri; ++i) w.rhs_kin(i) = 0.0;
   iterch = mxitch;

@@ -8,7 +8,8 @@
 
 #include "chemistry/formats.hpp"
 #include "chemistry/kernel.hpp"
-#include "chemistry/pending_chem.hpp"
+#include "chemistry/kinetics.hpp"
+#include "chemistry/surface.hpp"
 #include "common/chemprops.hpp"
 #include "common/chemsys.hpp"
 #include "common/rxtables.hpp"
@@ -207,8 +208,7 @@ void nrinit(const i64& mode, i64& iterch, i64& converged, const double& tk, cons
     double rmax = 0.0;
     if (mode != 0 && nsa > 0) {
       for (i64 j = 1; j <= nsa; ++j) {
-        double& y = ypot(isa(j));
-        y = std::fmin(std::fmax(y + w.rhs(npri + j), -0.1), 0.1);
+        ypot(isa(j)) += std::fmin(std::fmax(w.rhs(npri + j), -0.1), 0.1);  // at most 0.1 per iteration
         rmax = std::fmax(rmax, std::fabs(sres(j)));
       }
       dmax = std::fmax(dmax, rmax);

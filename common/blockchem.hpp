@@ -68,10 +68,23 @@ struct BlockChem {
   Arr2<double, MNEL, mmin> rate_blk;
   Arr2<double, MNEL, MDHRXN> dhrxn_blk;  ///< reaction enthalpies: complexes, minerals, gases [J/mol]
 
+  // ---- permeability-porosity zone of the block (chemistry input; 0, 0, 0 without a zone)
+  Arr1<i64, MNEL> perm_law;   ///< law of the permeability update (0: restore the run-start values)
+  Arr1<double, MNEL> perm_a;  ///< its first parameter
+  Arr1<double, MNEL> perm_b;  ///< its second parameter
+
   // ---- exchange and sorption
   Arr3<double, MNEL, MXsites, MEXC> xexc;  ///< exchanged amounts (block, site, exchanged species)
   Arr2<double, MNEL, MXsites> cec;   ///< cation exchange capacity per site (as the chemistry input gives it)
   Arr2<double, MNEL, mads> cads;     ///< concentration of each surface complex [mol/kg water]
   Arr2<double, MNEL, MSURF> psi_sf;  ///< surface potential term of each sorption surface
+  Arr1<i64, MNEL> iequil_blk;        ///< non-zero while the block awaits its initial surface equilibration
+  Arr1<double, MNEL> twat_blk;          ///< temperature of the block's initial water [deg C]
+
+  // ---- gas and sorption zones of chemical.inp
+  Arr2<double, MNEL, mgas> hgas_blk;     ///< reaction-heat term of each gas (cleared under MOPR(12) > 0)
+  Arr2<double, MNEL, MSURF> ads_area_in; ///< area input of sorption surface h (adsorption-zone units)
+  /// Porosity x liquid saturation, written by the coupling step before each solve.
+  Arr1<double, MNEL> phisl;
 };
 extern BlockChem BLOCKCHEM;

@@ -105,5 +105,6 @@ struct ChemSys {
   Arr1<i64, MEXC> exc_conv;    ///< convention index as read
   Arr2<double, MEXC, MXsites> exc_sel;  ///< exc_sel(e, site): selectivity
   Arr2<double, MEXC, MPRI> stq_exc;     ///< stq_exc(e, k): 1 at its primary species, 0 elsewhere
+  Arr1<double, MEXC> zratio_exc;        ///< charge of exchanged species e over the master's charge
 };
 extern ChemSys chemsys;

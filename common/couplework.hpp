@@ -55,6 +55,16 @@ struct CoupleWork {
   Arr2<double, MNEL, MPRI> utprev;     ///< totals stored by the previous steady-state test
   Arr2<double, MNOGN, mgas> gasinj;    ///< (source, gas): moles injected in the step [mol]
   Arr2<double, MNEL, mmin> drymin;     ///< minerals precipitated in dried-out blocks in the step
+  Arr1<i64, MNEL> drymark;             ///< 1: the block counts as dried out in this step (DRY_MAP)
+  /// Solutes the vanished water left in the block in this step, including what the liquid
+  /// carried in from a wet neighbour [mol/dm3 medium]; rewritten by every DRY_MAP call.
+  Arr2<double, MNEL, MPRI> drystore;
+  /// Water source of the block's mineral reactions that rsrc_h2o holds for this step (the
+  /// last chemistry pass counts) [kg/m3 medium]; 0 at every new step.
+  Arr1<double, MNEL> h2o_rx_step;
+  /// CO2 source of the block's mineral reactions that co2trap holds for this step; 0 at
+  /// every new step.
+  Arr1<double, MNEL> co2_rx_step;
 
   // ---- scalars of the coupling step
   i64 NCALL;         ///< calls of COUPLE in the run
@@ -66,6 +76,12 @@ struct CoupleWork {
   FStr<5> elemw;     ///< working element name of the current step ("NoMax")
   i64 swell_flag;    ///< 1 when a rock domain "SWELL"/"swell" exists
   double c55;        ///< OSMOPAR1 x 55.50929781 of the osmotic membrane option
+  i64 nfail;         ///< chemistry convergence failures of the current pass (changed under PRTLOCK)
+  i64 gas1;          ///< first gas whose pressure and amount the chemistry updates
+  double gasmw;      ///< molar mass of the gas component of the reaction sources [g/mol]
+  /// Permeability laws whose parameters have no value, already reported (one warning per
+  /// law and run; index = law number).
+  Arr1<i64, 6> permwarn;
 };
 extern CoupleWork COUPLEWORK;
 

@@ -4,6 +4,7 @@
 /// heat-capacity coefficients the rock thermal-property laws keep per element.
 #include "common/arr.hpp"
 #include "common/capacities.hpp"
+#include "common/chempar.hpp"
 
 struct ElemCopy {
   Arr2<double, MNEL, 2> PHICPY;    ///< (element, copy): run-start porosity; copy 2 the monitor copy
@@ -13,6 +14,9 @@ struct ElemCopy {
   Arr1<double, MNEL> ZPLOT;        ///< element centre z [m]
   Arr1<double, MNEL> rho_solid;    ///< grain density [kg/dm3]: DROK/1000, 2.65 where that is <= 0 or > 100
   Arr2<double, MNEL, 4> CPCOEFEL;  ///< (element, k): coefficients a, b, c, d of the heat-capacity law
+  /// (element, mineral): heat capacity of each mineral at the element's temperature
+  /// [J/mol/K], 0 for a mineral absent from the element (MINHEATCAP).
+  Arr2<double, MNEL, mmin> cp_min_blk;
 };
 extern ElemCopy ELEMCOPY;
 

@@ -33,6 +33,7 @@ constexpr i64 UNIT_SOLU_INP = 31;    ///< solute.inp
 constexpr i64 UNIT_SOLU_OUT = 32;    ///< solute.out, inside READSOLU
 constexpr i64 UNIT_RUNLOG = 32;      ///< runlog.out, after READSOLU
 constexpr i64 UNIT_RUNLOG_NEW = 35;  ///< runlog.out while READSOLU starts it (33 is flow.inp)
+constexpr i64 UNIT_MBALANCE = 37;    ///< mbalance.out: mass balance of the chemical components (WRITE_MASS)
 constexpr i64 UNIT_ITER = 39;        ///< the iteration file (iterflow.out in the flow-only modes)
 constexpr i64 UNIT_CHEM_INP = 41;    ///< chemical.inp
 constexpr i64 UNIT_CHEM_OUT = 42;    ///< chemical.out
@@ -40,7 +41,9 @@ constexpr i64 UNIT_THERMO = 45;      ///< the thermodynamic database (open while
 constexpr i64 UNIT_PLOT_AQ = 61;     ///< aqueous plot file
 constexpr i64 UNIT_TIMESERIES = 62;  ///< time-series file
 constexpr i64 UNIT_PLOT_MIN = 63;    ///< mineral plot file
+constexpr i64 UNIT_THERMAL = 64;     ///< thermalparam.tec (MOPR(8) >= 5), opened by WRITE_PLOT
 constexpr i64 UNIT_PLOT_GAS = 66;    ///< gas plot file
+constexpr i64 UNIT_HEATRXN = 69;     ///< heatreaction.tec (MOPR(12) >= 1), opened by WRITE_PLOT
 constexpr i64 UNIT_OSMOFLUX = 51;    ///< osmo-flux.dat: osmotic water fluxes (MOPR(25))
 constexpr i64 UNIT_PERMEATE = 52;    ///< permeate.out: total permeate flux (MOPR(25))
 constexpr i64 UNIT_WELLBORE = 71;    ///< wellbore.out: table of the wellbore connections
@@ -48,3 +51,6 @@ constexpr i64 UNIT_MIN_SI = 77;      ///< min_SI.tec (MOPR(8) >= 1)
 constexpr i64 UNIT_RCTN_RATE = 78;   ///< rctn_rate.tec (MOPR(8) >= 2)
 constexpr i64 UNIT_RCT_SFAREA = 79;  ///< rct_sfarea.tec (MOPR(8) >= 3)
 constexpr i64 UNIT_CO2TRAP = 80;     ///< CO2trap_tim.out (MOPR(8) >= 1, module 13 to 16)
+constexpr i64 UNIT_MIN_VOLF_INP = 91;  ///< min_volf.inp (open while get_het_vol_frac reads it)
+constexpr i64 UNIT_MIN_VOLF_OUT = 92;  ///< min_volf.out (open while get_het_vol_frac writes it)
+constexpr i64 UNIT_PITZER = 96;        ///< the database holding the Pitzer parameters (open while read)

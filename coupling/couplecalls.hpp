@@ -2,21 +2,13 @@
 /// The pieces the coupling step calls that belong to the chemistry of the grid blocks, the
 /// medium feedback and the reactive-transport output, reached through one table so that a
 /// test can watch the order and cadence of the calls (doubles in place of the pieces). The
-/// program never changes the table. Until their subsystems land, the program's entries do
-/// the least the coupling step relies on (coupling/pending_couple.cpp,
-/// chemout/pending_chemout.cpp).
+/// program never changes the table (coupling/couplecalls.cpp fills it).
 #include "common/arr.hpp"
 #include "common/capacities.hpp"
 #include "common/chempar.hpp"
 #include "common/fstr.hpp"
+#include "coupling/chempass.hpp"
 #include "coupling/couple.hpp"
-
-/// What one chemistry pass over the grid blocks hands back to the coupling step.
-struct ChemPassResult {
-  double nsolved;  ///< grid blocks solved
-  i64 niter;       ///< chemistry iterations of all blocks
-  double maxchg;   ///< largest relative change of the blocks' free concentrations (0: none evaluated)
-};
 
 struct CoupleCalls {
   /// The chemistry of all grid blocks (the parallel loop COUPLE_omp7 with its reduction):
@@ -44,13 +36,3 @@ struct CoupleCalls {
   void (*WRITE_ITER)(i64 kcyc, double time, i64& itchmx, double avitch, const FStr<5>& elem);
 };
 extern CoupleCalls COUPLECALLS;
-
-// The program's entries of the table that have not landed yet (coupling/pending_couple.cpp).
-void COUPLE_omp7(ChemPassResult& r);
-void DRY_MAP();
-void DRY_MIN(Arr2<double, MNEL, MPRI>& dryres, const Arr2<double, MNEL, MPRI>& dryresold,
-             Arr2<double, MNEL, mmin>& drymin);
-void phichg(const double* phiref, Arr1<double, MNEL>& ionstr_sw, Arr2<double, MNEL, MSWMIN>& swfrac,
-            double& swcrit, double& swmax);
-void permchg();
-void TORTCALC(i64 n, const Arr1<double, MNEL>& s, Arr1<double, MNEL>& tort);

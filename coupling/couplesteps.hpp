@@ -15,7 +15,8 @@ double rtgas_of(i64 n);
 /// cgas), TCOLD, utprev, the swelling state from the ionic strength, tortuosities 1.
 void COUPLE_omp1(Arr1<double, MNEL>& ionstr_sw, Arr2<double, MNEL, MSWMIN>& swfrac);
 /// A new time step, blocks 1..nel: water fraction, blkfac, R = 0, rtgas_old = rtgas and the
-/// new rtgas, water and gas contents, dtvol, reaction terms cleared, ionstr_sw, preold and
+/// new rtgas, water and gas contents, dtvol, reaction terms cleared (also the reaction water
+/// and CO2 the chemistry counted in the step), ionstr_sw, preold and
 /// the kinetic rate-law tables (factors and step-start amounts of the mineral groups),
 /// the step-start gas state.
 void COUPLE_omp2(Arr1<double, MNEL>& rtgas_old, Arr1<double, MNEL>& ionstr_sw);

@@ -93,4 +93,44 @@ inline constexpr std::string_view TXT_OSMO_TIME = " TIMETOT(s) = ";
 inline constexpr std::string_view FMT_OSMO_ROW = "(10E14.6,1X)";
 inline constexpr std::string_view FMT_PERMEATE_ROW = "(3E14.6,1X)";
 
+// ---- chemistry of the grid blocks (runlog.out and the screen)
+inline constexpr std::string_view TXT_DBG_GRID = "grid block";
+inline constexpr std::string_view FMT_DBG_BLOCK = "(I5)";
+inline constexpr std::string_view FMT_DBG_CS = "(ES12.4)";
+inline constexpr std::string_view FMT_IONIC_LIMIT = "(A5,2X,A4,ES10.3,2X,A10)";
+inline constexpr std::string_view TXT_IONIC_IS = "IS= ";
+inline constexpr std::string_view TXT_IONIC_STIMAX = " > stimax";
+inline constexpr std::string_view FMT_ABORT_TIME = "(2X,'Time (seconds) = ',ES11.4)";
+inline constexpr std::string_view FMT_ABORT_LOG =
+    "(/,2X,'More than 50 chemistry convergence ','failures in one time step',/,2X,'Abort')";
+inline constexpr std::string_view FMT_ABORT_SCREEN =
+    "(/,2X,'More than 50 chemistry convergence ','failures in one time step',/,2X,'Abort: see chdump.out')";
+
+// ---- medium feedback
+inline constexpr std::string_view FMT_VERS_PHICHG =
+    "(6X,'phichg   2.4     21 August  2015',6X,'Calculate porosity changes from mineral',"
+    "'precipitation/dissolution')";
+inline constexpr std::string_view FMT_VERS_PERMCHG =
+    "(6X,'permchg  2.3      1 June  2015',6X,'Calculate permeability changes due to mineral dis./prec.')";
+inline constexpr std::string_view FMT_VERS_RSFAREA =
+    "(6X,'rsfarea  2.2      14 January 2014',6X,'Calculate reactive surface area')";
+inline constexpr std::string_view FMT_VERS_LEVSCALE =
+    "(6X,'levscale 2.2      18 December  2013',6X,'Scale capillary pressure for porosity and permeability "
+    "changes')";
+inline constexpr std::string_view FMT_VERS_DRY_MAP =
+    "(6X,'DRY_MAP    2.1     12 September 2013',6X,'Map dry-out grid blocks ')";
+inline constexpr std::string_view FMT_VERS_DRY_MIN =
+    "(6X,'DRY_MIN    3.0     25 November 2015',6X,'Calculate mineral precipitation at dry grid blocks ')";
+inline constexpr std::string_view FMT_VERS_QLOSS_RCO2 =
+    "(6X,'QLOSS_Rco2  3.0   12 April     2016',6X,'Modify residual terms for CO2 reaction sources')";
+inline constexpr std::string_view FMT_VERS_QLOSS_RH2O =
+    "(6X,'QLOSS_Rh2o  3.0   12 April  2016',6X,'Modify residual terms for H2O reaction sources')";
+inline constexpr std::string_view FMT_VERS_QREACTION =
+    "(6X,'Qreaction  2.0   20 November    2012',6X,'Modify residual terms for dH reaction')";
+/// A permeability law whose parameters give no value (law, a, b, the first such block): the
+/// blocks of that law keep their permeability; written once per law and run.
+inline constexpr std::string_view FMT_PERM_NOVALUE =
+    "(' WARNING: permeability law',I2,' with a =',ES11.4,' and b =',ES11.4,' gives no value at block ',A5,"
+    "'; such blocks keep their permeability')";
+
 }  // namespace cpl_fmt

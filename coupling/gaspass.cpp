@@ -1,7 +1,7 @@
 /// The gas transport pass: partial pressures of the reactive gases into gas amounts, the
 /// transport of every gas other than the one the flow carries (the CO2 gas of the built-in
 /// module), solved for its partial pressure, and the rescaling of the gas amounts of every
-/// block to the new gas content. Also the gas diffusion coefficient and the Arrhenius factor.
+/// block to the new gas content.
 #include <cmath>
 
 #include "common/blockchem.hpp"
@@ -17,7 +17,6 @@
 #include "common/params.hpp"
 #include "common/solucontrol.hpp"
 #include "common/stepstate.hpp"
-#include "common/version.hpp"
 #include "coupling/couplecalls.hpp"
 #include "coupling/formats.hpp"
 #include "coupling/transport.hpp"
@@ -27,8 +26,6 @@ using namespace cpl_fmt;
 
 namespace {
 
-constexpr std::string_view FMT_VERS_GASDIFFUS =
-    "(6X,'gasdiffus 2.0     20 December  2011',6X,'Calculate gaseous species diffusion coefficient')";
 constexpr double P_NORMAL = 101325.0;  ///< Pa
 constexpr double PG_FLOOR = 1e-40;     ///< partial pressure of a gas the solve leaves at or below 0 [bar]
 
@@ -152,13 +149,4 @@ void gas_rescale() {
     for (i64 j = 1; j <= ngas; ++j)
       if (chemsys.gas_skip(j) == 0) B.cgas(n, j) = B.pgas(n, j) * f;
   }
-}
-
-void gasdiffus(const double& T, const double& P, const double& M, const double& d2, double& D) {
-  QV_VERSION(FMT_VERS_GASDIFFUS);
-  D = 1.03585728603761e-24 * T / (P * d2) * std::sqrt(21172.7258541919 * T / M);
-}
-
-void arrhenius(const double& T, const double& k0, const double& Ea, double& k) {
-  k = k0 * std::exp(-Ea / (8.3144 * T));
 }

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chemin/pending_chem.hpp"
+#include "chemin/chemin.hpp"
 #include "common/solucontrol.hpp"
 #include "common/conntab.hpp"
 #include "common/couplestate.hpp"

@@ -109,6 +109,7 @@ void COUPLE_omp2(Arr1<double, MNEL>& rtgas_old, Arr1<double, MNEL>& ionstr_sw) {
     for (i64 j = 1; j <= npri; ++j) B.rsource(n, j) = B.rsource2(n, j) = 0;
     for (i64 j = 1; j <= ngas; ++j) B.gsource(n, j) = 0;
     RXFEED.rsrc_gas(n) = 0;
+    W.h2o_rx_step(n) = W.co2_rx_step(n) = 0;
     ionstr_sw(n) = B.ionstr(n);
     for (i64 m = 1; m <= nmin; ++m) B.preold(n, m) = B.pre(n, m);
     rate_law_tables(n);

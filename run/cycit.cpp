@@ -11,10 +11,12 @@
 
 #include <cmath>
 
-#include "chemin/pending_chem.hpp"
+#include "chemin/chemin.hpp"
 #include "common/chemsys.hpp"
+#include "common/chemzones.hpp"
+#include "common/couplework.hpp"
 #include "common/solucontrol.hpp"
-#include "chemistry/pending_chem.hpp"
+#include "chemistry/surface.hpp"
 #include "chemout/chemout.hpp"
 #include "common/blockchem.hpp"
 #include "common/fileunits.hpp"
@@ -42,10 +44,6 @@ CycitState CYST;
 namespace {
 constexpr std::string_view FMT_VERS_CYCIT =
     "(6X,'CYCIT    2.3     15 December  2015',6X,'EXECUTIVE ROUTINE FOR MARCHING IN TIME')";
-constexpr std::string_view FMT_NO_CHEMISTRY =
-    "(/,' THE CHEMISTRY IS NOT AVAILABLE IN THIS BUILD: RUN MODE MOPR(1) =',I2,' NEEDS IT',/,' --- STOP EXECUTION ---')";
-constexpr std::string_view FMT_NO_WATERS =
-    "(/,' THE WATERS OF chemical.inp ARE NOT READ IN THIS BUILD: RUN MODE MOPR(1) =',I2,' NEEDS THEM',/,' --- STOP EXECUTION ---')";
 constexpr std::string_view FMT_MOP23 =
     "(/,' WWWWW WARNING WWWWW: MOP(23) =',I3,' IS NEITHER 0 NOR 1; THE OLD-TIME ACCUMULATION TERMS',' ARE FORMED AS FOR MOP(23) = 0')";
 constexpr std::string_view FMT_NO_INCHEM = "(' FILE *inchem* DOES NOT EXIST --- STOP EXECUTION')";
@@ -179,6 +177,9 @@ void read_chemistry_input() {
   C.AVITCH = 0;
   init(C.HETA, C.HETB, C.ITCH, C.ITCHMX, C.AVITCH, C.IWINIT);
   prtindex();
+  // The transport injects the speciated injection waters [mol per kg (litre) of water].
+  for (i64 w = 1; w <= chemsys.nbwat && w <= MBOUND; ++w)
+    for (i64 j = 1; j <= chemsys.npri; ++j) COUPLEWORK.ub(w, j) = chemzones.ctot_inj(w, j);
 }
 
 
@@ -193,10 +194,6 @@ void write_savechem() {
 void cycit_start() {
   QV_VERSION(FMT_VERS_CYCIT);
   const i64 mode = OPTIONS.MOPR(1);
-  // The modes with the chemistry of the grid blocks need it; every mode with chemistry
-  // input needs the waters of chemical.inp.
-  if ((mode == 0 || mode == 4) && !FLOWCALLS.chemistry) stop_at_start(FMT_NO_CHEMISTRY, {mode});
-  if (mode != 2 && !FLOWCALLS.waters) stop_at_start(FMT_NO_WATERS, {mode});
   if (PARAMS.MOP(23) != 0 && PARAMS.MOP(23) != 1) fio::write(UNIT_OUT, FMT_MOP23, {PARAMS.MOP(23)});
   gasobs_start();
   start_values();

@@ -2,7 +2,7 @@
 /// The time loop CYCIT: the state it keeps for the whole run and the parts it is made of
 /// (start and end of the run, one time step, the per-block work of a step, the coupling,
 /// print-out and save block, and the transport-only loop).
-#include "chemin/pending_chem.hpp"
+#include "chemin/chemin.hpp"
 #include "common/arr.hpp"
 #include "common/capacities.hpp"
 #include "common/fstr.hpp"

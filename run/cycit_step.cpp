@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chemin/pending_chem.hpp"
+#include "chemin/chemin.hpp"
 #include "common/solucontrol.hpp"
 #include "chemout/chemout.hpp"
 #include "common/blockchem.hpp"
+#include "common/chemprops.hpp"
+#include "common/chemsys.hpp"
 #include "common/dims.hpp"
 #include "common/elemcopy.hpp"
 #include "common/elemtab.hpp"
@@ -185,8 +187,14 @@ void rock_thermal_laws(bool minerals) {
   if (mop14 >= 2)
     RKTHCOND(nel, E.EMAT, R.KTHOPT, R.CWET, BLOCKCHEM.phit0, E.PHI, F.tc_chem, R.KTHCO, E.CWETE);
   if (!minerals) return;
-  if (mopr9 == 1 || mopr9 == 3) MINHEATCAP(nel, F.tk_chem, E.SPHEATE, ELEMCOPY.CPCOEFEL);
-  if (mopr9 >= 2) MINTHCOND(nel, F.tk_chem, BLOCKCHEM.phit0, E.PHI, E.CWETE);
+  const ChemProps& P = chemprops;
+  const BlockChem& B = BLOCKCHEM;
+  const i64 nmin = chemsys.nmin;
+  if (mopr9 == 1 || mopr9 == 3)
+    MINHEATCAP(nel, nmin, P.mw_min, P.cp_min_coef, ELEMCOPY.cp_min_blk, B.pre, F.tk_chem, E.SPHEATE,
+               ELEMCOPY.CPCOEFEL);
+  if (mopr9 >= 2)
+    MINTHCOND(nel, nmin, F.tk_chem, P.kth_min_coef, P.vmol_min, B.pre, B.vmol_blk, B.phit0, E.PHI, E.CWETE);
 }
 
 bool step_begin() {

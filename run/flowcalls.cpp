@@ -9,4 +9,4 @@
 #include "run/out.hpp"
 #include "run/pending.hpp"
 
-FlowCalls FLOWCALLS = {EOS, MULTI, LINEQ, QLOSS, OUT, BALLA, COUPLE, read_chemistry_input, false, false};
+FlowCalls FLOWCALLS = {EOS, MULTI, LINEQ, QLOSS, OUT, BALLA, COUPLE, read_chemistry_input};

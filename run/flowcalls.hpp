@@ -19,14 +19,5 @@ struct FlowCalls {
   /// The chemistry input: solute.inp (READSOLU), chemical.inp (init) and the output index
   /// lists (prtindex), with the iteration counts of the water speciation left in CYST.
   void (*CHEMIN)();
-  /// The chemistry of the grid blocks is part of the program (the kernel and the block
-  /// chemistry of the coupling step). Until it is, a run of mode 0 or 4 stops before its
-  /// first step.
-  bool chemistry;
-  /// The chemistry input reads and speciates the initial and injection waters and the zones
-  /// of chemical.inp, which give every block and injection water its composition. Until it
-  /// does, a run of mode 1, 3 or 5 (and 0, 4) stops before its first step: it would run on
-  /// blocks and waters without solutes.
-  bool waters;
 };
 extern FlowCalls FLOWCALLS;

@@ -92,14 +92,7 @@ bool db_minerals() {
       found[j - 1] = true;
     }
   }
-  for (i64 j = 1; j <= cs.nmin; ++j) {
-    if (found[j - 1]) continue;
-    for (i64 u : {UNIT_RUNLOG, UNIT_CHEM_OUT}) {
-      fio::write_list(u, {MSG_MINERAL_NF, cs.name_min(j)});
-      fio::write_list(u, {MSG_NOT_FOUND});
-    }
-    stop_run(EXIT_FAILED);
-  }
+  stop_if_not_found(found, cs.nmin, cs.name_min.data(), MSG_MINERAL_NF);
   return zero_volume;
 }
 
@@ -140,10 +133,14 @@ void db_gases() {
       found[j - 1] = true;
     }
   }
-  for (i64 j = 1; j <= cs.ngas; ++j) {
-    if (found[j - 1]) continue;
+  stop_if_not_found(found, cs.ngas, cs.name_gas.data(), MSG_GAS_NF);
+}
+
+void stop_if_not_found(const bool* found, i64 n, const Name20* names, std::string_view head) {
+  for (i64 j = 0; j < n; ++j) {
+    if (found[j]) continue;
     for (i64 u : {UNIT_RUNLOG, UNIT_CHEM_OUT}) {
-      fio::write_list(u, {MSG_GAS_NF, cs.name_gas(j)});
+      fio::write_list(u, {head, names[j]});
       fio::write_list(u, {MSG_NOT_FOUND});
     }
     stop_run(EXIT_FAILED);

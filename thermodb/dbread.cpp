@@ -8,6 +8,7 @@
 #include "chemin/listrecords.hpp"
 #include "common/fileunits.hpp"
 #include "common/rxtables.hpp"
+#include "common/solucontrol.hpp"
 #include "common/stop.hpp"
 #include "thermodb/formats.hpp"
 #include "thermodb/thermodb.hpp"
@@ -20,6 +21,25 @@ Name20 LASTNAME;
 
 namespace {
 constexpr std::string_view FMT_LINE = "(A1000)";
+}
+
+void open_database() {
+  const FStr<20>& dbname = soluctl.dbname(1);
+  if (fio::open(UNIT_THERMO, dbname.trimmed(), fio::Status::Old, fio::Action::Read) != fio::IO_OK) {
+    fio::write_list(UNIT_RUNLOG, {MSG_OPEN_FAILED, dbname, MSG_STOP_WORD});
+    stop_run(EXIT_FAILED);
+  }
+  for (i64 u : {UNIT_RUNLOG, UNIT_CHEM_OUT, fio::STDOUT}) fio::write_list(u, {MSG_START_READ, dbname});
+  LASTNAME.set("");
+}
+
+void check_primary_capacity() {
+  if (chemsys.npri <= MPRI) return;
+  fio::write_list(UNIT_RUNLOG, {MSG_TOO_MANY_PRI});
+  fio::write_list(UNIT_RUNLOG, {MSG_MAX_ALLOWED, MPRI});
+  fio::write_list(UNIT_CHEM_OUT, {MSG_TOO_MANY_PRI_CO});
+  fio::write_list(UNIT_CHEM_OUT, {MSG_MAX_ALLOWED_CO, MPRI});
+  stop_run(EXIT_FAILED);
 }
 
 bool next_line() {

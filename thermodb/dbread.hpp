@@ -23,6 +23,11 @@ extern Grid GRID;
 extern FStr<1000> LINE;   ///< the line last read
 extern Name20 LASTNAME;   ///< the species name last read
 
+/// Open the database dbname(1) on unit 45 (it must exist, else its message and the stop) and
+/// announce it on runlog.out, chemical.out and the console.
+void open_database();
+/// More primary species than MPRI stop the run (both listings).
+void check_primary_capacity();
 /// Read the next line into LINE; false at the end of the file.
 bool next_line();
 /// The section's read error: its message, the start of LINE and LASTNAME; stops the run.

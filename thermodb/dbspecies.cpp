@@ -19,21 +19,6 @@ namespace {
 
 constexpr const char* AQGAS_NAMES[] = {"co2(aq)", "ch4(aq)", "h2(aq)", "h2s(aq)", "o2(aq)", "so2(aq)"};
 
-/// Enter aqueous species i in the dissolved-gas list when its name is one of the six.
-void add_dissolved_gas(i64 i, const Name20& name) {
-  bool gas = false;
-  for (const char* g : AQGAS_NAMES) gas = gas || name == g;
-  if (!gas) return;
-  ChemProps& p = chemprops;
-  for (i64 k = 1; k <= p.naqgas; ++k)
-    if (p.iaqgas(k) == i) return;  // a repeated record of the same species
-  if (p.naqgas >= MAQGAS) {
-    fio::write_list(UNIT_RUNLOG, {MSG_TOO_MANY_AQGAS, MAQGAS});
-    stop_run(EXIT_FAILED);
-  }
-  p.iaqgas(++p.naqgas) = i;
-}
-
 /// Candidate names kept for the listing (room for MCAND; later candidates are not listed).
 struct Candidates {
   Name20 name[MCAND];
@@ -60,6 +45,20 @@ void store_secondary(i64 s, const Reaction& rx, double mw, double a0, double z, 
 }
 
 }  // namespace
+
+void add_dissolved_gas(i64 i, const Name20& name) {
+  bool gas = false;
+  for (const char* g : AQGAS_NAMES) gas = gas || name == g;
+  if (!gas) return;
+  ChemProps& p = chemprops;
+  for (i64 k = 1; k <= p.naqgas; ++k)
+    if (p.iaqgas(k) == i) return;  // a repeated record of the same species
+  if (p.naqgas >= MAQGAS) {
+    fio::write_list(UNIT_RUNLOG, {MSG_TOO_MANY_AQGAS, MAQGAS});
+    stop_run(EXIT_FAILED);
+  }
+  p.iaqgas(++p.naqgas) = i;
+}
 
 void set_aqueous_species(i64 i, double a0, double z, double mw) {
   ChemProps& p = chemprops;
@@ -102,6 +101,11 @@ void db_primary_species() {
       break;
     }
   }
+  stop_if_primary_missing(found);
+}
+
+void stop_if_primary_missing(const bool* found) {
+  const ChemSys& cs = chemsys;
   bool missing = false;
   for (i64 i = 1; i <= cs.npri; ++i) {
     if (found[i - 1]) continue;
@@ -148,8 +152,13 @@ void db_secondary_species() {
       break;
     }
   }
+  end_of_secondary(listed, found, next - 1, AQ_CANDIDATES.name, AQ_CANDIDATES.n);
+}
+
+void end_of_secondary(bool listed, const bool* found, i64 accepted, const Name20* cand, i64 ncand) {
+  ChemSys& cs = chemsys;
   if (!listed) {
-    cs.naqx = next - 1;
+    cs.naqx = accepted;
   } else {
     for (i64 j = 1; j <= cs.naqx; ++j) {
       if (found[j - 1]) continue;
@@ -162,7 +171,7 @@ void db_secondary_species() {
   for (i64 j = 1; j <= cs.naqx; ++j) cs.name_aq(cs.npri + j) = cs.name_aqx(j);
   fio::write_list(UNIT_RUNLOG, {});
   fio::write_list(UNIT_RUNLOG, {MSG_LIST_AQX});
-  for (i64 k = 0; k < AQ_CANDIDATES.n; ++k) fio::write(UNIT_RUNLOG, FMT_LIST_NAME, {AQ_CANDIDATES.name[k]});
+  for (i64 k = 0; k < ncand; ++k) fio::write(UNIT_RUNLOG, FMT_LIST_NAME, {cand[k]});
   if (listed) {
     fio::write_list(UNIT_RUNLOG, {});
     fio::write_list(UNIT_RUNLOG, {MSG_SEL_AQX});

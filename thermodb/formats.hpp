@@ -85,3 +85,34 @@ inline constexpr std::string_view MSG_LIST_END = " -----------------------------
 inline constexpr std::string_view FMT_LIST_NAME = "(10X,A20)";
 inline constexpr std::string_view FMT_PITZER_DISABLED =
     "(/,/,'  The thermodynamic database contains Pitzer ion interaction',/,'  coefficients but the Pitzer option is not enabled.',/,'  MOPR(21) should be > 0.  Run stopped.',/,/)";
+
+// ---- pressure-temperature grid database reader
+inline constexpr std::string_view FMT_VERS_READTHERM_XPT =
+    "(6X,'readtherm_xpt 1.0      24 October    2019',6X,'Read chemical thermodynamic database')";
+inline constexpr std::string_view MSG_XPT_NO_HEADERS =
+    "Not all file headers found (nprim, ntemp, npress): stop";
+inline constexpr std::string_view MSG_XPT_BAD_COUNT =
+    "Error reading a grid count of the database header: stop";
+inline constexpr std::string_view MSG_TOO_MANY_PRESS = "  Too many pressure points in database!";
+inline constexpr std::string_view MSG_XPT_FEW_POINTS =
+    "  The grid database needs at least two temperatures and two pressures, found:";
+inline constexpr std::string_view MSG_XPT_NTEMPLV =
+    "  The liquid-vapour line needs 1 to 36 temperatures, found:";
+inline constexpr std::string_view MSG_XPT_ERR_TEMPS = "Error reading header with temperatures: stop";
+inline constexpr std::string_view MSG_XPT_ERR_PRESS = "Error reading header with pressures: stop";
+inline constexpr std::string_view MSG_XPT_NO_AGAMMA = "Cannot find A-gamma records in file: stop";
+inline constexpr std::string_view MSG_XPT_NO_BGAMMA = "Cannot find B-gamma records in file: stop";
+inline constexpr std::string_view MSG_XPT_NO_BINACL = "Cannot find BINACL records in file: stop";
+inline constexpr std::string_view MSG_XPT_NO_BIL = "Cannot find BIL records in file: stop";
+inline constexpr std::string_view MSG_XPT_ERR_DH = "Error reading Debye-Huckel parameters in database: stop";
+inline constexpr std::string_view MSG_XPT_NO_CHARGE1 = "Cannot find header with 'charge' at top of";
+inline constexpr std::string_view MSG_XPT_NO_CHARGE2 = " primary species list: stop";
+inline constexpr std::string_view MSG_TOO_MANY_DBPRI = "  Too many primary species in the database";
+inline constexpr std::string_view MSG_TOO_MANY_DBPRI_CO = "Too many primary species in the database";
+inline constexpr std::string_view MSG_TOO_MANY_AQX_XPT = "  Too many derived aq. species in the thermo DB";
+inline constexpr std::string_view MSG_TOO_MANY_AQX_XPT_CO = "Too many derived aq. species in the thermo DB";
+inline constexpr std::string_view MSG_NO_DESIGNATION = "No P-T:All or L-V designation given for:";
+inline constexpr std::string_view MSG_XPT_BAD_COMPONENT =
+    "Error: a component number outside the primary species of the database in: ";
+inline constexpr std::string_view MSG_XPT_NO_SURFACE =
+    "Error: the pressure-temperature grid database holds no surface complexes (use MOPR(17) = 0) - stop";

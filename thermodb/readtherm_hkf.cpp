@@ -130,21 +130,9 @@ void find_pitzer_section() {
 void readtherm_hkf() {
   QV_VERSION(FMT_VERS_READTHERM);
   clear_tables();
-  const FStr<20>& dbname = soluctl.dbname(1);
-  if (fio::open(UNIT_THERMO, dbname.trimmed(), fio::Status::Old, fio::Action::Read) != fio::IO_OK) {
-    fio::write_list(UNIT_RUNLOG, {MSG_OPEN_FAILED, dbname, MSG_STOP_WORD});
-    stop_run(EXIT_FAILED);
-  }
-  for (i64 u : {UNIT_RUNLOG, UNIT_CHEM_OUT, fio::STDOUT}) fio::write_list(u, {MSG_START_READ, dbname});
-  LASTNAME.set("");
+  open_database();
   read_grid();
-  if (chemsys.npri > MPRI) {
-    fio::write_list(UNIT_RUNLOG, {MSG_TOO_MANY_PRI});
-    fio::write_list(UNIT_RUNLOG, {MSG_MAX_ALLOWED, MPRI});
-    fio::write_list(UNIT_CHEM_OUT, {MSG_TOO_MANY_PRI_CO});
-    fio::write_list(UNIT_CHEM_OUT, {MSG_MAX_ALLOWED_CO, MPRI});
-    stop_run(EXIT_FAILED);
-  }
+  check_primary_capacity();
   db_primary_species();
   db_secondary_species();
   bool zero_volume = db_minerals();

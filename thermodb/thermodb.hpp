@@ -38,3 +38,14 @@ void chkfit(const double* coef, const i64& ngrid, const i64& ntemp, const double
 /// chemprops, rxtables, the selected secondary species and surface complexes. Stops the run
 /// on any missing species or malformed record (see the messages in thermodb/formats.hpp).
 void readtherm_hkf();
+
+/// Read the pressure-temperature grid database dbname(1) on unit 45 for the chemical system
+/// of chemsys: fills chemprops, the reaction stoichiometry of rxtables, tdbmin/tdbmax, the
+/// selected secondary species and the grid tables ptgrid (no fits, no surface complexes).
+/// Stops the run on any missing species or malformed record.
+void readtherm_xpt();
+/// Read the Pitzer ion-interaction parameters of file fname (unit 96) for the pair set-up of
+/// pitzpairs into pitzpar: the A-phi fit, the entries whose species are all in the run, the
+/// alpha parameters, the formulation options MOPR(22), MOPR(23); echoes to runlog.out. Any
+/// fault of the file stops the run.
+void READPITZ(const FStr<20>& fname);

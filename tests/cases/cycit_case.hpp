@@ -35,14 +35,14 @@ struct RunResult {
 /// Run flow.inp of inp in a new directory (with extra files) on the doubles.
 inline RunResult run_case(
     const std::string& tag, const Inp& inp, Assembly a,
-    const std::vector<std::pair<std::string, std::string>>& files = {}, bool chemistry = false,
+    const std::vector<std::pair<std::string, std::string>>& files = {},
     const std::function<void()>& in_child = [] {}) {
   RunResult r;
   r.dir = testutil::run_dir(tag);
   testutil::spit(r.dir + "/flow.inp", runinp::text(inp));
   for (const auto& f : files) testutil::spit(r.dir + "/" + f.first, f.second);
-  r.status = dbl::run_in_child(r.dir, [a, chemistry, &in_child] {
-    dbl::use_doubles(a, chemistry);
+  r.status = dbl::run_in_child(r.dir, [a, &in_child] {
+    dbl::use_doubles(a);
     in_child();
   });
   r.log = dbl::log_of(r.dir);

@@ -240,7 +240,7 @@ void chemin_double() {
 
 }  // namespace
 
-void use_doubles(Assembly a, bool chemistry) {
+void use_doubles(Assembly a) {
   FlowCalls& F = FLOWCALLS;
   if (a != Assembly::Program) {
     F.EOS = eos_double;
@@ -252,7 +252,6 @@ void use_doubles(Assembly a, bool chemistry) {
   F.BALLA = balla_double;
   F.COUPLE = couple_double;
   F.CHEMIN = chemin_double;
-  F.chemistry = F.waters = chemistry;
 }
 
 int run_in_child(const std::string& dir, const std::function<void()>& setup) {

@@ -41,8 +41,8 @@ extern Physics PHYS;
 /// only the print-out and balances recorded (for the cases that wait for the flow equations).
 enum class Assembly { Scripted, Physical, Program };
 
-/// Put the doubles into FLOWCALLS (the chemistry counts as present when chemistry is true).
-void use_doubles(Assembly a, bool chemistry = false);
+/// Put the doubles into FLOWCALLS.
+void use_doubles(Assembly a);
 
 /// Run MAIN in a child process in dir, after setup() (in the child); returns the exit
 /// status. The console goes to dir/console.txt.

@@ -36,9 +36,9 @@ std::vector<Call> couple_calls(const RunResult& r) {
 bool operator==(const Call& a, const Call& b) { return a.kcyc == b.kcyc && a.in == b.in; }
 std::ostream& operator<<(std::ostream& o, const Call& c) { return o << "(" << c.kcyc << "," << c.in << ")"; }
 
-TEST(CycitChemistry, ModesNeedingTheChemistryStopInThisBuild) {
-  // Modes 0 and 4 need the chemistry of the grid blocks; 1, 3 and 5 the waters of
-  // chemical.inp, which the chemistry input does not read yet; mode 2 runs.
+TEST(CycitChemistry, ModesWithChemistryNeedTheReactiveTransportInput) {
+  // Every mode but 2 reads solute.inp before the first step: without it the run stops there
+  // with the reader's message; mode 2 (flow only) runs without it.
   const std::string basic = testutil::slurp(testutil::source_path("tests/cases/main_basic/flow.inp"));
   for (int mode : {0, 1, 3, 4, 5, 2}) {
     std::string s = basic;
@@ -48,25 +48,13 @@ TEST(CycitChemistry, ModesNeedingTheChemistryStopInThisBuild) {
     setenv("OMP_NUM_THREADS", "2", 1);
     const int status = testutil::run_program(d);
     std::string out = testutil::slurp(d + "/flow.out"), console = testutil::slurp(d + "/console.txt");
-    char msg[128];
-    if (mode == 0 || mode == 4)
-      std::snprintf(
-          msg, sizeof msg,
-          "\n THE CHEMISTRY IS NOT AVAILABLE IN THIS BUILD: RUN MODE MOPR(1) =%2d NEEDS IT\n --- STOP EXECUTION ---\n",
-          mode);
-    else
-      std::snprintf(msg, sizeof msg,
-                    "\n THE WATERS OF chemical.inp ARE NOT READ IN THIS BUILD: RUN MODE MOPR(1) =%2d NEEDS THEM\n"
-                    " --- STOP EXECUTION ---\n",
-                    mode);
+    const std::string msg = "   --> solute.inp does not exist: the reactive-transport controls are needed - stop";
     if (mode == 2) {
       EXPECT_EQ(status, 0) << "the flow-only mode runs";
-      EXPECT_FALSE(has(out, "NOT AVAILABLE"));
-      EXPECT_FALSE(has(out, "NOT READ"));
+      EXPECT_FALSE(has(console, "solute.inp")) << "and reads no chemistry input";
       continue;
     }
     EXPECT_EQ(status, 1) << "mode " << mode;
-    EXPECT_TRUE(has(out, msg)) << "mode " << mode;
     EXPECT_TRUE(has(console, msg)) << "mode " << mode;
     EXPECT_FALSE(has(out, "WRITE FILE *SAVE*")) << "before any step";
     EXPECT_FALSE(has(console, "performing simulation"));
@@ -89,10 +77,10 @@ TEST_F(CycitCoupled, RepeatRequestSolvesTheStepAgainOnce) {
   in.elst = "wdata";
   in.obs = {"A11 1"};
   dbl::PHYS.qh = 2e4;
-  RunResult plain = run_case("norepeat", in, Assembly::Physical, {}, true, chemistry_files);
+  RunResult plain = run_case("norepeat", in, Assembly::Physical, {}, chemistry_files);
   ASSERT_EQ(plain.status, 0) << plain.file("console.txt");
   dbl::SCRIPT.couple_status = [](i64 kcyc, i64 call) { return kcyc == 2 && call == 1 ? i64{0} : i64{1}; };
-  RunResult r = run_case("repeat", in, Assembly::Physical, {}, true, chemistry_files);
+  RunResult r = run_case("repeat", in, Assembly::Physical, {}, chemistry_files);
   ASSERT_EQ(r.status, 0) << r.file("console.txt");
 
   EXPECT_EQ(couple_calls(r), (std::vector<Call>{{1, 1}, {2, 1}, {2, 0}, {3, 1}, {4, 1}}));
@@ -145,7 +133,7 @@ TEST_F(CycitCoupled, RepeatedStepIteratesToConvergence) {
     static int k2 = 0;
     return kcyc == 2 && ++k2 == 2 ? 1.0 : 0.0;
   };
-  RunResult r = run_case("repeat-iterates", in, Assembly::Scripted, {}, true, chemistry_files);
+  RunResult r = run_case("repeat-iterates", in, Assembly::Scripted, {}, chemistry_files);
   ASSERT_EQ(r.status, 0) << r.file("console.txt");
   std::vector<i64> iters;
   for (const dbl::Rec& m : r.of("MULTI"))
@@ -161,7 +149,7 @@ TEST_F(CycitCoupled, TransportOnlyLoopOnTheFrozenFlow) {
     in.mcyc = 5;
     in.react = react(mode);
     dbl::SCRIPT.couple_status = [](i64 kcyc, i64 call) { return kcyc == 3 && call == 1 ? i64{0} : i64{1}; };
-    RunResult r = run_case("transport", in, Assembly::Scripted, {}, true, chemistry_files);
+    RunResult r = run_case("transport", in, Assembly::Scripted, {}, chemistry_files);
     ASSERT_EQ(r.status, 0) << r.file("console.txt");
     for (const dbl::Rec& m : r.of("MULTI"))
       EXPECT_EQ(m.kcyc, 1) << "the flow is solved for the first step only";
@@ -193,7 +181,7 @@ TEST_F(CycitCoupled, ChemicalRestartNeedsInchem) {
   ASSERT_EQ(first.status, 0);
   in.incon = false;
   in.react = react(0);
-  RunResult r = run_case("chemrst-missing", in, Assembly::Scripted, {{"INCON", first.file("SAVE")}}, true,
+  RunResult r = run_case("chemrst-missing", in, Assembly::Scripted, {{"INCON", first.file("SAVE")}},
                          chemistry_files);
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(has(r.file("flow.out"), " FILE *inchem* DOES NOT EXIST --- STOP EXECUTION"));
@@ -201,8 +189,14 @@ TEST_F(CycitCoupled, ChemicalRestartNeedsInchem) {
   EXPECT_FALSE(std::ifstream(r.dir + "/inchem").good()) << "no empty inchem is made";
   EXPECT_TRUE(r.of("MULTI").empty()) << "before any step";
   // With inchem present the first coupling step is told that the chemistry was restarted.
+  // The chemical state comes from the savechem of a coupled run.
+  Inp seed = in;
+  seed.incon = true;
+  RunResult saved = run_case("chemrst-seed", seed, Assembly::Scripted, {}, chemistry_files);
+  ASSERT_EQ(saved.status, 0) << saved.file("console.txt");
   RunResult ok = run_case("chemrst-ok", in, Assembly::Scripted,
-                          {{"INCON", first.file("SAVE")}, {"inchem", ""}}, true, chemistry_files);
+                          {{"INCON", first.file("SAVE")}, {"inchem", saved.file("savechem")}},
+                          chemistry_files);
   ASSERT_EQ(ok.status, 0) << ok.file("console.txt");
   ASSERT_FALSE(couple_calls(ok).empty());
   EXPECT_EQ(couple_calls(ok)[0], (Call{4, 2}));

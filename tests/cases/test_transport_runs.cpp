@@ -157,15 +157,13 @@ RunResult transport_run(const std::string& tag, const RunSetup& c) {
       {"solute.inp", solute_inp(c.icoupl, c.mxittr)},
       {"chemical.inp", testutil::slurp(testutil::source_path("examples/chem-basic/chemical.inp"))},
       {"thermok.dat", testutil::slurp(testutil::source_path("examples/chem-data/thermok.dat"))}};
-  return run_case(tag, in, Assembly::Program, files, true, [c] {
+  return run_case(tag, in, Assembly::Program, files, [c] {
     omp_set_num_threads(c.threads);
     FlowCalls& F = FLOWCALLS;
     F.OUT = OUT;
     F.BALLA = BALLA;
     F.COUPLE = couple_logged;
     F.CHEMIN = chemistry_input_with_waters;
-    F.chemistry = c.unsettled;
-    F.waters = true;
     if (c.unsettled) COUPLECALLS.chemistry = chemistry_unsettled;
   });
 }

@@ -27,8 +27,12 @@ struct ChemicalInp {
       "'hco3-' 1 2.0e-4 2.0e-4 ' ' 0.0\n'na+'   1 1.0e-3 1.0e-3 ' ' 0.0\n'cl-'   1 1.0e-3 1.0e-3 ' ' 0.0\n*\n";
   std::string minzones = "# initial mineral zones\n1\n1\n'calcite' 0.0 0\n*\n";
   std::string rest = waters + minzones;
+  std::string otherzones =
+      "# gas zones\n*\n# permeability zones\n*\n# adsorption zones\n*\n# Kd zones\n*\n# exchange zones\n*\n";
 
-  std::string text() const { return title + primary + aqkin + complexes + minerals + gases + surface + kd + exchange + rest; }
+  std::string text() const {
+    return title + primary + aqkin + complexes + minerals + gases + surface + kd + exchange + rest + otherzones;
+  }
 };
 
 /// The controls of solute.inp that the water speciation reads.

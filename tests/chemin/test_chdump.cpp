@@ -36,8 +36,11 @@ TEST(Chdump, WatersAndTheLimitForGridBlocks) {
   EXPECT_EQ(ls[3], "  TIME t = 0");
   EXPECT_EQ(ls[4], "  SPECIATION TEMPERATURE (C):     25.000    PRESSURE (bar):      1.000");
   EXPECT_EQ(ls[5], "  CHEM.ITERATIONS:     7");
-  EXPECT_EQ(ls[6], "  INJECTION WATER NUMBER:    1");
-  EXPECT_EQ(ls[8], "  SPECIATION TEMPERATURE (C):     60.500    PRESSURE (bar):      2.500");
+  // The second water's header follows the tables of the first.
+  std::size_t at = 6;
+  while (at < ls.size() && ls[at] != "  INJECTION WATER NUMBER:    1") ++at;
+  ASSERT_LT(at + 2, ls.size());
+  EXPECT_EQ(ls[at + 2], "  SPECIATION TEMPERATURE (C):     60.500    PRESSURE (bar):      2.500");
   // grid blocks: dumped up to the 1000th call, then only a line in runlog.out
   i64 before = chdump_calls();
   ASSERT_EQ(before, 2);

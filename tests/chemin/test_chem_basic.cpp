@@ -5,6 +5,9 @@
 #include <string>
 
 #include "chemin/chemical_fixture.hpp"
+#include "common/blockchem.hpp"
+#include "common/elemcopy.hpp"
+#include "common/flowchem.hpp"
 
 namespace {
 
@@ -13,6 +16,11 @@ TEST(ChemBasic, ReadsWithTheShippedDatabase) {
   for (const char* f : {"solute.inp", "chemical.inp"})
     run.put(f, testutil::slurp(testutil::source_path(std::string("examples/chem-basic/") + f)));
   run.put("thermok.dat", testutil::slurp(testutil::source_path("examples/chem-data/thermok.dat")));
+  FLOWCHEM.nel = DIMS.NEL;
+  for (i64 n = 1; n <= DIMS.NEL; ++n) {
+    ELEMTAB.PHI(n) = 0.1, ELEMCOPY.rho_solid(n) = 2.65, BLOCKCHEM.phit0(n) = 0.1;
+    FLOWCHEM.sl_chem(n) = 1.0, FLOWCHEM.sg_chem(n) = 0.0, FLOWCHEM.tk_chem(n) = 298.15;
+  }
   READSOLU();
   static Arr1<double, mmin> area, par1;
   static Arr1<i64, MPRI> icon;
@@ -45,6 +53,14 @@ TEST(ChemBasic, ReadsWithTheShippedDatabase) {
   EXPECT_TRUE(run.has("chdump.out", "  INJECTION WATER NUMBER:    1\n"));
   EXPECT_TRUE(run.has("chemical.out", "\nMINERAL ZONE=   1\n"));
   EXPECT_FALSE(run.has("runlog.out", "may oscillate")) << "the shipped fits are used as they stand";
+  // the zones: the gas zone's pressure, the exchange zone's capacity shared by the cations
+  EXPECT_EQ(BLOCKCHEM.pgas(2, 1), 0.01);
+  EXPECT_EQ(BLOCKCHEM.cec(2, 1), 5.0);
+  double charge = 0.0;
+  for (i64 e = 1; e <= cs.nexc; ++e) charge += chemprops.z_aq(cs.iexc_pri(e)) * BLOCKCHEM.xexc(2, 1, e);
+  EXPECT_NEAR(charge, 5.0 * 0.01 * 2.65 * 0.9 / 0.1, 1e-12) << "equivalents per kg of water";
+  EXPECT_GT(BLOCKCHEM.xexc(2, 1, 2), BLOCKCHEM.xexc(2, 1, 3)) << "calcium holds more than potassium";
+  EXPECT_TRUE(run.has("chemical.out", "     Total number of exchange zones=   1\n"));
 }
 
 }  // namespace

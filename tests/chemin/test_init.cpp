@@ -87,15 +87,17 @@ TEST_F(Init, ReadsTheUpperPartAroundTheDatabase) {
   EXPECT_TRUE(rl("     Temporarily stop reading chemical.inp to read thermodynamic database...."));
 }
 
-TEST_F(Init, TheGridDatabaseAndThePitzerModelAreRefused) {
-  OPTIONS.MOPR(17) = 1;
+TEST_F(Init, DatabaseOptionsOutsideTheirRangeAreRefused) {
+  // MOPR(17) above 1 would read the grid database and evaluate the empty fit tables
+  OPTIONS.MOPR(17) = 2;
   stops();
-  EXPECT_TRUE(co("Error: the pressure-temperature grid database (MOPR(17) =  1) is not available in this version"));
-  EXPECT_TRUE(rl("Error: the pressure-temperature grid database"));
+  EXPECT_TRUE(co("Error: MOPR(17) =  2 selects no thermodynamic database"));
+  EXPECT_TRUE(rl("Error: MOPR(17) =  2 selects no thermodynamic database"));
   OPTIONS.MOPR(17) = 0;
-  OPTIONS.MOPR(21) = 2;
+  OPTIONS.MOPR(21) = 5;
   stops();
-  EXPECT_TRUE(co("Error: the Pitzer activity model (MOPR(21) =  2) is not available in this version"));
+  EXPECT_TRUE(co("Error: MOPR(21) =  5 selects no Pitzer parameter file"));
+  OPTIONS.MOPR(21) = 0;
 }
 
 TEST_F(Init, AMissingChemistryInputStops) {
@@ -180,6 +182,7 @@ TEST_F(Init, EveryBlockReportsItsOwnReadError) {
       inp.title = inp.primary = inp.aqkin = inp.complexes = inp.minerals = inp.gases = inp.surface = inp.kd =
           inp.exchange = "";
       inp.rest = "# only comments\n";
+      inp.otherzones = "";
     }
     run.put("runlog.out", "");
     stops();

@@ -242,9 +242,10 @@ TEST_F(Blocks, AqueousKineticsCountAndItsLimit) {
   read_aqkin_block();
   EXPECT_EQ(chemsys.ntrx, 0);
   EXPECT_TRUE(co(" AQUEOUS KINETICS\n\n   finished reading aqueous kinetics\n   ntrx =   0\n\n")) << "(1X) writes an empty record";
-  open("# aqueous kinetics\n1\n1\n2 -1.0 'ch4(aq)' 1.0 'co2(aq)'\n*\n");
-  EXPECT_STOPS(read_aqkin_block());
-  EXPECT_TRUE(co("Error: aqueous kinetic reactions (ntrx =  1) are not available in this version"));
+  open("# aqueous kinetics\n1\n1\n2 -1.0 'ch4(aq)' 1.0 'co2(aq)'\n1 0\n*\n");
+  read_aqkin_block();
+  EXPECT_EQ(chemsys.ntrx, 1) << "the reaction's records, then the terminator";
+  EXPECT_TRUE(co("   ntrx =   1\n"));
 }
 
 TEST_F(Blocks, KdEntriesNameAPrimarySpeciesOrAGas) {

@@ -17,9 +17,12 @@
 #include "chemistry/block_solve.hpp"
 #include "chemistry/kernel.hpp"
 #include "common/blockchem.hpp"
+#include "common/couplework.hpp"
 #include "common/chemzones.hpp"
 #include "common/elemcopy.hpp"
 #include "common/flowchem.hpp"
+#include "common/flowres.hpp"
+#include "common/params.hpp"
 #include "common/rocktab.hpp"
 #include "common/secpar.hpp"
 #include "common/stepstate.hpp"
@@ -27,13 +30,15 @@
 
 namespace kfix {
 
-/// A value of tests/chemistry/data/oracle.txt.
-inline double oracle(const std::string& key) {
-  static std::map<std::string, double> table = [] {
+/// A value of an oracle file ("key value" per line, "#" comments) of the source tree.
+inline double oracle_in(const std::string& file, const std::string& key) {
+  static std::map<std::string, std::map<std::string, double>> files;
+  auto f = files.find(file);
+  if (f == files.end()) {
     std::map<std::string, double> t;
-    std::ifstream f(testutil::source_path("tests/chemistry/data/oracle.txt"));
+    std::ifstream in(testutil::source_path(file));
     std::string line;
-    while (std::getline(f, line)) {
+    while (std::getline(in, line)) {
       if (line.empty() || line[0] == '#') continue;
       std::istringstream s(line);
       std::string k;
@@ -41,11 +46,16 @@ inline double oracle(const std::string& key) {
       s >> k >> v;
       t[k] = v;
     }
-    return t;
-  }();
-  auto it = table.find(key);
-  EXPECT_NE(it, table.end()) << "no oracle value " << key;
-  return it == table.end() ? NAN : it->second;
+    f = files.emplace(file, t).first;
+  }
+  auto it = f->second.find(key);
+  EXPECT_NE(it, f->second.end()) << "no oracle value " << key << " in " << file;
+  return it == f->second.end() ? NAN : it->second;
+}
+/// A value of an oracle file of tests/chemistry/data (oracle.txt of
+/// tools/oracles/speciation.py unless named).
+inline double oracle(const std::string& key, const std::string& file = "oracle.txt") {
+  return oracle_in("tests/chemistry/data/" + file, key);
 }
 
 inline std::string fixture_db() {
@@ -80,6 +90,18 @@ inline void clear_block(i64 n) {
   }
   b.pre0(n, mmin + 1) = 0.0;
   b.pH(n) = b.aw(n) = b.ionstr(n) = 0.0;
+  // the zones' state and the coupling step's values: no zones, one mineral per group
+  for (i64 m = 1; m <= mmin; ++m)
+    COUPLEWORK.ss_xfrac(n, m) = 1.0, COUPLEWORK.kin_avail(n, m) = b.sat_prev(n, m) = 0.0, b.sat_flips(n, m) = 0;
+  for (i64 g = 1; g <= mgas; ++g) b.cgas(n, g) = b.hgas_blk(n, g) = 0.0;
+  for (i64 a = 1; a <= mads; ++a) b.cads(n, a) = 0.0;
+  for (i64 j = 1; j <= MSURF; ++j) b.psi_sf(n, j) = b.ads_area_in(n, j) = 0.0;
+  for (i64 s = 1; s <= MXsites; ++s) {
+    b.cec(n, s) = 0.0;
+    for (i64 e = 1; e <= MEXC; ++e) b.xexc(n, s, e) = 0.0;
+  }
+  b.iequil_blk(n) = b.perm_law(n) = 0;
+  b.perm_a(n) = b.perm_b(n) = b.twat_blk(n) = b.phisl(n) = 0.0;
 }
 
 /// The flow state of n grid blocks at T [deg C]: liquid of 1000 kg/m3 without NaCl or CO2,
@@ -105,12 +127,15 @@ inline void set_flow_state(int n, double T = 25.0, int nrock1 = -1) {
     FLOWCHEM.tc_chem(b) = T, FLOWCHEM.tk_chem(b) = T + 273.15;
     ELEMTAB.TREF(b) = T;
     ELEMTAB.PHI(b) = 0.3;
+    ELEMTAB.PREF(b) = 1.0e5;
+    FLOWRES.FACAREA(b) = 1.0;
     ELEMTAB.EMAT(b) = (nrock1 < 0 || b <= nrock1) ? 1 : 2;
     ELEMCOPY.rho_solid(b) = 2.65;
     BLOCKCHEM.phit0(b) = 0.3;
     chemzones.IZIW(b) = 1;
     chemzones.IZMI(b) = 1;
     clear_block(b);
+    BLOCKCHEM.phisl(b) = 0.3;
   }
 }
 
@@ -138,24 +163,30 @@ struct Inp {
   std::string complexes = "*\n";
   std::string minerals = "'calcite' 0 0 0 0\n0.0 0.0 0.0\n*\n";
   std::string gases = "'co2(g)' 0\n*\n";
+  std::string aqkin = "*\n", surface = "*\n", kd = "*\n", exchange = "*\n";
   int niwat = 1, nbwat = 0;
   std::vector<std::string> waters;
   std::string minzones = "*\n";
+  std::string otherzones =
+      "# gas zones\n*\n# permeability zones\n*\n# adsorption zones\n*\n# Kd zones\n*\n# exchange zones\n*\n";
   std::string text() const {
     std::ostringstream s;
     s << "# kernel test\nA water of the kernel tests\n# primary species\n"
-      << primary << "# aqueous kinetics\n*\n"
-      << "# complexes\n"
+      << primary << "# aqueous kinetics\n"
+      << aqkin << "# complexes\n"
       << complexes << "# minerals\n"
       << minerals << "# gases\n"
-      << gases << "# surface complexes\n*\n# Kd and decay\n*\n# exchange\n*\n# waters\n";
+      << gases << "# surface complexes\n"
+      << surface << "# Kd and decay\n"
+      << kd << "# exchange\n"
+      << exchange << "# waters\n";
     if (waters.empty()) {
       s << "*\n";
     } else {
       s << niwat << " " << nbwat << "\n";
       for (const std::string& w : waters) s << "# a water\n" << w;
     }
-    s << "# mineral zones\n" << minzones;
+    s << "# mineral zones\n" << minzones << otherzones;
     return s.str();
   }
 };
@@ -184,15 +215,30 @@ inline InitCounts run_init(const chemtest::RunDir& run, const Inp& inp, const st
   return c;
 }
 
+/// The near-pure water of the fixture system (pH by charge balance, traces of the rest).
+inline std::string near_pure_water() {
+  return water(1, 25.0, 1.0,
+               fixture_rows(row("h+", 4, 1e-7, 1e-7), row("ca+2", 1, 1e-12, 1e-12), row("hco3-", 1, 1e-12, 1e-12)));
+}
+
 /// The fixture system loaded through the speciation of a near-pure water (n blocks).
 inline void load_fixture_system(const chemtest::RunDir& run, int n = 1) {
   controls();
   set_flow_state(n);
   Inp inp;
-  inp.waters = {water(
-      1, 25.0, 1.0,
-      fixture_rows(row("h+", 4, 1e-7, 1e-7), row("ca+2", 1, 1e-12, 1e-12), row("hco3-", 1, 1e-12, 1e-12)))};
+  inp.waters = {near_pure_water()};
   run_init(run, inp, fixture_db());
+}
+
+/// The same system from the grid twin of the fixture database (tools/oracles/ptgrid.py),
+/// MOPR(17) = 1 (left set).
+inline void load_grid_twin(const chemtest::RunDir& run) {
+  controls();
+  set_flow_state(1);
+  OPTIONS.MOPR(17) = 1;
+  Inp inp;
+  inp.waters = {near_pure_water()};
+  run_init(run, inp, testutil::slurp(testutil::source_path("tests/chemistry/data/ptgrid_fixture.dat")));
 }
 
 /// Index of a primary species, secondary species, mineral or gas by name (0 none).

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "chemistry/kernel_fixture.hpp"
+#include "chemistry/pitzer.hpp"
 #include "common/params.hpp"
 #include "common/rxtables.hpp"
 
@@ -115,12 +116,18 @@ TEST_F(LogK, EmptyClassesAreLeftAlone) {
   s.ngas = ngas;
 }
 
-TEST_F(LogK, ThePitzerParametersComeWithALaterVersion) {
+TEST_F(LogK, ThePitzerParametersFollowTheTrueTemperature) {
+  // A-phi = a ln T + b + ... of pitzpar, evaluated into the thread's PITZWK only under MOPR(21)
+  for (i64 k = 1; k <= MPITZC; ++k) pitzpar.aphi_coef(k) = 0.0;
+  pitzpar.aphi_coef(3) = 0.001;  // c T
+  PITZWK().aphi = -1.0;
+  at(25.0);
+  EXPECT_EQ(PITZWK().aphi, -1.0) << "no Pitzer option: PITZWK untouched";
   OPTIONS.MOPR(21) = 1;
-  EXPECT_STOPS(at(25.0));
+  at(400.0);
+  EXPECT_NEAR(PITZWK().aphi, 0.001 * 673.15, 1e-12) << "above tdbmax the Pitzer parameters take the true T";
   OPTIONS.MOPR(21) = 0;
-  EXPECT_TRUE(
-      run.has("runlog.out", " Error: the Pitzer activity model is not available in this version - stop\n"));
+  pitzpar.aphi_coef(3) = 0.0;
 }
 
 TEST(Tfun6, SixTerms) {

@@ -9,11 +9,12 @@
 #include <string>
 
 #include "chemout/chemout.hpp"
-#include "common/fileunits.hpp"
 #include "common/couplestate.hpp"
 #include "common/dims.hpp"
+#include "common/fileunits.hpp"
 #include "common/fortio.hpp"
 #include "common/params.hpp"
+#include "common/solucontrol.hpp"
 #include "common/stepstate.hpp"
 #include "support/testutil.hpp"
 
@@ -45,6 +46,8 @@ class IterationFile : public ::testing::Test {
     fio::open(UNIT_RUNLOG, "runlog.out", fio::Status::Replace);
     ITERFILE.NCALL = 0;
     DIMS.IEOS = 14;
+    // The pointer in runlog.out names the file as solute.inp gives it.
+    soluctl.iter_file = "iterchem.out";
   }
   void TearDown() override {
     fio::close(UNIT_ITER);

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "chemin/pending_chem.hpp"
+#include "chemin/chemin.hpp"
 #include "common/solucontrol.hpp"
 #include "common/conntab.hpp"
 #include "common/couplestate.hpp"

@@ -1,21 +1,23 @@
 /// The conversion of llnl.dat into the native database: the basis (the master species, with
 /// O2 in place of e-), every reaction rewritten as the dissociation of one mole into the
 /// basis, its log K in the native temperature function, and the species properties.
+#include "tools/llnl2native/convert.hpp"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <set>
 
-#include "tools/llnl2native/native.hpp"
-
 namespace llnl {
 
-namespace {
+namespace conv {
 
+namespace {
 constexpr double LN10 = 2.302585092994045684;
 constexpr double R_J = 8.31446261815324;  ///< gas constant, CODATA 2018 [J/(mol K)]
 constexpr double T25 = 298.15;
+}  // namespace
 
 [[noreturn]] void fail(const std::string& what) {
   std::fprintf(stderr, "llnl2native: %s\n", what.c_str());
@@ -32,6 +34,7 @@ LogK written_logk(const Entry& e, double s) {
     k.c[2] = s * e.A[1];
     k.c[3] = s * e.A[2];
     k.c[4] = s * e.A[4];
+    k.t2 = s * e.A6;
     k.k25 = logk_at(k, 25.0);
   } else if (e.has_dh && e.dh_kj != 0.0) {
     double lk = s * e.logk, dh = s * e.dh_kj * 1000.0;
@@ -55,11 +58,14 @@ LogK written_logk(const Entry& e, double s) {
 void add_logk(LogK& a, const LogK& b, double f) {
   a.kind = static_cast<LogK::Kind>(std::max<int>(a.kind, b.kind));
   for (int j = 0; j < 5; ++j) a.c[j] += f * b.c[j];
+  a.t2 += f * b.t2;
   a.k25 += f * b.k25;
   a.lo = std::max(a.lo, b.lo);
   a.hi = std::min(a.hi, b.hi);
-  if (a.kind == LogK::Constant)
+  if (a.kind == LogK::Constant) {
     for (double& c : a.c) c = 0.0;
+    a.t2 = 0.0;
+  }
 }
 
 void add_term(std::vector<Term>& comps, const std::string& sp, double nu) {
@@ -78,73 +84,63 @@ void drop_zero_terms(std::vector<Term>& comps) {
   comps.swap(kept);
 }
 
-/// The expansion of every species into the basis, computed once per species.
-struct Expander {
-  const Source& src;
-  std::set<std::string> basis;
-  std::map<std::string, const Entry*> defined;
-  std::map<std::string, Reaction> done;
-  std::set<std::string> busy;
-  Reaction electron;  ///< e- = 1/2 H2O - 1/4 O2 - H+, log K = -1/4 log K(O2 formation)
+Expander::Expander(const Source& s, std::set<std::string> basis_species,
+                   std::map<std::string, Reaction> presets)
+    : src(s), basis(std::move(basis_species)), done(std::move(presets)) {
+  for (const Entry& e : s.aqueous) defined[e.name] = &e;
+}
 
-  explicit Expander(const Source& s) : src(s) {
-    for (const Entry& b : s.identity)
-      if (b.name != "e-") basis.insert(b.name);
-    basis.insert("O2");
-    for (const Entry& e : s.aqueous) defined[e.name] = &e;
-    electron.comps = {{0.5, "H2O"}, {-0.25, "O2"}, {-1.0, "H+"}};
-    electron.lk = written_logk(s.log_k_o2, -0.25);
-  }
-
-  /// Replace the components of a reaction by their expansions.
-  Reaction into_basis(const std::vector<Term>& comps, LogK lk) {
-    Reaction r;
-    r.lk = lk;
-    for (const Term& t : comps) {
-      if (basis.count(t.species)) {
-        add_term(r.comps, t.species, t.nu);
-        continue;
-      }
-      const Reaction& sub = t.species == "e-" ? electron : species(t.species);
-      for (const Term& b : sub.comps) add_term(r.comps, b.species, t.nu * b.nu);
-      add_logk(r.lk, sub.lk, t.nu);
+Reaction Expander::into_basis(const std::vector<Term>& comps, LogK lk) {
+  Reaction r;
+  r.lk = lk;
+  for (const Term& t : comps) {
+    if (basis.count(t.species)) {
+      add_term(r.comps, t.species, t.nu);
+      continue;
     }
-    drop_zero_terms(r.comps);
-    return r;
+    const Reaction& sub = species(t.species);
+    for (const Term& b : sub.comps) add_term(r.comps, b.species, t.nu * b.nu);
+    add_logk(r.lk, sub.lk, t.nu);
   }
+  drop_zero_terms(r.comps);
+  return r;
+}
 
-  /// Dissociation of aqueous species name into the basis.
-  const Reaction& species(const std::string& name) {
-    auto it = done.find(name);
-    if (it != done.end()) return it->second;
-    auto d = defined.find(name);
-    if (d == defined.end()) fail("component " + name + " is neither a basis species nor defined");
-    if (!busy.insert(name).second) fail("circular definition of " + name);
-    const Entry& e = *d->second;
-    // Formation as written (with its named expressions), then reversed.
-    LogK formation = written_logk(e, 1.0);
-    for (const auto& [expr, f] : e.add_logk) {
-      if (expr != "Log_K_O2") fail("unknown named expression " + expr + " in " + name);
-      add_logk(formation, written_logk(src.log_k_o2, 1.0), f);
-    }
-    LogK diss;
-    add_logk(diss, formation, -1.0);
-    std::vector<Term> comps;
-    for (const Term& t : e.lhs) add_term(comps, t.species, t.nu);
-    for (std::size_t k = 1; k < e.rhs.size(); ++k) add_term(comps, e.rhs[k].species, -e.rhs[k].nu);
-    Reaction r = into_basis(comps, diss);
-    busy.erase(name);
-    return done[name] = r;
+const Reaction& Expander::species(const std::string& name) {
+  auto it = done.find(name);
+  if (it != done.end()) return it->second;
+  auto d = defined.find(name);
+  if (d == defined.end()) fail("component " + name + " is neither a basis species nor defined");
+  if (!busy.insert(name).second) fail("circular definition of " + name);
+  const Entry& e = *d->second;
+  // Formation as written (with its named expressions), then reversed.
+  LogK formation = written_logk(e, 1.0);
+  for (const auto& [expr, f] : e.add_logk) {
+    if (expr != "Log_K_O2") fail("unknown named expression " + expr + " in " + name);
+    add_logk(formation, written_logk(src.log_k_o2, 1.0), f);
   }
+  LogK diss;
+  add_logk(diss, formation, -1.0);
+  std::vector<Term> comps;
+  for (const Term& t : e.lhs) add_term(comps, t.species, t.nu);
+  for (std::size_t k = 1; k < e.rhs.size(); ++k) add_term(comps, e.rhs[k].species, -e.rhs[k].nu);
+  Reaction r = into_basis(comps, diss);
+  busy.erase(name);
+  return done[name] = r;
+}
 
-  /// Dissolution of a phase (first left term dropped) into the basis.
-  Reaction phase(const Entry& e) {
-    std::vector<Term> comps;
-    for (const Term& t : e.rhs) add_term(comps, t.species, t.nu);
-    for (std::size_t k = 1; k < e.lhs.size(); ++k) add_term(comps, e.lhs[k].species, -e.lhs[k].nu);
-    return into_basis(comps, written_logk(e, 1.0));
-  }
-};
+Reaction Expander::phase(const Entry& e) {
+  std::vector<Term> comps;
+  for (const Term& t : e.rhs) add_term(comps, t.species, t.nu);
+  for (std::size_t k = 1; k < e.lhs.size(); ++k) add_term(comps, e.lhs[k].species, -e.lhs[k].nu);
+  return into_basis(comps, written_logk(e, 1.0));
+}
+
+}  // namespace conv
+
+namespace {
+
+using namespace conv;
 
 std::string lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -186,9 +182,11 @@ std::string native_phase_name(const std::string& n, std::string& notes) {
   return lower(n);
 }
 
+}  // namespace
+
 /// Ion size of the native file: the HKF radius where tabulated; else the value whose
 /// effective radius 2(a0 + g|z|)/(|z|+1) is llnl.dat's B-dot size (4 where it gives none).
-double ion_size(const std::string& name, double z, const Entry* e, std::string& notes) {
+double conv::ion_size(const std::string& name, double z, const Entry* e, std::string& notes) {
   if (z == 0.0) return 0.0;
   double re = hkf_radius(name);
   if (re > 0) {
@@ -206,8 +204,8 @@ double ion_size(const std::string& name, double z, const Entry* e, std::string& 
   return a0;
 }
 
-NativeSpecies make_species(const std::string& llnl_name, const std::string& formula, const std::string& native,
-                           const std::string& notes) {
+NativeSpecies conv::make_species(const std::string& llnl_name, const std::string& formula,
+                                 const std::string& native, const std::string& notes) {
   NativeSpecies s;
   s.llnl = llnl_name;
   s.formula = formula;
@@ -220,17 +218,23 @@ NativeSpecies make_species(const std::string& llnl_name, const std::string& form
   return s;
 }
 
-}  // namespace
-
 double logk_at(const LogK& k, double t) {
   if (k.kind == LogK::Constant) return k.k25;
   double tk = t + 273.15;
-  return k.c[0] * std::log(tk) + k.c[1] + k.c[2] * tk + k.c[3] / tk + k.c[4] / (tk * tk);
+  return k.c[0] * std::log(tk) + k.c[1] + k.c[2] * tk + k.c[3] / tk + k.c[4] / (tk * tk) + k.t2 * tk * tk;
 }
 
 Native convert(const Source& src, const std::map<std::string, PhaseVolume>& volumes) {
   Native db;
-  Expander ex(src);
+  std::set<std::string> basis;
+  for (const Entry& b : src.identity)
+    if (b.name != "e-") basis.insert(b.name);
+  basis.insert("O2");
+  // e- = 1/2 H2O - 1/4 O2 - H+, log K = -1/4 log K(O2 formation)
+  Reaction electron;
+  electron.comps = {{0.5, "H2O"}, {-0.25, "O2"}, {-1.0, "H+"}};
+  electron.lk = written_logk(src.log_k_o2, -0.25);
+  Expander ex(src, basis, {{"e-", electron}});
   const Entry* o2 = nullptr;
   for (const Entry& e : src.aqueous)
     if (e.name == "O2") o2 = &e;

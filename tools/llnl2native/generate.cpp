@@ -27,4 +27,12 @@ void generate(const std::string& llnl_dat, const std::string& phreeqc_dat, const
   write_native(db, provenance(src, vm), dat_path, map_path);
 }
 
+void generate_pitzer(const std::string& pitzer_dat, const std::string& dat_path,
+                     const std::string& map_path) {
+  PitzerBlock pz;
+  Source src = read_pitzer_dat(pitzer_dat, pz);
+  Native db = convert_pitzer(src, pz, read_phase_volumes(pitzer_dat, "pitzer.dat"));
+  write_native(db, provenance_pitzer(src), dat_path, map_path);
+}
+
 }  // namespace llnl

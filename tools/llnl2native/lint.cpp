@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <numeric>
 #include <set>
 #include <sstream>
 
@@ -19,6 +20,85 @@ struct Linter {
   std::map<std::string, std::string> formula;  ///< native name -> formula (from the map)
   std::map<std::string, double> zpri;          ///< primary species -> charge
   std::set<std::string> names;
+  std::map<std::string, double> zlast;  ///< secondary species -> charge (while reading them)
+  std::map<std::string, double> zsec;   ///< the same, kept
+
+  /// The charge of an aqueous species of the file, or NAN when it is none.
+  double zaq(const std::string& n) const {
+    auto p = zpri.find(n);
+    if (p != zpri.end()) return p->second;
+    auto q = zsec.find(n);
+    return q != zsec.end() ? q->second : NAN;
+  }
+
+  /// The Pitzer section: the headings in order, each followed by a separator; the species of
+  /// every entry aqueous species of the file of the classes its section takes; six finite
+  /// coefficients per group; the 'null' end and nothing after it.
+  void pitzer() {
+    static const char* HEAD[] = {"cc' and aa' combi",   "nc and na combi", "nn combi",  "nn' combi",
+                                 "cc'a and aa'c combi", "nca combi",       "nnn' combi"};
+    std::string l;
+    int sec = -1;  // -1 before the cation-anion heading, 0 cation-anion, 1.. the headings
+    for (;;) {
+      const std::size_t ln = at + 1;
+      if (!next(l)) {
+        fault(ln, "Pitzer section without its 'null' end");
+        return;
+      }
+      if (sec < 0) {
+        if (l.rfind("ca combinations", 0) == 0) sec = 0;
+        continue;
+      }
+      if (sec < 7 && l.rfind(HEAD[sec], 0) == 0) {
+        ++sec;
+        std::string sep;
+        if (!next(sep) || sep.rfind("+---------------", 0) != 0)
+          fault(ln + 1, "heading without its separator line");
+        continue;
+      }
+      if (l == "'null'") break;
+      if (l.empty() || l[0] == '+' || l[0] == '*' || l[0] == ' ') {
+        if (l.find(" = ") != std::string::npos) {
+          double v;
+          if (!number(fields(l.substr(l.find(" = ") + 3))[0], v)) fault(ln, "not a finite number: " + l);
+        }
+        continue;
+      }
+      std::vector<bool> q;
+      auto f = fields(l, &q);
+      std::vector<double> z;
+      for (std::size_t k = 0; k < f.size(); ++k) {
+        if (!q[k]) fault(ln, "Pitzer entry name without quotes: " + f[k]);
+        z.push_back(zaq(f[k]));
+        if (std::isnan(z.back())) fault(ln, "Pitzer entry of a species not in the file: " + f[k]);
+      }
+      if (std::isnan(std::accumulate(z.begin(), z.end(), 0.0))) continue;
+      bool ok = false;
+      switch (sec) {
+        case 0:
+          ok = z.size() == 2 && z[0] > 0 && z[1] < 0;
+          break;
+        case 1:
+          ok = z.size() == 2 && z[0] * z[1] > 0;
+          break;
+        case 2:
+          ok = z.size() == 2 && z[0] == 0 && z[1] != 0;
+          break;
+        case 5:
+          ok = z.size() == 3 && ((z[0] > 0 && z[1] > 0 && z[2] < 0) || (z[0] > 0 && z[1] < 0 && z[2] < 0));
+          break;
+        case 6:
+          ok = z.size() == 3 && z[0] == 0 && z[1] > 0 && z[2] < 0;
+          break;
+        default:
+          ok = sec == 3 || sec == 4 || sec == 7;
+          break;
+      }
+      if (!ok) fault(ln, "Pitzer entry of the wrong classes for its section: " + l);
+    }
+    if (sec != 7) fault(at, "Pitzer section without all seven headings");
+    if (next(l)) fault(at, "records after the Pitzer section");
+  }
 
   void fault(std::size_t line, const std::string& what) {
     faults.push_back("line " + std::to_string(line) + ": " + what);
@@ -88,6 +168,10 @@ struct Linter {
       }
       const std::string& name = f[0];
       check_name(la, name);
+      if (charged && f.size() > 3) {
+        double zz = 0;
+        if (number(f[3], zz)) zlast[name] = zz;
+      }
       std::vector<double> head(nhead);
       for (int k = 0; k < nhead; ++k)
         if (!number(f[k + 1], head[k])) fault(la, "not a finite number: " + f[k + 1]);
@@ -153,7 +237,9 @@ std::vector<std::string> lint(const std::string& dat_path, const std::string& ma
   L.lines = read_lines(dat_path);
   for (const std::string& m : read_lines(map_path)) {
     if (m.empty() || m[0] == '#') continue;
-    auto f = Linter::fields(m);
+    std::istringstream cols(m);  // blank-separated columns (a source name may hold a comma)
+    std::vector<std::string> f;
+    for (std::string w; cols >> w;) f.push_back(w);
     if (f.size() >= 4) L.formula[f[1]] = f[3];
   }
   std::string l;
@@ -185,10 +271,16 @@ std::vector<std::string> lint(const std::string& dat_path, const std::string& ma
     L.zpri[f[0]] = v[1];
   }
   L.reactions("secondary", 3, true);
+  L.zsec = L.zlast;
   L.reactions("mineral", 2, false);
   L.reactions("gas", 2, false);
   if (!L.next(l) || l != "'null'") L.fault(L.at, "the surface section is not just 'null'");
-  if (L.next(l)) L.fault(L.at, "records after the surface section");
+  if (L.next(l)) {
+    if (l == "StartPitzerParams")
+      L.pitzer();
+    else
+      L.fault(L.at, "records after the surface section");
+  }
   return L.faults;
 }
 

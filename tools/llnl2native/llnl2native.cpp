@@ -2,6 +2,7 @@
 /// (molar volumes from phreeqc.dat and pitzer.dat), or checks a database with --lint.
 ///
 ///   llnl2native LLNL PHREEQC PITZER OUT.dat OUT.names
+///   llnl2native --pitzer PITZER OUT.dat OUT.names
 ///   llnl2native --lint FILE.dat FILE.names
 #include <cstdio>
 #include <cstring>
@@ -15,9 +16,15 @@ int main(int argc, char** argv) {
     std::printf("%zu faults\n", faults.size());
     return faults.empty() ? 0 : 1;
   }
+  if (argc == 5 && std::strcmp(argv[1], "--pitzer") == 0) {
+    llnl::generate_pitzer(argv[2], argv[3], argv[4]);
+    return 0;
+  }
   if (argc != 6) {
-    std::fprintf(stderr, "usage: llnl2native LLNL PHREEQC PITZER OUT.dat OUT.names\n"
-                         "       llnl2native --lint FILE.dat FILE.names\n");
+    std::fprintf(stderr,
+                 "usage: llnl2native LLNL PHREEQC PITZER OUT.dat OUT.names\n"
+                 "       llnl2native --pitzer PITZER OUT.dat OUT.names\n"
+                 "       llnl2native --lint FILE.dat FILE.names\n");
     return 2;
   }
   llnl::generate(argv[1], argv[2], argv[3], argv[4], argv[5]);

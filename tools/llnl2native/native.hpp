@@ -28,6 +28,7 @@ struct Entry {
   bool has_logk = false, has_dh = false, has_analytic = false, has_gamma = false, has_range = false;
   double logk = 0, dh_kj = 0, gamma_a = 0;
   double A[5] = {};  ///< -analytic A1..A5 of log10 K = A1 + A2 T + A3/T + A4 log10 T + A5/T^2
+  double A6 = 0;     ///< -analytic A6, the coefficient of T^2 (pitzer.dat only)
   double range_lo = 0, range_hi = 0;
   std::vector<std::pair<std::string, double>> add_logk;
   int line = 0;  ///< line of the reaction in the file
@@ -42,6 +43,18 @@ struct Source {
 };
 /// Read llnl.dat; a malformed entry ends the program with a message naming its line.
 Source read_llnl(const std::string& path);
+/// One line of pitzer.dat's PITZER block: the species names as written and the coefficients
+/// a0..a5 as written (missing ones "0").
+struct PitzerLine {
+  std::vector<std::string> names;
+  std::string coef[6] = {"0", "0", "0", "0", "0", "0"};
+  int line = 0;
+};
+/// The PITZER block by kind ("B0", "B1", "B2", "C0", "THETA", "LAMBDA", "ZETA", "PSI").
+using PitzerBlock = std::map<std::string, std::vector<PitzerLine>>;
+/// Read pitzer.dat: its master species, aqueous species, phases (as for llnl.dat; log K with
+/// the T^2 term of its -analytic, delta_h in kJ or kcal) and its PITZER block.
+Source read_pitzer_dat(const std::string& path, PitzerBlock& pitzer);
 /// Molar volumes of phases (-Vm, cm3/mol) by lower-case phase name, with their formulas.
 struct PhaseVolume {
   double vm = 0;
@@ -69,6 +82,8 @@ double gas_diameter(const std::string& formula);
 struct LogK {
   enum Kind { Analytic = 0, VantHoff = 1, Constant = 2 } kind = Analytic;
   double c[5] = {};
+  double t2 =
+      0;  ///< coefficient of T^2, which the native function lacks: its grid is written, no coefficients
   double k25 = 0;
   double lo = -1e9, hi = 1e9;
 };
@@ -89,7 +104,9 @@ struct NativeSpecies {
 };
 struct Native {
   std::vector<NativeSpecies> primary, secondary, minerals, gases;
-  std::map<std::string, std::string> native_name;  ///< llnl basis name -> native name
+  std::map<std::string, std::string> native_name;  ///< source basis name -> native name
+  std::string source_label = "llnl.dat";           ///< the source named in the map's column header
+  std::vector<std::string> pitzer;                 ///< the Pitzer section after the surface section (or none)
 };
 /// Convert: basis, expansion of every reaction, names, properties.
 Native convert(const Source& src, const std::map<std::string, PhaseVolume>& volumes);
@@ -98,6 +115,13 @@ std::vector<std::string> provenance(const Source& src, const std::vector<std::st
 /// Write the native database and the name map.
 void write_native(const Native& db, const std::vector<std::string>& header, const std::string& dat_path,
                   const std::string& map_path);
+/// Convert pitzer.dat: its own species and log K in the basis with hco3- and sio2(aq) in place
+/// of CO3-2 and H4SiO4 (the basis matrix inverted), its gas pseudo-species under the names of
+/// the run's dissolved gases, and its PITZER block as the native Pitzer section.
+Native convert_pitzer(const Source& src, const PitzerBlock& pz,
+                      const std::map<std::string, PhaseVolume>& volumes);
+/// The file header lines (provenance) of the Pitzer database and its name map.
+std::vector<std::string> provenance_pitzer(const Source& src);
 /// Git blob hash (SHA-1 of "blob <size>\0" + content), as 40 hex digits.
 std::string git_blob_hash(const std::string& content);
 
@@ -112,4 +136,6 @@ namespace llnl {
 /// The whole conversion: read the three sources, convert, write the database and the map.
 void generate(const std::string& llnl_dat, const std::string& phreeqc_dat, const std::string& pitzer_dat,
               const std::string& dat_path, const std::string& map_path);
+/// The Pitzer database from pitzer.dat alone: the database with its Pitzer section and the map.
+void generate_pitzer(const std::string& pitzer_dat, const std::string& dat_path, const std::string& map_path);
 }  // namespace llnl

@@ -6,10 +6,11 @@
 #include <sstream>
 
 #include "tools/llnl2native/native.hpp"
+#include "tools/llnl2native/srcparse.hpp"
 
 namespace llnl {
 
-namespace {
+namespace src {
 
 [[noreturn]] void fail(const std::string& path, int line, const std::string& what) {
   std::fprintf(stderr, "llnl2native: %s, line %d: %s\n", path.c_str(), line, what.c_str());
@@ -67,12 +68,13 @@ std::string lower(std::string s) {
   return s;
 }
 
-/// A reaction "a A + b B = c C + ..." into its two sides.
+/// A reaction "a A + b B = c C + ..." into its two sides; a term after " - " (pitzer.dat
+/// writes "... + 2 H4SiO4 - H2O") enters its side with the negative coefficient.
 void parse_reaction(const std::string& text, Entry& e, const std::string& path, int line) {
   auto t = tokens(text);
   std::vector<Term>* side = &e.lhs;
-  double nu = 1.0;
-  bool have_nu = false, expect_term = true;
+  double nu = 1.0, sign = 1.0;
+  bool have_nu = false, expect_term = true, have_sign = false;
   for (const std::string& w : t) {
     if (w == "=") {
       if (side == &e.rhs || expect_term) fail(path, line, "malformed reaction: " + text);
@@ -80,8 +82,14 @@ void parse_reaction(const std::string& text, Entry& e, const std::string& path, 
       expect_term = true;
       continue;
     }
-    if (w == "+" && !expect_term) {
+    if ((w == "+" || w == "-") && !expect_term) {
       expect_term = true;
+      sign = w == "-" ? -1.0 : 1.0;
+      continue;
+    }
+    if (w == "-" && expect_term && !have_nu && !have_sign) {  // a side that opens with " - "
+      sign = -1.0;
+      have_sign = true;
       continue;
     }
     if (!expect_term) fail(path, line, "malformed reaction: " + text);
@@ -90,9 +98,9 @@ void parse_reaction(const std::string& text, Entry& e, const std::string& path, 
       have_nu = true;
       continue;
     }
-    side->push_back({nu, w});
-    nu = 1.0;
-    have_nu = false;
+    side->push_back({sign * nu, w});
+    nu = sign = 1.0;
+    have_nu = have_sign = false;
     expect_term = false;
   }
   if (side != &e.rhs || expect_term || e.lhs.empty() || e.rhs.empty()) fail(path, line, "malformed reaction: " + text);
@@ -109,6 +117,43 @@ bool parse_range(const std::string& comment, double& lo, double& hi) {
   hi = std::atof(r.substr(dash + 1).c_str());
   return true;
 }
+
+void entry_line(Source& src, bool species, const std::string& raw, const std::string& l, std::string& pending_phase,
+                Entry*& cur, const std::string& path, int ln) {
+  const bool reaction = l.find('=') != std::string::npos;
+  if (!species && !reaction) {
+    if (std::isspace(static_cast<unsigned char>(raw[0]))) fail(path, ln, "phase name expected");
+    pending_phase = tokens(l)[0];
+    cur = nullptr;
+    return;
+  }
+  if (!reaction) fail(path, ln, "reaction expected");
+  Entry e;
+  e.line = ln;
+  parse_reaction(l, e, path, ln);
+  if (species) {
+    if (e.rhs[0].nu != 1.0) fail(path, ln, "defined species with a coefficient other than 1");
+    e.name = e.formula = e.rhs[0].species;
+    const bool identity = e.lhs.size() == 1 && e.rhs.size() == 1 && e.lhs[0].species == e.name;
+    std::vector<Entry>& to = identity ? src.identity : src.aqueous;
+    to.push_back(e);
+    cur = &to.back();
+    return;
+  }
+  if (pending_phase.empty()) fail(path, ln, "reaction without a phase name");
+  if (e.lhs[0].nu != 1.0) fail(path, ln, "phase formula with a coefficient other than 1");
+  e.name = pending_phase;
+  e.formula = e.lhs[0].species;
+  pending_phase.clear();
+  src.phases.push_back(e);
+  cur = &src.phases.back();
+}
+
+}  // namespace src
+
+namespace {
+
+using namespace src;
 
 /// One option line of an entry (without its comment).
 void parse_option(const std::vector<std::string>& t, Entry& e, const std::string& path, int line) {
@@ -140,7 +185,9 @@ void parse_option(const std::vector<std::string>& t, Entry& e, const std::string
   }
 }
 
-bool is_keyword(const std::string& l) {
+}  // namespace
+
+bool src::is_keyword(const std::string& l) {
   static const char* KEYS[] = {"LLNL_AQUEOUS_MODEL_PARAMETERS", "NAMED_EXPRESSIONS", "SOLUTION_MASTER_SPECIES",
                                "SOLUTION_SPECIES", "PHASES", "EXCHANGE_MASTER_SPECIES", "EXCHANGE_SPECIES",
                                "SURFACE_MASTER_SPECIES", "SURFACE_SPECIES", "RATES", "END", "PITZER", "SIT",
@@ -152,7 +199,7 @@ bool is_keyword(const std::string& l) {
   return false;
 }
 
-}  // namespace
+using namespace src;
 
 Source read_llnl(const std::string& path) {
   Source src;
@@ -195,36 +242,7 @@ Source read_llnl(const std::string& path) {
       cur = &src.log_k_o2;
       continue;
     }
-    bool reaction = l.find('=') != std::string::npos;
-    if (sec == PHASES_SEC && !reaction) {
-      if (std::isspace(static_cast<unsigned char>(lines[i][0]))) fail(path, ln, "phase name expected");
-      pending_phase = t[0];
-      cur = nullptr;
-      continue;
-    }
-    if (!reaction) fail(path, ln, "reaction expected");
-    Entry e;
-    e.line = ln;
-    parse_reaction(l, e, path, ln);
-    if (sec == SPECIES) {
-      if (e.rhs[0].nu != 1.0) fail(path, ln, "defined species with a coefficient other than 1");
-      e.name = e.formula = e.rhs[0].species;
-      if (e.lhs.size() == 1 && e.rhs.size() == 1 && e.lhs[0].species == e.name) {
-        src.identity.push_back(e);
-        cur = &src.identity.back();
-        continue;
-      }
-      src.aqueous.push_back(e);
-      cur = &src.aqueous.back();
-    } else {
-      if (pending_phase.empty()) fail(path, ln, "reaction without a phase name");
-      if (e.lhs[0].nu != 1.0) fail(path, ln, "phase formula with a coefficient other than 1");
-      e.name = pending_phase;
-      e.formula = e.lhs[0].species;
-      pending_phase.clear();
-      src.phases.push_back(e);
-      cur = &src.phases.back();
-    }
+    entry_line(src, sec == SPECIES, lines[i], l, pending_phase, cur, path, ln);
   }
   return src;
 }

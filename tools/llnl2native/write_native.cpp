@@ -13,6 +13,7 @@ namespace {
 constexpr long long UNIT_DAT = 71;
 constexpr long long UNIT_MAP = 72;
 constexpr const char* KNOWN_BLOB = "37725f06ce0e207c2af3190fcac47097d193648e";
+constexpr const char* KNOWN_PITZER_BLOB = "13d586a626c1a6ded83dc8a5519a2b9371e77d4d";
 constexpr const char* KNOWN_COMMIT = "usgs-coupled/phreeqc3 commit 8176af0c5e28ac469227b932f89fac3a29d5909c";
 
 constexpr std::string_view FMT_REC = "(A)";
@@ -60,7 +61,8 @@ void logk_records(long long u, const NativeSpecies& s) {
   }
   put(u, quoted(s.native, 24) + fio::format(FMT_GRID, {fio::Out::reals(v, 8)}));
   double c[5] = {};
-  if (k.kind != LogK::Constant)
+  // a T^2 term: the grid carries it, the reader fits the five coefficients to the grid
+  if (k.kind != LogK::Constant && k.t2 == 0.0)
     for (int j = 0; j < 5; ++j) c[j] = k.c[j] == 0.0 ? 0.0 : k.c[j];
   put(u, quoted(s.native, 24) + fio::format(FMT_COEFS, {fio::Out::reals(c, 5)}) + std::string(NO_PRESSURE));
 }
@@ -98,6 +100,26 @@ std::vector<std::string> provenance(const Source& src, const std::vector<std::st
   return h;
 }
 
+std::vector<std::string> provenance_pitzer(const Source& src) {
+  const std::string blob = git_blob_hash(src.text);
+  return {
+      "QUARVENTIS native thermodynamic database with Pitzer parameters, written by the converter " +
+          std::string(CONVERTER_VERSION),
+      "of the QUARVENTIS project (tools/llnl2native): a modified form of pitzer.dat, not the original.",
+      "Source: pitzer.dat of the PHREEQC 3 distribution of the U.S. Geological Survey, git blob " + blob,
+      std::string("        (") + (blob == KNOWN_PITZER_BLOB ? KNOWN_COMMIT : "origin not recorded") + ").",
+      "Its data: compiled by D. L. Parkhurst and C. A. J. Appelo from the literature cited in pitzer.dat.",
+      "Basis: pitzer.dat's master species, hco3- and sio2(aq) in place of CO3-2 and H4SiO4 (the basis",
+      "        matrix inverted); Hdg, Oxg, Mtg, Ntg, H2Sg as h2(aq), o2(aq), ch4(aq), n2(aq), h2s(aq).",
+      "Modifications: each reaction is the dissociation (dissolution) of one mole into the basis;",
+      "        log K = a ln T + b + c T + d/T + e/T^2 from the -analytic fits, van 't Hoff and constant",
+      "        entries; a fit with a T^2 term is given by its values on the grid only; the PITZER block",
+      "        as the Pitzer section (cation first; zero theta entries added; neutral-neutral lambda",
+      "        left out; A-phi of PHREEQC 3 with this file), as tools/llnl2native/README.md states.",
+      "The U.S. Geological Survey's User Rights Notice (NOTICE.TXT) applies; it ships beside this file.",
+  };
+}
+
 void write_native(const Native& db, const std::vector<std::string>& header, const std::string& dat_path,
                   const std::string& map_path) {
   if (fio::open(UNIT_DAT, dat_path, fio::Status::Replace) != fio::IO_OK ||
@@ -130,11 +152,13 @@ void write_native(const Native& db, const std::vector<std::string>& header, cons
   }
   put(u, "'null'");
   put(u, "'null'");
+  for (const std::string& l : db.pitzer) put(u, l);
   fio::close(u);
 
   const long long m = UNIT_MAP;
   for (const std::string& l : header) put(m, "# " + l);
-  put(m, "# Columns: section, native name, llnl.dat name, formula, notes (a0=HKF: tabulated HKF radius;");
+  put(m, "# Columns: section, native name, " + db.source_label +
+             " name, formula, notes (a0=HKF: tabulated HKF radius;");
   put(m, "# a0~llnl / a0~default: approximate, from llnl.dat's B-dot size or 4; vm=<file> / vm=unknown;");
   put(m, "# dm=Breck / dm=unknown: gas diameter; mw=none: no formula weight; renamed: see the README).");
   for (const NativeSpecies& s : db.primary) map_line(m, "primary", s);

@@ -45,6 +45,9 @@ import math
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import native_db  # noqa: E402
+
 LN10 = math.log(10.0)
 H2O = 55.50929781
 GRID = [0.01, 25.0, 60.0, 100.0, 150.0, 200.0, 250.0, 300.0]
@@ -101,40 +104,10 @@ def logk(fit, tc):
 
 
 def write_db(path):
-    def grid(fit):
-        return " ".join("%10.4f" % logk(fit, t) for t in GRID)
-
-    def coefs(fit):
-        return " ".join("%22.15E" % x for x in fit) + "  0 0 0 0 0"
-
-    def comps(c):
-        return " ".join("%8.4f '%s'" % (nu, n) for nu, n in c)
-
-    lines = ["Fixture database of the kernel tests, written by tools/oracles/speciation.py:",
-             "Plummer and Busenberg (1982) carbonate fits re-based on h+ and hco3-, Harned and Owen Kw,",
-             "halite constant 1.57, HKF (1981) ion sizes.",
-             "!end-of-header", "coefficients 5", "8 " + " ".join("%g" % t for t in GRID)]
-    for n, a0, z, mw in PRIMARY:
-        lines.append("'%s' %6.3f %4.1f %10.5f  0 0" % (n, a0, z, mw))
-    lines.append("'null'")
-    for n, mw, a0, z, c, fit in SECONDARY:
-        lines.append("'%s' %10.5f %6.3f %4.1f %d %s" % (n, mw, a0, z, len(c), comps(c)))
-        lines.append("'%s' %s" % (n, grid(fit)))
-        lines.append("'%s' %s" % (n, coefs(fit)))
-    lines.append("'null'")
-    for n, mw, vm, c, fit in MINERALS:
-        lines.append("'%s' %10.5f %10.4f %d %s" % (n, mw, vm, len(c), comps(c)))
-        lines.append("'%s' %s" % (n, grid(fit)))
-        lines.append("'%s' %s" % (n, coefs(fit)))
-    lines.append("'null'")
-    for n, mw, dm, c, fit in GASES:
-        lines.append("'%s' %10.5f %10.4E %d %s" % (n, mw, dm, len(c), comps(c)))
-        lines.append("'%s' %s" % (n, grid(fit)))
-        lines.append("'%s' %s" % (n, coefs(fit)))
-    lines.append("'null'")
-    lines.append("'null'")
-    with open(path, "w") as f:
-        f.write("\n".join(lines) + "\n")
+    native_db.write(path, ["Fixture database of the kernel tests, written by tools/oracles/speciation.py:",
+                           "Plummer and Busenberg (1982) carbonate fits re-based on h+ and hco3-, Harned and Owen Kw,",
+                           "halite constant 1.57, HKF (1981) ion sizes."],
+                    GRID, logk, PRIMARY, SECONDARY, MINERALS, GASES)
 
 
 # ---- the activity model (HKF 1981) --------------------------------------------------------

@@ -1,0 +1,203 @@
+/// Benchmark of the chemistry of all grid blocks (not a test).
+///
+/// One chemistry pass of the coupling step (COUPLE_omp7) over a calcite-CO2 system of the
+/// shipped database (h2o h+ ca+2 hco3- na+ cl- with calcite and co2(g), complexes selected
+/// by the database reader) in every block, its totals moved by a transport step of a few per
+/// cent, on 1, 2, 4, 8 and all threads of the OpenMP runtime. Printed per thread count: blocks
+/// per second (best of the repetitions), the speed-up over one thread and the efficiency
+/// (speed-up / threads; the goal is 0.8 or more up to the physical cores).
+///     bench_chemistry [blocks] [repetitions]
+#include <omp.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "chemin/chemin.hpp"
+#include "common/blockchem.hpp"
+#include "common/chemsys.hpp"
+#include "common/chemzones.hpp"
+#include "common/couplestate.hpp"
+#include "common/couplework.hpp"
+#include "common/dims.hpp"
+#include "common/elemcopy.hpp"
+#include "common/elemtab.hpp"
+#include "common/fileunits.hpp"
+#include "common/flowchem.hpp"
+#include "common/flowfeed.hpp"
+#include "common/fortio.hpp"
+#include "common/fpmode.hpp"
+#include "common/rocktab.hpp"
+#include "common/secpar.hpp"
+#include "common/solucontrol.hpp"
+#include "common/stepstate.hpp"
+#include "coupling/chempass.hpp"
+#include "coupling/flowview.hpp"
+
+namespace {
+
+const char* CHEMICAL_INP =
+    "# benchmark\ncalcite, CO2 and NaCl\n'h2o' 0\n'h+' 0\n'ca+2' 0\n'hco3-' 0\n'na+' 0\n'cl-' 0\n*\n*\n*\n"
+    "'calcite' 0 0 0 0\n0.0 0.0 0.0\n*\n'co2(g)' 0\n*\n*\n*\n*\n"
+    "1 0\n1 25.0 1.0\n'h2o' 1 1.0 1.0 ' ' 0\n'h+' 4 1e-7 1e-7 ' ' 0\n'ca+2' 2 1e-3 1e-3 'calcite' 0\n"
+    "'hco3-' 2 2e-3 2e-3 'co2(g)' -2.0\n'na+' 1 0.1 0.1 ' ' 0\n'cl-' 1 0.1 0.1 ' ' 0\n*\n1\n1\n'calcite' "
+    "0.05 0\n*\n";
+
+bool copy_file(const std::string& from, const std::string& to) {
+  std::ifstream in(from, std::ios::binary);
+  std::ofstream out(to, std::ios::binary);
+  out << in.rdbuf();
+  return in.good() || in.eof();
+}
+
+/// Physical cores: distinct (package, core) pairs of /proc/cpuinfo, else the processors.
+int physical_cores() {
+  std::ifstream f("/proc/cpuinfo");
+  std::set<std::pair<int, int>> cores;
+  std::string line;
+  int pkg = 0;
+  while (std::getline(f, line)) {
+    if (line.rfind("physical id", 0) == 0) pkg = std::atoi(line.substr(line.find(':') + 1).c_str());
+    if (line.rfind("core id", 0) == 0)
+      cores.insert({pkg, std::atoi(line.substr(line.find(':') + 1).c_str())});
+  }
+  return cores.empty() ? omp_get_num_procs() : static_cast<int>(cores.size());
+}
+
+/// n liquid-saturated blocks at 25 deg C and 1 bar, one pass per step.
+void blocks(i64 n) {
+  DIMS.NEL = DIMS.NELA = n;
+  DIMS.NK = 3, DIMS.NEQ = 4, DIMS.NPH = 3, DIMS.NB = 6, DIMS.IEOS = 14;
+  derive_dims();
+  ROCKTAB.MAT(1).set("ROCK1");
+  FLOWCHEM.nel = n;
+  for (i64 b = 1; b <= n; ++b) {
+    char name[8];
+    std::snprintf(name, sizeof name, "B%04d", static_cast<int>(b % 10000));
+    ELEMTAB.ELEM(b).set(name);
+    ELEMTAB.EMAT(b) = 1;
+    ELEMTAB.PHI(b) = ELEMTAB.PHIOLD(b) = 0.3;
+    ELEMTAB.TREF(b) = 25.0;
+    ELEMTAB.PREF(b) = 1e5;
+    ELEMTAB.EVOL(b) = 1.0;
+    ELEMTAB.FUGCO2(b) = 1.0;
+    AFRAC(b) = 1.0;
+    par_word(b, 1, IPLIQ, PW_DEN) = 1000.0;
+    par_word(b, 1, IPLIQ, PW_SAT) = 1.0;
+    FlowChem& F = FLOWCHEM;
+    F.sl_chem(b) = F.SLOLD(b) = 1.0;
+    F.tc_chem(b) = 25.0, F.tk_chem(b) = 298.15, F.dliq_chem(b) = 1.0;
+    ELEMCOPY.rho_solid(b) = 2.65;
+    BLOCKCHEM.phit0(b) = 0.3;
+    chemzones.IZIW(b) = chemzones.IZMI(b) = 1;
+    CoupleWork& W = COUPLEWORK;
+    W.wfrac(b) = 1.0, W.wcont(b) = 0.3, W.rtgas(b) = 24.0, W.blkfac(b) = 1;
+  }
+  FLOWFEED.ICO2MOD = 1;
+  COUPLESTATE.ITSQ = 1;
+}
+
+/// The block state after the chemistry input, kept to start every repetition alike.
+struct State {
+  std::vector<double> c, ut, pre, si;
+};
+State save(i64 n) {
+  State s;
+  const ChemSys& S = chemsys;
+  for (i64 b = 1; b <= n; ++b) {
+    for (i64 k = 1; k <= S.npri + S.naqx; ++k) s.c.push_back(BLOCKCHEM.c(b, k));
+    for (i64 k = 1; k <= S.npri; ++k) s.ut.push_back(BLOCKCHEM.ut(b, k));
+    for (i64 m = 1; m <= S.nmin; ++m)
+      s.pre.push_back(BLOCKCHEM.pre(b, m)), s.si.push_back(BLOCKCHEM.si_blk(b, m));
+  }
+  return s;
+}
+/// The saved state with the totals of a transport step (a few per cent, block by block).
+void restore(const State& s, i64 n) {
+  const ChemSys& S = chemsys;
+  std::size_t ic = 0, iu = 0, im = 0;
+  for (i64 b = 1; b <= n; ++b) {
+    for (i64 k = 1; k <= S.npri + S.naqx; ++k) BLOCKCHEM.c(b, k) = s.c[ic++];
+    for (i64 k = 1; k <= S.npri; ++k, ++iu)
+      BLOCKCHEM.ut(b, k) = k == S.nw ? s.ut[iu] : s.ut[iu] * (1.0 + 0.05 * std::sin(0.7 * b + k));
+    for (i64 m = 1; m <= S.nmin; ++m, ++im)
+      BLOCKCHEM.pre(b, m) = BLOCKCHEM.preold(b, m) = s.pre[im], BLOCKCHEM.si_blk(b, m) = s.si[im];
+  }
+}
+
+struct Figures {
+  double per_s = 0, iters = 0;
+  i64 failed = 0;
+};
+
+Figures measure(const State& s, i64 n, int threads, int reps) {
+  omp_set_num_threads(threads);
+  Figures f;
+  for (int r = 0; r < reps; ++r) {
+    restore(s, n);
+    const auto t0 = std::chrono::steady_clock::now();
+    ChemPassResult res{};
+    COUPLE_omp7(res);
+    const double dt = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    f.per_s = std::max(f.per_s, res.nsolved / dt);
+    f.iters = static_cast<double>(res.niter) / std::max(res.nsolved, 1.0);
+    f.failed = COUPLEWORK.nfail;
+  }
+  return f;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  set_fp_mode();
+  const i64 n = argc > 1 ? std::atoll(argv[1]) : 10000;
+  const int reps = argc > 2 ? std::atoi(argv[2]) : 5;
+  char tmpl[] = "/tmp/qv-bench-chemistry-XXXXXX";
+  const char* d = ::mkdtemp(tmpl);
+  if (!d || ::chdir(d) != 0) return 1;
+  if (!copy_file(std::string(QV_SOURCE_DIR) + "/examples/chem-data/thermok.dat", "thermok.dat")) {
+    std::fprintf(stderr, "the shipped database is missing\n");
+    return 1;
+  }
+  std::ofstream("chemical.inp") << CHEMICAL_INP;
+  fio::open(UNIT_VERS, "VERS", fio::Status::Replace);
+  fio::open(UNIT_OUT, "flow.out", fio::Status::Replace);
+  SoluCtl& c = soluctl;
+  c.MXITCH = 300, c.TOLCH = 1e-5, c.TOLMB = 1e-8, c.NDHIT = 1, c.stimax = 6.0, c.logstimax = std::log10(6.0);
+  c.SLMINC = 1e-3, c.ICOUPL = 2, c.MXITTR = 1;
+  c.dbname(1).set("thermok.dat");
+  STEPSTATE.DELTEX = 1e5;
+  blocks(n);
+  static Arr1<double, mmin> area, par1;
+  static Arr1<i64, MPRI> icon;
+  i64 a = 0, b = 0, cc = 0;
+  init(area, par1, a, b, cc, icon);
+  const State s = save(n);
+  const int all = omp_get_max_threads(), cores = physical_cores();
+  measure(s, n, 1, 1);  // warm-up: version lines, pages of the tables
+  std::printf(
+      "Chemistry of all grid blocks (COUPLE_omp7): %lld blocks, calcite-CO2-NaCl, npri %lld, "
+      "naqx %lld; %d physical cores, %d threads available\n",
+      static_cast<long long>(n), static_cast<long long>(chemsys.npri), static_cast<long long>(chemsys.naqx),
+      cores, all);
+  std::printf("%8s %12s %9s %10s %9s %7s\n", "threads", "blocks/s", "speed-up", "efficiency", "mean its",
+              "failed");
+  std::vector<int> counts = {1, 2, 4, 8};
+  if (std::find(counts.begin(), counts.end(), all) == counts.end()) counts.push_back(all);
+  double one = 0;
+  for (int t : counts) {
+    const Figures f = measure(s, n, t, reps);
+    if (t == 1) one = f.per_s;
+    std::printf("%8d %12.0f %9.2f %10.2f %9.2f %7lld\n", t, f.per_s, f.per_s / one, f.per_s / one / t,
+                f.iters, static_cast<long long>(f.failed));
+  }
+  return 0;
+}
