@@ -147,6 +147,12 @@ TEST(BlockRows, MatricesThatDoNotSuitTakeTheColumnForm) {
   ColumnForm rep(st::block_jacobian(dup, 4, {.seed = 4}));
   slv_forget_pattern();
   EXPECT_FALSE(brf_prepare(rep.n, rep.nnz, rep.ia.data(), rep.ja.data(), rep.a.data(), false));
+  // A column that repeats one row until it holds more entries than the matrix has rows.
+  st::Coo many = st::block_jacobian(st::grid3d(8, 6, 6), 4, {.seed = 4});
+  for (i64 k = 0; k <= 2 * many.n; ++k) many.add(5, 1, 1e-3);
+  ColumnForm longcol(many);
+  slv_forget_pattern();
+  EXPECT_FALSE(brf_prepare(longcol.n, longcol.nnz, longcol.ia.data(), longcol.ja.data(), longcol.a.data(), false));
 
   st::Coo gap = st::block_jacobian(st::grid3d(8, 6, 6), 4, {.seed = 9});
   for (i64 k = 0; k < gap.nnz(); ++k)
