@@ -49,7 +49,7 @@ const char* CHEMICAL_INP =
     "'calcite' 0 0 0 0\n0.0 0.0 0.0\n*\n'co2(g)' 0\n*\n*\n*\n*\n"
     "1 0\n1 25.0 1.0\n'h2o' 1 1.0 1.0 ' ' 0\n'h+' 4 1e-7 1e-7 ' ' 0\n'ca+2' 2 1e-3 1e-3 'calcite' 0\n"
     "'hco3-' 2 2e-3 2e-3 'co2(g)' -2.0\n'na+' 1 0.1 0.1 ' ' 0\n'cl-' 1 0.1 0.1 ' ' 0\n*\n1\n1\n'calcite' "
-    "0.05 0\n*\n";
+    "0.05 0\n*\n*\n*\n*\n*\n*\n";
 
 bool copy_file(const std::string& from, const std::string& to) {
   std::ifstream in(from, std::ios::binary);

@@ -2,9 +2,7 @@
 /// test). The fixed tables of the coupling step hold about 1.2 GB of zero-initialised
 /// storage sized for the largest problem; a run of a few blocks must pay only for the pages
 /// it touches. The run is mode 3 (flow and transport) on a column of 12 blocks fed by a
-/// water source, with the example's solute.inp, chemical.inp and the shipped database; the
-/// waters of chemical.inp, which the chemistry input does not read yet, are given by this
-/// program after the real chemistry input has been read (as the whole-run tests do).
+/// water source, with the example's solute.inp, chemical.inp and the shipped database.
 /// Prints the peak resident set size of the process.
 #include <sys/resource.h>
 #include <unistd.h>

@@ -10,7 +10,6 @@
 #include "common/elemtab.hpp"
 #include "common/fileunits.hpp"
 #include "common/flowchem.hpp"
-#include "common/mineralheat.hpp"
 #include "common/params.hpp"
 #include "common/rxfeed.hpp"
 #include "coupling/flowview.hpp"
@@ -177,7 +176,7 @@ void thermal_record(i64 n, const double* xyz) {
   r.add(c);
   for (i64 j = 1; j <= 4; ++j) r.add(ELEMCOPY.CPCOEFEL(n, j));
   if (OPTIONS.MOPR(9) >= 1)
-    for (i64 i = 1; i <= chemzones.NWMIN; ++i) r.add(MINERALHEAT.cp_min_blk(n, chemzones.iwmin(i)));
+    for (i64 i = 1; i <= chemzones.NWMIN; ++i) r.add(ELEMCOPY.cp_min_blk(n, chemzones.iwmin(i)));
   r.write(UNIT_THERMAL, FMT_THERMAL_RECORD);
 }
 

@@ -40,6 +40,7 @@ std::string react(int mode, int mopr8) {
 struct Solute {
   int nwfreq = 5;
   std::string nodes = "A11 1A11 6";
+  std::string tolerances = "1 1.0e-4 300 1.0e-5 1.0e-8 0 0";  ///< MXITTR TOLTR MXITCH TOLCH TOLMB ...
 };
 
 /// The example's solute.inp with the output frequency, the time-series blocks and the
@@ -55,6 +56,7 @@ std::string solute_inp(const Solute& s) {
   swap("\n1 0 -3 -2 0 0 0 0 0 0\n", "\n" + std::to_string(s.nwfreq) + " " + std::to_string(nnodes) +
                                         " -3 -2 0 0 0 0 0 0\n" + s.nodes + "\n");
   swap("\n1 0 1 1 0 1 0 0 0\n", "\n1 1 1 1 0 1 0 0 0\n");
+  swap("\n1 1.0e-4 300 1.0e-5 1.0e-8 0 0\n", "\n" + s.tolerances + "\n");
   return t;
 }
 
@@ -294,10 +296,12 @@ TEST(ChemOutputRuns, RestartTimeThatDiffersOnlyWarns) {
 
 TEST(ChemistryRuns, ClosedSystemBalancesEveryComponent) {
   // No sources, incompressible rock, no porosity feedback, uniform state: the holdings move
-  // between water, minerals and the exchanger, and every listed component balances.
+  // between water, minerals and the exchanger, and every listed component balances, to the
+  // tolerances of the chemistry (tightened here).
   ChemRun c;
   c.mode = 0;
   c.mcyc = 6;
+  c.solute.tolerances = "1 1.0e-4 300 1.0e-10 1.0e-14 0 0";
   RunResult r = [&] {
     Inp closed;
     closed.nel = 6;
@@ -325,7 +329,9 @@ TEST(ChemistryRuns, ClosedSystemBalancesEveryComponent) {
   ASSERT_EQ(r.status, 0) << r.file("console.txt");
   const auto rel = relative_differences(r);
   ASSERT_FALSE(rel.empty());
-  for (const auto& [name, d] : rel) EXPECT_LT(std::fabs(d), 1e-6) << name;
+  // RelDiff% in percent: 1e-10 of every total, the chemistry solved far below its default
+  // tolerances (the balance error follows them).
+  for (const auto& [name, d] : rel) EXPECT_LT(std::fabs(d), 1e-8) << name;
   EXPECT_TRUE(has(r.file("iter.out"), "Total number of chemical iterations = "));
   EXPECT_TRUE(has(r.file("chdump.out"), "  Write chemical speciation in chemical.inp format"));
 }
@@ -334,6 +340,7 @@ TEST(ChemistryRuns, ContinuationWithChemistryAgrees) {
   ChemRun straight;
   straight.mode = 0;
   straight.mcyc = 8;
+  straight.solute.tolerances = "1 1.0e-4 300 1.0e-10 1.0e-14 0 0";
   RunResult all = chem_run("chemistry-straight", straight);
   ChemRun first = straight;
   first.mcyc = 4;
@@ -347,13 +354,32 @@ TEST(ChemistryRuns, ContinuationWithChemistryAgrees) {
   const std::vector<double> a = totals_of(all.file("savechem")), b = totals_of(tail.file("savechem"));
   ASSERT_EQ(a.size(), b.size());
   for (std::size_t k = 0; k < a.size(); ++k) EXPECT_NEAR(b[k], a[k], 1e-6 * std::fabs(a[k]) + 1e-300) << k;
+  // savechem keeps the exchanged amounts to 9 digits: the exchanger of a continued run holds
+  // up to ~1e-9 mol/kg more or less, which its first step hands to the water. The charge
+  // balance takes that as an offset, the mineral changes (small differences of large amounts)
+  // as an offset of ~1e-8 mol/m3 medium; every other column agrees to 1e-6.
+  std::vector<std::string> names;
+  for (const std::string& l : tail.lines("timeser.out"))
+    if (l.rfind("\"ELEM\"", 0) == 0) {
+      std::istringstream in(l);
+      for (std::string w; in >> w;) names.push_back(w);
+    }
+  ASSERT_GT(names.size(), 1u);
+  auto floor_of = [&](std::size_t j) {
+    const std::string& n = names.at(j + 1);
+    if (n == "\"chgbal_eqv\"") return 1e-9;
+    if (n == "\"calcite\"" || n == "\"kaolinite\"") return 2e-8;
+    return 1e-12;
+  };
   const auto sa = series(all), sb = series(tail);
-  for (const auto& [e, rb] : sb)
+  ASSERT_EQ(sb.size(), 2u);
+  for (const auto& [e, rb] : sb) {
+    ASSERT_EQ(rb.size(), 4u) << e;
     for (std::size_t k = 0; k < rb.size(); ++k)
-      for (std::size_t j = 0; j < rb[k].size(); ++j) {
-        const double floor = j + 1 == rb[k].size() ? 1e-9 : 1e-12;
-        EXPECT_NEAR(rb[k][j], sa.at(e)[k + 5][j], 1e-6 * std::fabs(sa.at(e)[k + 5][j]) + floor) << e;
-      }
+      for (std::size_t j = 0; j < rb[k].size(); ++j)
+        EXPECT_NEAR(rb[k][j], sa.at(e)[k + 5][j], 1e-6 * std::fabs(sa.at(e)[k + 5][j]) + floor_of(j))
+            << e << " " << names.at(j + 1);
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "chemistry/kernel_fixture.hpp"
 #include "common/params.hpp"
 #include "common/rxtables.hpp"
+#include "support/stack_depth.hpp"
 
 namespace {
 
@@ -291,29 +292,7 @@ TEST_F(Block, WarningsFromManyThreadsAreWrittenWhole) {
   EXPECT_EQ(warnings, NBLK);
 }
 
-/// Bytes of stack a call uses on a thread of its own: the thread runs on a stack filled with
-/// a pattern, and the lowest byte that changed tells how deep it went (thread-local storage
-/// at the top of that stack included).
-template <class F>
-std::size_t stack_depth(F f) {
-  constexpr std::size_t size = 8u << 20;
-  static std::vector<unsigned char> stack(size);
-  std::fill(stack.begin(), stack.end(), 0xA5);
-  pthread_attr_t a;
-  pthread_attr_init(&a);
-  pthread_attr_setstack(&a, stack.data(), size);
-  pthread_t t;
-  auto body = [](void* p) -> void* {
-    (*static_cast<F*>(p))();
-    return nullptr;
-  };
-  EXPECT_EQ(pthread_create(&t, &a, body, &f), 0);
-  pthread_join(t, nullptr);
-  pthread_attr_destroy(&a);
-  std::size_t k = 0;
-  while (k < size && stack[k] == 0xA5) ++k;
-  return size - k;
-}
+using testutil::stack_depth;
 
 TEST_F(Block, TheWorkOfASolveIsNotOnTheThreadsStack) {
   b.from_block(1);

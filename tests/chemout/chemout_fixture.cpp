@@ -25,7 +25,6 @@
 #include "common/flowres.hpp"
 #include "common/fortio.hpp"
 #include "common/gentab.hpp"
-#include "common/mineralheat.hpp"
 #include "common/params.hpp"
 #include "common/rxfeed.hpp"
 #include "common/rxtables.hpp"
@@ -103,7 +102,7 @@ const std::map<std::string, RealSet>& real_tables() {
     t["preold"] = blk2(b.preold);
     t["vmol_blk"] = blk2(b.vmol_blk);
     t["si_blk"] = blk2(b.si_blk);
-    t["cp_min_blk"] = blk2(MINERALHEAT.cp_min_blk);
+    t["cp_min_blk"] = blk2(ELEMCOPY.cp_min_blk);
     t["pgas"] = blk2(b.pgas);
     t["cgas"] = blk2(b.cgas);
     t["rate_blk"] = blk2(b.rate_blk);

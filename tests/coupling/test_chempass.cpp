@@ -19,6 +19,7 @@
 #include "common/solucontrol.hpp"
 #include "coupling/flowview.hpp"
 #include "props/props.hpp"
+#include "support/stack_depth.hpp"
 
 namespace {
 
@@ -263,28 +264,7 @@ TEST_F(Pass, ManyBlocksOnOneAndOnFourThreadsGiveTheSameState) {
   EXPECT_EQ(sum, four.first.niter);
 }
 
-/// Bytes of stack a call uses on a thread of its own (a stack filled with a pattern; the
-/// lowest byte that changed tells how deep the call went).
-template <class F>
-std::size_t stack_depth(F f) {
-  constexpr std::size_t size = 8u << 20;
-  static std::vector<unsigned char> stack(size);
-  std::fill(stack.begin(), stack.end(), 0xA5);
-  pthread_attr_t a;
-  pthread_attr_init(&a);
-  pthread_attr_setstack(&a, stack.data(), size);
-  pthread_t t;
-  auto body = [](void* p) -> void* {
-    (*static_cast<F*>(p))();
-    return nullptr;
-  };
-  EXPECT_EQ(pthread_create(&t, &a, body, &f), 0);
-  pthread_join(t, nullptr);
-  pthread_attr_destroy(&a);
-  std::size_t k = 0;
-  while (k < size && stack[k] == 0xA5) ++k;
-  return size - k;
-}
+using testutil::stack_depth;
 
 TEST_F(Pass, TheWorkOfABlockIsNotOnTheThreadsStack) {
   load(1);

@@ -9,9 +9,9 @@ generator does:
     python3 tools/oracles/transport_texts.py
 """
 import os
-import subprocess
 import sys
-import tempfile
+
+from gfortran_run import write_output
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "tests", "coupling", "data", "transport_texts.txt")
@@ -54,17 +54,7 @@ end program
 
 
 def main():
-    with tempfile.TemporaryDirectory() as d:
-        src = os.path.join(d, "transport_texts.f90")
-        exe = os.path.join(d, "transport_texts")
-        with open(src, "w") as f:
-            f.write(PROGRAM)
-        subprocess.run(["gfortran", "-ffree-line-length-none", "-o", exe, src], check=True)
-        out = subprocess.run([exe], check=True, capture_output=True, text=True).stdout
-    os.makedirs(os.path.dirname(OUT), exist_ok=True)
-    with open(OUT, "w") as f:
-        f.write(out)
-    print("wrote", os.path.normpath(OUT))
+    write_output(PROGRAM, "transport_texts", OUT)
     return 0
 
 
