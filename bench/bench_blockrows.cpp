@@ -46,11 +46,12 @@ int main(int argc, char** argv) {
   if (!brf_prepare(n, nnz, J.IRN.data(), J.ICN.data(), J.CO.data(), false)) return 1;
   i64 b = 0, nlf = 0, nlb = 0;
   brf_shape(b, nlf, nlb);
-  std::printf("%lld x %lld x %lld elements, %lld equations, %lld entries, blocks of %lld, %lld forward and %lld "
-              "backward levels\n",
-              static_cast<long long>(nx), static_cast<long long>(ny), static_cast<long long>(nz),
-              static_cast<long long>(n), static_cast<long long>(nnz), static_cast<long long>(b),
-              static_cast<long long>(nlf), static_cast<long long>(nlb));
+  std::printf(
+      "%lld x %lld x %lld elements, %lld equations, %lld entries, blocks of %lld, %lld forward and %lld "
+      "backward levels\n",
+      static_cast<long long>(nx), static_cast<long long>(ny), static_cast<long long>(nz),
+      static_cast<long long>(n), static_cast<long long>(nnz), static_cast<long long>(b),
+      static_cast<long long>(nlf), static_cast<long long>(nlb));
   // Bytes streamed: the values and the block indices (one per b^2 values), the vectors.
   const double mat = static_cast<double>(nnz) * (8.0 + 8.0 / static_cast<double>(b * b));
   const double prod_bytes = mat + 2.0 * 8.0 * static_cast<double>(n), solve_bytes = prod_bytes + 8.0 * n;
@@ -68,8 +69,8 @@ int main(int argc, char** argv) {
     const double tf = median(5, [&] { brf_factor(); });
     double sink = 0.0;
     const double td = median(15, [&] { sink += slv_dot(n, x.data(), z.data()); });
-    std::printf("  %7d %12.3f (%5.1f) %12.3f (%5.1f) %20.3f %10.3f\n", t, 1e3 * tp, prod_bytes / tp / 1e9, 1e3 * ts,
-                solve_bytes / ts / 1e9, 1e3 * tf, 1e3 * td);
+    std::printf("  %7d %12.3f (%5.1f) %12.3f (%5.1f) %20.3f %10.3f\n", t, 1e3 * tp, prod_bytes / tp / 1e9,
+                1e3 * ts, solve_bytes / ts / 1e9, 1e3 * tf, 1e3 * td);
     if (sink == 0.123) std::printf(" ");
   }
   return 0;

@@ -4,7 +4,11 @@
 #include <cmath>
 
 #include "common/arr.hpp"
+#include "common/capacities.hpp"
 #include "flow/solvers/solvpkg.hpp"
+
+static_assert((MPRIM + SLV_RBLOCK - 1) / SLV_RBLOCK <= SLV_MAXPARTS,
+              "every vector of the package is summed in parallel");
 
 namespace {
 Arr1<double, 2 * SLV_MAXPARTS> PARTS;

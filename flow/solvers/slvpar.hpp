@@ -12,7 +12,10 @@
 
 inline constexpr i64 SLV_RBLOCK = 512;         ///< values of one partial sum
 inline constexpr i64 SLV_MIN_PARALLEL = 4096;  ///< values from which a loop runs in parallel
-inline constexpr i64 SLV_MAXPARTS = 4096;      ///< partial sums kept (longer vectors: serial)
+/// Partial sums kept (longer vectors: serial): room for the longest vector of the package
+/// (slvpar.cpp checks it), with the table of both sums (16 KiB) well below the size from which
+/// the medium code model places a table among the large data.
+inline constexpr i64 SLV_MAXPARTS = 1024;
 
 /// Room for the partial sums of two sums (2 SLV_MAXPARTS values).
 double* slv_partial_sums();

@@ -55,7 +55,8 @@ struct ColumnForm {
     uv = dinv + n;
   }
   i64 factor_by_dilufac() {
-    return bad = dilufac_form(n, ia.data(), ja.data(), a.data(), il, jl, lv, dinv, iu, ju, uv, nrow, ncol, false);
+    return bad = dilufac_form(n, ia.data(), ja.data(), a.data(), il, jl, lv, dinv, iu, ju, uv, nrow, ncol,
+                              false);
   }
 };
 
@@ -152,7 +153,8 @@ TEST(BlockRows, MatricesThatDoNotSuitTakeTheColumnForm) {
   for (i64 k = 0; k <= 2 * many.n; ++k) many.add(5, 1, 1e-3);
   ColumnForm longcol(many);
   slv_forget_pattern();
-  EXPECT_FALSE(brf_prepare(longcol.n, longcol.nnz, longcol.ia.data(), longcol.ja.data(), longcol.a.data(), false));
+  EXPECT_FALSE(
+      brf_prepare(longcol.n, longcol.nnz, longcol.ia.data(), longcol.ja.data(), longcol.a.data(), false));
 
   st::Coo gap = st::block_jacobian(st::grid3d(8, 6, 6), 4, {.seed = 9});
   for (i64 k = 0; k < gap.nnz(); ++k)
@@ -231,7 +233,8 @@ TEST(BlockRows, SumsAreFormedInFixedBlocks) {
 TEST(BlockRows, DriversGiveTheSameSolutionOnAnyNumberOfThreads) {
   // 12 x 12 x 8 elements of four equations: vectors long enough for the parallel loops,
   // block rows enough for the levels.
-  const st::Coo m = st::block_jacobian(st::grid3d(12, 12, 8), 4, {.seed = 31, .accum = 1e-3, .dominance = 1.0, .upwind = 0.8});
+  const st::Coo m = st::block_jacobian(st::grid3d(12, 12, 8), 4,
+                                       {.seed = 31, .accum = 1e-3, .dominance = 1.0, .upwind = 0.8});
   ASSERT_GT(m.n, SLV_MIN_PARALLEL);
   const auto b = st::test_vector(m.n, 32);
   for (st::Solver s : st::ALL_SOLVERS) {
