@@ -54,6 +54,8 @@ struct ColumnForm {
     dinv = lv + nl;
     uv = dinv + n;
   }
+  /// The factors of the block-row form, written in this layout.
+  void take_block_row_factors() { brf_export(il, jl, lv, dinv, iu, ju, uv, nrow, ncol); }
   i64 factor_by_dilufac() {
     return bad = dilufac_form(n, ia.data(), ja.data(), a.data(), il, jl, lv, dinv, iu, ju, uv, nrow, ncol,
                               false);
@@ -114,7 +116,7 @@ TEST(BlockRows, FactorsProductsAndSolvesAreThoseOfTheColumnForm) {
       EXPECT_GT(nlf, 2) << what;
       ASSERT_EQ(brf_factor(), 0) << what;
       ColumnForm got(cs.m);
-      brf_export(got.il, got.jl, got.lv, got.dinv, got.iu, got.ju, got.uv, got.nrow, got.ncol);
+      got.take_block_row_factors();
       EXPECT_EQ(got.iw, ref.iw) << what << ": IL, JL, IU, JU, NROW, NCOL";
       EXPECT_EQ(got.rw, ref.rw) << what << ": LVAL, DINV, UVAL";
       std::vector<double> y(x.size()), z(x.size());
@@ -133,7 +135,7 @@ TEST(BlockRows, FactorsProductsAndSolvesAreThoseOfTheColumnForm) {
       ASSERT_TRUE(brf_prepare(ref2.n, ref2.nnz, ref2.ia.data(), ref2.ja.data(), ref2.a.data(), true)) << what;
       ASSERT_EQ(brf_factor(), 0);
       ColumnForm got2(other);
-      brf_export(got2.il, got2.jl, got2.lv, got2.dinv, got2.iu, got2.ju, got2.uv, got2.nrow, got2.ncol);
+      got2.take_block_row_factors();
       EXPECT_EQ(got2.rw, ref2.rw) << what << ": values of the same pattern";
     }
   }
@@ -175,7 +177,7 @@ TEST(BlockRows, MatricesThatDoNotSuitTakeTheColumnForm) {
     EXPECT_EQ(b, 1);
     ASSERT_EQ(brf_factor(), 0);
     ColumnForm got(gap);
-    brf_export(got.il, got.jl, got.lv, got.dinv, got.iu, got.ju, got.uv, got.nrow, got.ncol);
+    got.take_block_row_factors();
     EXPECT_EQ(got.rw, ref.rw) << t << " threads";
   }
   slv_forget_pattern();
