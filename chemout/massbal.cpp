@@ -23,6 +23,7 @@
 #include "common/gentab.hpp"
 #include "common/rxtables.hpp"
 #include "common/secpar.hpp"
+#include "common/sinktotals.hpp"
 #include "common/solucontrol.hpp"
 #include "common/version.hpp"
 
@@ -113,6 +114,7 @@ void add_flows(double dt, const Arr2<double, MNOGN, mgas>& gasinj) {
   const BlockChem& b = BLOCKCHEM;
   const ChemSys& S = chemsys;
   const RxTables& r = rxtables;
+  const bool kept = SINKTOTALS.fresh == 1;
   for (i64 s = 1; s <= DIMS.NOGN; ++s) {
     const i64 n = G.NEXG(s);
     if (n < 1 || n > FLOWCHEM.nel || !inside(n)) continue;
@@ -121,9 +123,11 @@ void add_flows(double dt, const Arr2<double, MNOGN, mgas>& gasinj) {
       const double l = litres(G.GX(s) * dt, n);
       for (i64 k = 1; k <= S.npri; ++k) a.aq_in(k) += COUPLEWORK.ub(w, k) * l;
     }
+    // The water leaves with the totals the transport withdrew, before the block's chemistry
+    // changed them (the block's totals now when no transport ran this step).
     const double out = litres(water_withdrawn(s, dt), n);
     if (out > 0)
-      for (i64 k = 1; k <= S.npri; ++k) a.aq_out(k) += b.ut(n, k) * out;
+      for (i64 k = 1; k <= S.npri; ++k) a.aq_out(k) += (kept ? SINKTOTALS.ut(s, k) : b.ut(n, k)) * out;
     for (i64 g = 1; g <= S.ngas; ++g) {
       through(a.gas_in, gasinj(s, g), r.icomp_gas, r.stq_gas, g, r.ncomp_gas(g));
       if (gas_transported(g))
@@ -188,9 +192,11 @@ void COMPUTE_MASS(i64& ncall, double& deltex, Arr2<double, MNOGN, mgas>& gasinj)
     for (Arr1<double, MPRI>* v : {&a.aq_in, &a.aq_out, &a.gas_in, &a.gas_out}) clear(*v);
     mass_holdings(a.init_aq, a.init_solid, a.init_gas, a.init_dry);
     a.opened = 1;
+    SINKTOTALS.fresh = 0;
     return;
   }
   add_flows(deltex, gasinj);
+  SINKTOTALS.fresh = 0;
 }
 
 void WRITE_MASS() {

@@ -12,8 +12,10 @@
 #include "common/fileunits.hpp"
 #include "common/flowchem.hpp"
 #include "common/fortio.hpp"
+#include "common/gentab.hpp"
 #include "common/jacobian.hpp"
 #include "common/params.hpp"
+#include "common/sinktotals.hpp"
 #include "common/solucontrol.hpp"
 #include "common/stepstate.hpp"
 #include "coupling/couplesteps.hpp"
@@ -109,6 +111,18 @@ void component_system(i64 j) {
   if (chemsys.ikd_pri(j) > 0) MATRIXC_Kdd(j);
 }
 
+/// The transported totals of every source's block, as the transport withdrew them through
+/// its sinks this step (SINKTOTALS, read by the mass balance before the chemistry changes ut).
+void keep_sink_totals() {
+  SinkTotals& K = SINKTOTALS;
+  const i64 npri = chemsys.npri;
+  for (i64 s = 1; s <= DIMS.NOGN; ++s) {
+    const i64 n = GENTAB.NEXG(s);
+    for (i64 j = 1; j <= npri; ++j) K.ut(s, j) = n >= 1 && n <= DIMS.NEL ? BLOCKCHEM.ut(n, j) : 0.0;
+  }
+  K.fresh = 1;
+}
+
 }  // namespace
 
 void transport_solve_warning(const char* what, i64 index) {
@@ -143,5 +157,6 @@ void aqueous_pass() {
     for (i64 n = 1; n <= nel; ++n) B.ut(n, j) = FLOWCHEM.sl_chem(n) > slmin ? J.R(n) : B.utold(n, j);
   }
   if (osmosis) osmosis_balance();
+  keep_sink_totals();
   if (OPTIONS.MOPR(3) > 0) listing_after();
 }

@@ -13,6 +13,7 @@
 /// leaves its last iterate, which is stored; the 51st failure of one pass ends the run
 /// (status 1) after its messages.
 #include "chemistry/kernel.hpp"
+#include "chemistry/surface.hpp"  // ads_area, surface_conc: the sites of a block before its solve
 #include "common/arr.hpp"
 #include "common/capacities.hpp"
 #include "common/chempar.hpp"
@@ -108,11 +109,3 @@ void chem_block_ionic_limit(i64 i, double Is);
 /// component of the reaction sources (COUPLEWORK.gas1, gasmw).
 void chem_pass_scalars();
 
-// ---- surface-site services of the kernel: until the surface-complexation model is part of
-// ---- the program they report no area and no active surface (coupling/pending_couple.cpp).
-
-/// Sorption area of each sorption surface of block n [m2/kg water] (F1, F2 as for rsfarea).
-void ads_area(const i64& n, KSurf& area, const double& F1, const double& F2);
-/// Active surfaces of block n, their site totals and the start values of the potentials.
-void surface_conc(const i64& n, i64& nsa, KSurfIdx& isa, KAdsIdx& ksa, const KSurf& area_ads, KSurf& ypot,
-                  KPri& cp, const double& Xh2o);

@@ -247,9 +247,12 @@ double chem_block_results(i64 i, BlockWork& w) {
   const double vol = ELEMTAB.EVOL(i);
   if (mopr12 > 0 && vol < EVOL_BOUNDARY) RXFEED.rxheat(i) = vol * 1000.0 * w.wm * w.wcont * h;
   if (S.npads > 0) {
-    // Per litre of liquid before over after the solve; an iterate without water keeps 1.
+    // The kernel balanced the sorbed amounts with its own water per litre (cp(nw)); the next
+    // solve counts cads x wm. Without water sources the flow's wm stays, so the amounts are
+    // referred to it (otherwise every step would make or lose cads (wm - cp(nw))). With water
+    // sources: wm over cp(nw). An iterate without water keeps 1.
     const double xh2o = S.nw > 0 ? w.cp(S.nw) : 0.0;
-    const double f = C.IRXSRC == 0 || !(xh2o > 0) ? 1.0 : w.wm / xh2o;
+    const double f = !(xh2o > 0) || !(w.wm > 0) ? 1.0 : (C.IRXSRC == 0 ? xh2o / w.wm : w.wm / xh2o);
     for (i64 a = 1; a <= S.nads; ++a) B.cads(i, a) = f * w.cads_w(a);
     for (i64 s = 1; s <= S.nads_surf; ++s) B.psi_sf(i, s) = w.psi_w(s);
   }

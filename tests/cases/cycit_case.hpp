@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/fortio.hpp"
 #include "flow_double.hpp"
 #include "run_input.hpp"
 #include "support/testutil.hpp"
@@ -47,6 +49,23 @@ inline RunResult run_case(
   });
   r.log = dbl::log_of(r.dir);
   return r;
+}
+
+/// RelDiff% of every component in the last balance of mbalance.out.
+inline std::map<std::string, double> relative_differences(const RunResult& r) {
+  std::map<std::string, double> m;
+  const std::vector<std::string> ls = r.lines("mbalance.out");
+  std::size_t at = ls.size();
+  for (std::size_t k = 0; k < ls.size(); ++k)
+    if (ls[k].find("Input+Initial") != std::string::npos) at = k + 2;
+  for (; at < ls.size() && ls[at].find("-----") == std::string::npos; ++at) {
+    FStr<10> name{};
+    double v[6] = {};
+    EXPECT_EQ(fio::read_text(ls[at], "(1X,A10,2X,E12.4,4X,E12.4,4E13.4)", {&name, fio::In::reals(v, 6)}),
+              fio::IO_OK);
+    m[name.trimmed()] = v[3];
+  }
+  return m;
 }
 
 inline int count(const std::string& text, const std::string& part) {

@@ -91,7 +91,7 @@ std::string text(const Inp& c) {
   }
   s += e(c.re1) + "\n";
   char dep[128];
-  std::snprintf(dep, sizeof dep, "%20.13E%20.13E%20.13E%20.13E\n", c.p, c.xs, 0.0, c.t);
+  std::snprintf(dep, sizeof dep, "%20.13E%20.13E%20.13E%20.13E\n", c.p, c.xs, c.x3, c.t);
   s += dep;
   if (!c.tprint.empty()) {
     s += "TIMES\n" + i(static_cast<long long>(c.tprint.size()), 5) + i(0, 5) + e(c.dtprt) + "\n";

@@ -21,6 +21,7 @@ struct Inp {
   int nel = 2;
   double compr = 0, expan = 0;
   double p = 1e7, xs = 0.1, t = 40;
+  double x3 = 0;  ///< third primary variable (10 + Sg: two phases)
   bool wellbore = false;  ///< the connection is a wellbore connection (ISOX 5)
   double aht = 0;         ///< heat-exchange area of every element [m2]
   std::string gener;      ///< records of a GENER block ("" none)

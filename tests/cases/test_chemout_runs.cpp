@@ -68,6 +68,15 @@ struct ChemRun {
   double tstart = 0;
 };
 
+/// In the child: the program's own print-out, balances, coupling step and chemistry input.
+void program_calls() {
+  FlowCalls& F = FLOWCALLS;
+  F.OUT = OUT;
+  F.BALLA = BALLA;
+  F.COUPLE = COUPLE;
+  F.CHEMIN = read_chemistry_input;
+}
+
 RunResult chem_run(const std::string& tag, const ChemRun& c) {
   Inp in;
   in.nel = 6;
@@ -92,13 +101,7 @@ RunResult chem_run(const std::string& tag, const ChemRun& c) {
     files.emplace_back("INCON", c.incon);
     files.emplace_back("inchem", c.inchem);
   }
-  return run_case(tag, in, Assembly::Program, files, [] {
-    FlowCalls& F = FLOWCALLS;
-    F.OUT = OUT;
-    F.BALLA = BALLA;
-    F.COUPLE = COUPLE;
-    F.CHEMIN = read_chemistry_input;
-  });
+  return run_case(tag, in, Assembly::Program, files, program_calls);
 }
 
 /// The block records of the time series: element name -> records (time first).
@@ -126,23 +129,6 @@ std::vector<long> iteration_steps(const RunResult& r) {
     v.push_back(std::stol(l.substr(1, 8)));
   }
   return v;
-}
-
-/// RelDiff% of every component in the last balance of mbalance.out.
-std::map<std::string, double> relative_differences(const RunResult& r) {
-  std::map<std::string, double> m;
-  const std::vector<std::string> ls = r.lines("mbalance.out");
-  std::size_t at = ls.size();
-  for (std::size_t k = 0; k < ls.size(); ++k)
-    if (ls[k].find("Input+Initial") != std::string::npos) at = k + 2;
-  for (; at < ls.size() && ls[at].find("-----") == std::string::npos; ++at) {
-    FStr<10> name{};
-    double v[6] = {};
-    EXPECT_EQ(fio::read_text(ls[at], "(1X,A10,2X,E12.4,4X,E12.4,4E13.4)", {&name, fio::In::reals(v, 6)}),
-              fio::IO_OK);
-    m[name.trimmed()] = v[3];
-  }
-  return m;
 }
 
 TEST(ChemOutputRuns, EveryFileOfATransportRun) {
@@ -318,13 +304,7 @@ TEST(ChemistryRuns, ClosedSystemBalancesEveryComponent) {
         "chemistry-closed", closed, Assembly::Program,
         {{"solute.inp", solute_inp(c.solute)},
          {"chemical.inp", testutil::slurp(testutil::source_path("examples/chem-basic/chemical.inp"))},
-         {"thermok.dat", testutil::slurp(testutil::source_path("examples/chem-data/thermok.dat"))}}, [] {
-          FlowCalls& F = FLOWCALLS;
-          F.OUT = OUT;
-          F.BALLA = BALLA;
-          F.COUPLE = COUPLE;
-          F.CHEMIN = read_chemistry_input;
-        });
+         {"thermok.dat", testutil::slurp(testutil::source_path("examples/chem-data/thermok.dat"))}}, program_calls);
   }();
   ASSERT_EQ(r.status, 0) << r.file("console.txt");
   const auto rel = relative_differences(r);
@@ -334,6 +314,38 @@ TEST(ChemistryRuns, ClosedSystemBalancesEveryComponent) {
   for (const auto& [name, d] : rel) EXPECT_LT(std::fabs(d), 1e-8) << name;
   EXPECT_TRUE(has(r.file("iter.out"), "Total number of chemical iterations = "));
   EXPECT_TRUE(has(r.file("chdump.out"), "  Write chemical speciation in chemical.inp format"));
+}
+
+TEST(ChemistryRuns, AReactingProductionBlockBalances) {
+  // The acid water is fed fast enough (a sixth of a pore volume per step) to reach the
+  // production block, whose calcite and exchanger react every step: the water the block
+  // gives off is the water the transport withdrew, before the block's chemistry, and the
+  // account balances as the closed one does.
+  ChemRun c;
+  c.solute.tolerances = "1 1.0e-4 300 1.0e-10 1.0e-14 0 0";
+  constexpr double FAST = 0.05;  // kg/s
+  Inp in;
+  in.nel = 6;
+  in.mcyc = 20;
+  in.mcypr = 1;
+  in.delten = STEP;
+  in.deltmx = STEP;
+  in.react = react(0, 4);
+  in.p = 1e6;
+  in.xs = 0.05;
+  in.t = 25;
+  in.gener = runinp::gener_record("A11 1", "inj 1", "WATE", FAST, 1e5) +
+             runinp::gener_record("A11 6", "pro 1", "WATE", -FAST, 1e5);
+  RunResult r = run_case(
+      "chemistry-open", in, Assembly::Program,
+      {{"solute.inp", solute_inp(c.solute)},
+       {"chemical.inp", testutil::slurp(testutil::source_path("examples/chem-basic/chemical.inp"))},
+       {"thermok.dat", testutil::slurp(testutil::source_path("examples/chem-data/thermok.dat"))}},
+      program_calls);
+  ASSERT_EQ(r.status, 0) << r.file("console.txt");
+  const auto rel = relative_differences(r);
+  ASSERT_FALSE(rel.empty());
+  for (const auto& [name, d] : rel) EXPECT_LT(std::fabs(d), 1e-6) << name << " RelDiff%";
 }
 
 TEST(ChemistryRuns, ContinuationWithChemistryAgrees) {

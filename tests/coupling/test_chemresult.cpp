@@ -259,7 +259,9 @@ TEST_F(Results, SorbedAmountsPerLitreBeforeTheSolve) {
     i64 irxsrc;
     double xh2o, f;
   };
-  for (Case c : {Case{0, 0.5, 1.0}, Case{1, 0.5, 2.0}, Case{1, 0.0, 1.0}, Case{1, -0.1, 1.0}}) {
+  // Without water sources the amounts the kernel balanced (cads_w x cp(nw) per litre) are
+  // referred to the flow's water wm (1 here), which the next solve multiplies them by.
+  for (Case c : {Case{0, 0.5, 0.5}, Case{0, 0.0, 1.0}, Case{1, 0.5, 2.0}, Case{1, 0.0, 1.0}, Case{1, -0.1, 1.0}}) {
     soluctl.IRXSRC = c.irxsrc;
     w.cp(nw) = c.xh2o;
     results();
