@@ -10,6 +10,7 @@
 #include "common/fmtedit.hpp"
 #include "common/fmtparse.hpp"
 #include "common/fortio.hpp"
+#include "common/outhold.hpp"
 #include "common/unitio.hpp"
 
 namespace fio {
@@ -364,6 +365,10 @@ int run_read(std::string_view layout, std::span<const In> items, Get get, Where 
 }  // namespace
 
 void write(i64 unit, std::string_view layout, std::span<const Out> items) {
+  if (HeldRecords* held = held_here()) {
+    run_write(layout, items, [held, unit](std::string& rec) { hold_record(*held, unit, rec); });
+    return;
+  }
   UnitHold h(unit);
   UnitRec& r = unit_for_write(unit);
   run_write(layout, items, [&r](std::string& rec) { unit_put(r, rec); });

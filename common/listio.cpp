@@ -12,6 +12,7 @@
 
 #include "common/fmtedit.hpp"
 #include "common/fortio.hpp"
+#include "common/outhold.hpp"
 #include "common/unitio.hpp"
 
 namespace fio {
@@ -214,9 +215,14 @@ int run_list_read(std::span<const In> items, Get get, const std::string& where, 
 }  // namespace
 
 void write_list(i64 unit, std::span<const Out> items) {
+  thread_local std::string rec;  // reused: no allocation per record
+  if (HeldRecords* held = held_here()) {
+    list_record(rec, items);
+    hold_record(*held, unit, rec);
+    return;
+  }
   UnitHold h(unit);
   UnitRec& r = unit_for_write(unit);
-  thread_local std::string rec;  // reused: no allocation per record
   list_record(rec, items);
   unit_put(r, rec);
 }

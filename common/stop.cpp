@@ -6,12 +6,14 @@
 
 #include "common/arr.hpp"
 #include "common/fortio.hpp"
+#include "common/outhold.hpp"
 #include "common/unitio.hpp"
 
 void stop_run(int status) {
   // Taking the I/O lock (and never giving it back) lets a statement that another thread is
   // writing finish, and keeps every later statement out while the units are flushed.
   fio::lock();
+  fio::out_hold_flush_on_stop();
   fio::stop_flush();
   std::fflush(nullptr);
   std::_Exit(status);

@@ -2,7 +2,8 @@
 /// The flux terms of one connection of the assembly, evaluated flux set by flux set: heat
 /// conduction and radiation (heatflux.cpp), then the advective flow of each phase with the
 /// diffusion of its components (phaseflow.cpp), and the wellbore friction permeability
-/// (fricfac.cpp). Work of the main thread only.
+/// (fricfac.cpp). One ConnWork per connection in work: connections of the loop may be
+/// evaluated on several threads (wellbore friction excepted, which updates KVERT).
 #include "common/arr.hpp"
 #include "common/capacities.hpp"
 #include "common/gentab.hpp"
@@ -32,12 +33,32 @@ struct ConnWork {
   Arr1<double, MNPH> DR0;  ///< driving force of each phase in the current state
   bool fric;               ///< the friction model set the aqueous permeabilities
   double K1f, K2f;         ///< those permeabilities [m2]
+  /// Fracture-matrix area factors this connection gives its elements (FACAREA of N1, N2):
+  /// the last value set of each; the assembly writes them in connection order.
+  double FA1, FA2;
+  bool FA1set, FA2set;
 };
+
+/// Area factor v of the connection's first (side 1) or second element (of both when the
+/// connection joins an element to itself: the last value set is the element's).
+inline void set_area_factor(ConnWork& w, int side, double v) {
+  if (w.N1 == w.N2) {
+    w.FA1 = w.FA2 = v;
+    w.FA1set = w.FA2set = true;
+  } else if (side == 1) {
+    w.FA1 = v;
+    w.FA1set = true;
+  } else {
+    w.FA2 = v;
+    w.FA2set = true;
+  }
+}
 
 /// Conduction and radiation between the two elements: sets F(NK1, L).
 void conn_heat(ConnWork& w);
 /// Advective flow of phase np with its components, heat and (NB = 8) diffusion: adds to
-/// F(., L); at flux set 1 writes FLO, VEL, VELD, FLOD and, for wellbore connections, PERMWB.
+/// F(., L); at flux set 1 writes FLO, VEL, VELD, FLOD and, for wellbore connections, PERMWB;
+/// sets the area factors of the two elements in w.
 void conn_phase(ConnWork& w, i64 np);
 /// Wellbore friction permeability of connection I (aqueous phase, ISOX 5, MOP(17) > 0):
 /// replaces K1, K2 and updates KVERT, REYNUM, FRICT. b1, b2 are the PAR offsets of the

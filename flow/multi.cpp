@@ -31,6 +31,7 @@
 #include "coupling/rxsource.hpp"
 #include "flow/connflux.hpp"
 #include "flow/formats.hpp"
+#include "flow/multi_conn.hpp"
 #include "flow/qloss.hpp"
 #include "flow/qu.hpp"
 #include "props/eos.hpp"
@@ -42,13 +43,10 @@ namespace {
 
 using namespace flow_fmt;
 
-/// Accumulation work D(K, M) of one element and the flux work of one connection.
-struct AssemblyWork {
-  Arr2<double, MNK1, MNEQ1> D;
-  ConnWork conn;
-  CondFactors facs;
-};
-AssemblyWork WORK;
+constexpr i64 MIN_PARALLEL = 40;  ///< elements from which the accumulation runs in parallel
+
+/// The sources with conductivity-factor tables of the assembly.
+CondFactors FACS;
 
 /// Row (and column) number of equation (variable) k of element n.
 inline i64 eqn(i64 n, i64 k) { return DIMS.NEQ * (n - 1) + k; }
@@ -64,7 +62,7 @@ void accumulate(i64 n) {
   const auto& par = SECPAR.PAR;
   const PrimVar& V = PRIMVAR;
   const ElemTab& E = ELEMTAB;
-  auto& D = WORK.D;
+  Arr2<double, MNK1, MNEQ1> D;
   const i64 neq = DIMS.NEQ, nk = DIMS.NK, nk1 = DIMS.NK1, neq1 = DIMS.NEQ1;
   const i64 m = E.EMAT(n);
   const double compr = ROCKTAB.COMPR(m), expan = ROCKTAB.EXPAN(m);
@@ -116,7 +114,7 @@ void scale_capillary(i64 last) {
 
 /// Sources with a conductivity-factor table, their elements and table offsets.
 void gather_factors() {
-  CondFactors& f = WORK.facs;
+  CondFactors& f = FACS;
   f.n = 0;
   f.t = STEPSTATE.SUMTIM + STEPSTATE.DELTEX;
   i64 off = 0;
@@ -130,76 +128,6 @@ void gather_factors() {
       f.off(f.n) = off;
     }
     off += np;
-  }
-}
-
-/// The NFLX flux sets of connection i between n1 and n2, then its residual and Jacobian terms.
-void connection(i64 i, i64 n1, i64 n2) {
-  const ConnTab& C = CONNTAB;
-  const PrimVar& V = PRIMVAR;
-  const i64 neq = DIMS.NEQ, neq1 = DIMS.NEQ1, nk1 = DIMS.NK1, nflx = DIMS.NFLX;
-  ConnWork& w = WORK.conn;
-  w.I = i;
-  w.N1 = n1;
-  w.N2 = n2;
-  w.m1 = ELEMTAB.EMAT(n1);
-  w.m2 = ELEMTAB.EMAT(n2);
-  w.isox = C.ISOX(i);
-  w.D1 = C.DEL1(i);
-  w.D2 = C.DEL2(i);
-  w.D = w.D1 + w.D2;
-  w.WT = w.D2 / w.D;
-  w.AREA = C.AREA(i);
-  w.G = PARAMS.GF * C.BETA(i);
-  w.facs = &WORK.facs;
-  w.fric = false;
-  const double v1 = STEPSTATE.FORD / ELEMTAB.EVOL(n1), v2 = STEPSTATE.FORD / ELEMTAB.EVOL(n2);
-  if (PARAMS.MOP(3) >= 4)
-    fio::write(UNIT_OUT, FMT_CONN_HEAD, {i, ELEMTAB.ELEM(n1), ELEMTAB.ELEM(n2), v1, v2});
-  if (DIMS.NB == 8)
-    for (i64 j = 1; j <= DIMS.NK * DIMS.NPH; ++j) FLOWRES.FLOD(j + (i - 1) * DIMS.NK * DIMS.NPH) = 0.0;
-  const double p1 = V.X(xpos(n1, 1)) + V.DX(xpos(n1, 1)), p2 = V.X(xpos(n2, 1)) + V.DX(xpos(n2, 1));
-  for (i64 l = 1; l <= nflx; ++l) {
-    i64 s1 = l >= 2 && l <= neq1 ? l : 1;
-    i64 s2 = l > neq1 ? l - neq : 1;
-    w.L = l;
-    w.off1 = par_set(n1, s1);
-    w.off2 = par_set(n2, s2);
-    w.P1 = p1 + (l == 2 ? V.DELX(xpos(n1, 1)) : 0.0);
-    w.P2 = p2 + (l == neq + 2 ? V.DELX(xpos(n2, 1)) : 0.0);
-    w.DPX = (w.P2 - w.P1) / w.D;
-    for (i64 k = 1; k <= nk1; ++k) w.F(k, l) = 0.0;
-    conn_heat(w);
-    for (i64 np = 1; np <= DIMS.NPH; ++np) conn_phase(w, np);
-  }
-  FLOWRES.FLOH(i) = w.F(nk1, 1);
-
-  auto& J = JACOBIAN;
-  const bool a1 = n1 <= DIMS.NELA, a2 = n2 <= DIMS.NELA;
-  const auto& F = w.F;
-  for (i64 k = 1; k <= neq; ++k) {
-    if (a1) {
-      J.R(eqn(n1, k)) -= v1 * F(k, 1);
-      for (i64 l = 1; l <= neq; ++l)
-        J.CO(dpos(n1, k, l)) += v1 * (F(k, 1 + l) - F(k, 1)) / V.DELX(xpos(n1, l));
-    }
-    if (a2) {
-      J.R(eqn(n2, k)) += v2 * F(k, 1);
-      for (i64 l = 1; l <= neq; ++l)
-        J.CO(dpos(n2, k, l)) -= v2 * (F(k, neq1 + l) - F(k, 1)) / V.DELX(xpos(n2, l));
-    }
-    if (a1 && a2) {
-      for (i64 l = 1; l <= neq; ++l) {
-        i64 z = ++J.NZ;
-        J.IRN(z) = eqn(n1, k);
-        J.ICN(z) = eqn(n2, l);
-        J.CO(z) = v1 * (F(k, neq1 + l) - F(k, 1)) / V.DELX(xpos(n2, l));
-        z = ++J.NZ;
-        J.IRN(z) = eqn(n2, k);
-        J.ICN(z) = eqn(n1, l);
-        J.CO(z) = -v2 * (F(k, 1 + l) - F(k, 1)) / V.DELX(xpos(n1, l));
-      }
-    }
   }
 }
 
@@ -249,7 +177,10 @@ void MULTI() {
   JACOBIAN.NZ = 0;
   if (PARAMS.MOP(3) >= 2) fio::write(UNIT_OUT, FMT_MULTI_HEAD, {S.KCYC, S.ITER});
   if (PARAMS.MOP(3) >= 3) fio::write(UNIT_OUT, FMT_ACCUM_HEAD);
-  for (i64 n = 1; n <= DIMS.NELA; ++n) accumulate(n);
+  // Each element writes its own residuals and diagonal block; the print-out keeps one thread.
+  const i64 nela = DIMS.NELA;
+#pragma omp parallel for schedule(static, 10) if (nela >= MIN_PARALLEL && PARAMS.MOP(3) < 3)
+  for (i64 n = 1; n <= nela; ++n) accumulate(n);
   JACOBIAN.NZ = DIMS.NELA * DIMS.NEQ * DIMS.NEQ;
 
   if (DIMS.NOGN != 0) QU();
@@ -273,11 +204,6 @@ void MULTI() {
   }
 
   gather_factors();
-  for (i64 i = 1; i <= DIMS.NCON; ++i) {
-    i64 n1 = CONNTAB.NEX1(i), n2 = CONNTAB.NEX2(i);
-    if (n1 == 0 || n2 == 0) continue;
-    if (n1 > DIMS.NELA && n2 > DIMS.NELA) continue;
-    connection(i, n1, n2);
-  }
+  multi_connections(FACS);
   residual_max();
 }

@@ -66,7 +66,7 @@ inline bool fracture_curve(i64 m) {
 
 /// The liquid-flow factor f and diffusion-area factor g of a fracture-matrix connection
 /// (ISOX < 0); may change the permeabilities and relative permeabilities (ISOX -15..-13).
-void fracture_matrix(const ConnWork& w, double dr0, PhaseVals& e1, PhaseVals& e2, double& k1, double& k2,
+void fracture_matrix(ConnWork& w, double dr0, PhaseVals& e1, PhaseVals& e2, double& k1, double& k2,
                      double& f, double& g) {
   const i64 isox = w.isox, m1 = w.m1, m2 = w.m2;
   const bool up2 = dr0 > 0.0;
@@ -74,7 +74,7 @@ void fracture_matrix(const ConnWork& w, double dr0, PhaseVals& e1, PhaseVals& e2
   const PhaseVals& eu = up2 ? e2 : e1;
   const double slminc = soluctl.SLMINC;
   if ((isox >= -9 && isox <= -7) || PARAMS.MOP(8) == 1) {
-    FLOWRES.FACAREA(w.N2) = 1.0;
+    set_area_factor(w, 2, 1.0);
     f = ROCKTAB.RP(6, mu) != 0.0 ? ROCKTAB.RP(6, mu) : 1.0;
     return;
   }
@@ -88,17 +88,17 @@ void fracture_matrix(const ConnWork& w, double dr0, PhaseVals& e1, PhaseVals& e2
       f = power_pos(se1, x1);
     if (w.D1 >= w.D2 && fr2) {
       g = power_pos(se2, x2);
-      FLOWRES.FACAREA(w.N2) = power_pos(scaled(e2.S, slminc), x2);
+      set_area_factor(w, 2, power_pos(scaled(e2.S, slminc), x2));
     } else {
-      FLOWRES.FACAREA(w.N2) = 1.0;
+      set_area_factor(w, 2, 1.0);
       if (w.D1 <= w.D2 && fr1) {
         g = power_pos(se1, x1);
-        FLOWRES.FACAREA(w.N1) = power_pos(scaled(e1.S, slminc), x1);
+        set_area_factor(w, 1, power_pos(scaled(e1.S, slminc), x1));
       }
     }
     return;
   }
-  FLOWRES.FACAREA(w.N2) = 1.0;
+  set_area_factor(w, 2, 1.0);
   if (isox >= -15 && isox <= -13) {
     if (k1 <= k2) {
       k2 = k1 * e1.R / (e2.R + 1e-100);
@@ -201,9 +201,9 @@ void conn_phase(ConnWork& w, i64 np) {
     if (e1.rho == 0.0) w1 = 0.0;
     if (e2.rho == 0.0) w1 = 1.0;
     w2 = 1.0 - w1;
-    FLOWRES.FACAREA(w.N1) = 1.0;
+    set_area_factor(w, 1, 1.0);
     if (np != IPLIQ || w.isox >= 0)
-      FLOWRES.FACAREA(w.N2) = 1.0;
+      set_area_factor(w, 2, 1.0);
     else
       fracture_matrix(w, dr0, e1, e2, k1, k2, f, g);
     ki = interface_perm();

@@ -27,8 +27,7 @@ void EOS() {
   if (STEPSTATE.KC == 0) eos_startup();
   if (mop5 >= 7) fio::write(UNIT_OUT, F::FMT_PV_HEAD);
   const i64 nlast = STEPSTATE.KC == 0 ? DIMS.NEL : DIMS.NELA;
-  for (i64 n = 1; n <= nlast; ++n)
-    if (!eos_element(n)) return;
+  if (!eos_elements(nlast)) return;
   if (mop5 >= 7) eos_dump(nlast);
 }
 

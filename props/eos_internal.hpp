@@ -1,7 +1,7 @@
 #pragma once
 /// Parts of the fluid-property module EOS shared by its files (eos.cpp the driver,
-/// eos_setup.cpp the start-up, eos_states.cpp the phase states, eos_par.cpp the secondary
-/// parameters, pvchk.cpp the range checks). Callers outside props/ use EOS() only.
+/// eos_loop.cpp the element loop, eos_setup.cpp the start-up, eos_states.cpp the phase
+/// states, eos_par.cpp the secondary parameters, pvchk.cpp the range checks). Callers outside props/ use EOS() only.
 #include "common/types.hpp"
 
 /// Primary variable XV after a Newton update kept in its range (ID 1 P, 2 X2, 3 X3, 10 T);
@@ -43,6 +43,11 @@ bool eos_convert();
 /// Phase state, switching, increments and all sets of PAR of element n. On a failure the
 /// failure exit has been taken (at KC = 0 it stops the run) and the result is false.
 bool eos_element(i64 n);
+
+/// Elements 1..nlast in element order as far as the results, messages, failure exit and
+/// IERFLG go; on several threads from 40 elements on (not at KC = 0). False when an element
+/// failed (the later ones are then unevaluated).
+bool eos_elements(i64 nlast);
 
 // ---- secondary parameters (eos_par.cpp) ----------------------------------------------------
 /// Set k of the element in the single-phase gas state: solid saturation ss, NaCl fraction of

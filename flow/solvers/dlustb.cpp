@@ -3,6 +3,7 @@
 /// those of the unpreconditioned system.
 #include <cmath>
 
+#include "flow/solvers/slvpar.hpp"
 #include "flow/solvers/solvpkg.hpp"
 
 namespace {
@@ -15,12 +16,12 @@ void DBCGSTIT(i64 N, const double* B, double* X, i64 NNZ, const i64* IA, const i
               i64& ITS, double& ERR, i64& IERR, i64 IUNIT, double* r, double* r0, double* p,
               double* s, double* t, double* v, double* z, const double* RWORK,
               const i64* IWORK) {
-  for (i64 i = 0; i < N; ++i) r[i] = B[i];
+  slv_each(N, [=](i64 i) { r[i] = B[i]; });
   double bnrm = slv_norm(N, B);
   if (bnrm < SLV_TOLMIN) bnrm = SLV_TOLMIN;
   if (slv_dot(N, X, X) != 0.0) {
     MATVEC(N, X, r, NNZ, IA, JA, A);
-    for (i64 i = 0; i < N; ++i) r[i] = B[i] - r[i];
+    slv_each(N, [=](i64 i) { r[i] = B[i] - r[i]; });
     // A start that meets the test absolutely is kept; ERR reports its estimate.
     const double rn = slv_norm(N, r);
     if (rn <= TOL) {
@@ -31,7 +32,7 @@ void DBCGSTIT(i64 N, const double* B, double* X, i64 NNZ, const i64* IA, const i
   ERR = slv_norm(N, r) / bnrm;
   if (slv_not_finite(ERR, IERR)) return;
   if (ERR <= TOL) return;
-  for (i64 i = 0; i < N; ++i) r0[i] = r[i];
+  slv_each(N, [=](i64 i) { r0[i] = r[i]; });
   if (ITMAX < 1) {
     ITS = ITMAX + 1;
     IERR = IERR_ITMAX;
@@ -49,12 +50,12 @@ void DBCGSTIT(i64 N, const double* B, double* X, i64 NNZ, const i64* IA, const i
     }
     double beta = (rho / rhoprev) * (alpha / omega);
     if (k == 1) {
-      for (i64 i = 0; i < N; ++i) p[i] = r[i];
+      slv_each(N, [=](i64 i) { p[i] = r[i]; });
     } else {
-      for (i64 i = 0; i < N; ++i) {
+      slv_each(N, [=](i64 i) {
         t[i] = p[i] - omega * v[i];
         p[i] = r[i] + beta * t[i];
-      }
+      });
     }
     MSOLVE(N, p, z, NNZ, IA, JA, A, RWORK, IWORK);
     MATVEC(N, z, v, NNZ, IA, JA, A);
@@ -65,12 +66,11 @@ void DBCGSTIT(i64 N, const double* B, double* X, i64 NNZ, const i64* IA, const i
       return;
     }
     alpha = rho / sigma;
-    double ss = 0.0;
-    for (i64 i = 0; i < N; ++i) {
+    const double ss = slv_sum(N, [=](i64 i) {
       s[i] = r[i] - alpha * v[i];
-      ss += s[i] * s[i];
       X[i] += alpha * z[i];
-    }
+      return s[i] * s[i];
+    });
     ERR = std::sqrt(ss) / bnrm;
     if (slv_not_finite(ERR, IERR)) return;
     if (ERR <= TOL) return;
@@ -78,10 +78,13 @@ void DBCGSTIT(i64 N, const double* B, double* X, i64 NNZ, const i64* IA, const i
     MSOLVE(N, s, z, NNZ, IA, JA, A, RWORK, IWORK);
     MATVEC(N, z, t, NNZ, IA, JA, A);
     double ts = 0.0, tt = 0.0;
-    for (i64 i = 0; i < N; ++i) {
-      ts += t[i] * s[i];
-      tt += t[i] * t[i];
-    }
+    slv_sum2(
+        N,
+        [=](i64 i, double& a, double& b) {
+          a += t[i] * s[i];
+          b += t[i] * t[i];
+        },
+        ts, tt);
     if (slv_not_finite(ts, IERR) || slv_not_finite(tt, IERR)) return;
     // omega divides the next beta: a vanishing one is a breakdown like sigma's. The
     // iterate of the half-step, whose test was the last one made, is handed back.
@@ -93,12 +96,15 @@ void DBCGSTIT(i64 N, const double* B, double* X, i64 NNZ, const i64* IA, const i
     }
     // x, r, the norm of r and the next (r0, r) in one pass.
     double rr = 0.0, r0r = 0.0;
-    for (i64 i = 0; i < N; ++i) {
-      X[i] += omega * z[i];
-      r[i] = s[i] - omega * t[i];
-      rr += r[i] * r[i];
-      r0r += r0[i] * r[i];
-    }
+    slv_sum2(
+        N,
+        [=](i64 i, double& a, double& b) {
+          X[i] += omega * z[i];
+          r[i] = s[i] - omega * t[i];
+          a += r[i] * r[i];
+          b += r0[i] * r[i];
+        },
+        rr, r0r);
     ERR = std::sqrt(rr) / bnrm;
     if (slv_not_finite(ERR, IERR)) return;
     if (ERR <= TOL) return;
@@ -134,7 +140,7 @@ void DLUSTB(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, dou
     return;
   }
   double* base = RWORK + (IWORK[9] - 1) - 7 * N;
-  DBCGSTIT(N, B, XSOL, NNZ, IA, JA, A, DCOLMV, DILUSOL, TOL, ITMAX, ITS, ERR, IERR, IUNIT,
+  DBCGSTIT(N, B, XSOL, NNZ, IA, JA, A, slv_frame_matvec(), slv_frame_solve(), TOL, ITMAX, ITS, ERR, IERR, IUNIT,
            base, base + N, base + 2 * N, base + 3 * N, base + 4 * N, base + 5 * N,
            base + 6 * N, RWORK, IWORK);
 }

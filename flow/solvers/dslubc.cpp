@@ -2,6 +2,7 @@
 /// on the residual and its transpose on a shadow residual.
 #include <cmath>
 
+#include "flow/solvers/slvpar.hpp"
 #include "flow/solvers/solvpkg.hpp"
 
 void DSLUBC(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, double* A,
@@ -21,13 +22,15 @@ void DSLUBC(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, dou
   double *r = base, *z = base + N, *p = base + 2 * N, *rt = base + 3 * N, *zt = base + 4 * N,
          *pt = base + 5 * N;
   double* x = XSOL;
+  const SlvMatVec matvec = slv_frame_matvec();
+  const SlvPrecSolve msolve = slv_frame_solve();
 
-  DCOLMV(N, x, r, NNZ, IA, JA, A);
-  for (i64 i = 0; i < N; ++i) {
+  matvec(N, x, r, NNZ, IA, JA, A);
+  slv_each(N, [=](i64 i) {
     r[i] = B[i] - r[i];
     rt[i] = r[i];
-  }
-  DILUSOL(N, r, z, NNZ, IA, JA, A, RWORK, IWORK);
+  });
+  msolve(N, r, z, NNZ, IA, JA, A, RWORK, IWORK);
   DILUSOLT(N, rt, zt, NNZ, IA, JA, A, RWORK, IWORK);
   const double bn = slv_norm(N, B);
   ERR = slv_norm(N, r) / bn;
@@ -44,16 +47,16 @@ void DSLUBC(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, dou
       return;
     }
     if (k == 1) {
-      for (i64 i = 0; i < N; ++i) { p[i] = z[i]; pt[i] = zt[i]; }
+      slv_each(N, [=](i64 i) { p[i] = z[i]; pt[i] = zt[i]; });
     } else {
       double beta = rho / rho_prev;
-      for (i64 i = 0; i < N; ++i) {
+      slv_each(N, [=](i64 i) {
         p[i] = z[i] + beta * p[i];
         pt[i] = zt[i] + beta * pt[i];
-      }
+      });
     }
     rho_prev = rho;
-    DCOLMV(N, p, z, NNZ, IA, JA, A);
+    matvec(N, p, z, NNZ, IA, JA, A);
     double sigma = slv_dot(N, pt, z);
     if (slv_not_finite(sigma, IERR)) return;
     if (std::fabs(sigma) <= SLV_BREAK) {
@@ -61,15 +64,15 @@ void DSLUBC(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, dou
       return;
     }
     double alpha = rho / sigma;
-    double rr = 0.0;  // ||r||, taken in the update pass (the solves leave r as it is)
-    for (i64 i = 0; i < N; ++i) {
+    // ||r||, taken in the update pass (the solves leave r as it is)
+    const double rr = slv_sum(N, [=](i64 i) {
       x[i] += alpha * p[i];
       r[i] -= alpha * z[i];
-      rr += r[i] * r[i];
-    }
+      return r[i] * r[i];
+    });
     DCOLMTV(N, pt, zt, NNZ, IA, JA, A);
-    for (i64 i = 0; i < N; ++i) rt[i] -= alpha * zt[i];
-    DILUSOL(N, r, z, NNZ, IA, JA, A, RWORK, IWORK);
+    slv_each(N, [=](i64 i) { rt[i] -= alpha * zt[i]; });
+    msolve(N, r, z, NNZ, IA, JA, A, RWORK, IWORK);
     DILUSOLT(N, rt, zt, NNZ, IA, JA, A, RWORK, IWORK);
     ERR = std::sqrt(rr) / bn;
     if (slv_not_finite(ERR, IERR)) return;

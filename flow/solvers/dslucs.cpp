@@ -2,6 +2,7 @@
 /// system; it needs no product with the transpose.
 #include <cmath>
 
+#include "flow/solvers/slvpar.hpp"
 #include "flow/solvers/solvpkg.hpp"
 
 void DSLUCS(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, double* A,
@@ -21,16 +22,18 @@ void DSLUCS(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, dou
   double *r = base, *r0 = base + N, *p = base + 2 * N, *q = base + 3 * N, *u = base + 4 * N,
          *w = base + 5 * N, *y = base + 6 * N;
   double* x = XSOL;
+  const SlvMatVec matvec = slv_frame_matvec();
+  const SlvPrecSolve msolve = slv_frame_solve();
 
-  DCOLMV(N, x, w, NNZ, IA, JA, A);
-  for (i64 i = 0; i < N; ++i) w[i] -= B[i];
-  DILUSOL(N, w, r, NNZ, IA, JA, A, RWORK, IWORK);
-  DILUSOL(N, B, y, NNZ, IA, JA, A, RWORK, IWORK);
+  matvec(N, x, w, NNZ, IA, JA, A);
+  slv_each(N, [=](i64 i) { w[i] -= B[i]; });
+  msolve(N, w, r, NNZ, IA, JA, A, RWORK, IWORK);
+  msolve(N, B, y, NNZ, IA, JA, A, RWORK, IWORK);
   const double bn = slv_norm(N, y);
   ERR = slv_norm(N, r) / bn;
   if (slv_not_finite(ERR, IERR)) return;
   if (ERR <= TOL) return;
-  for (i64 i = 0; i < N; ++i) r0[i] = r[i];
+  slv_each(N, [=](i64 i) { r0[i] = r[i]; });
 
   double rho_prev = 1.0;
   for (i64 k = 1; k <= ITMAX; ++k) {
@@ -43,16 +46,16 @@ void DSLUCS(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, dou
     }
     double beta = rho / rho_prev;
     if (k == 1) {
-      for (i64 i = 0; i < N; ++i) { u[i] = r[i]; p[i] = r[i]; }
+      slv_each(N, [=](i64 i) { u[i] = r[i]; p[i] = r[i]; });
     } else {
-      for (i64 i = 0; i < N; ++i) {
+      slv_each(N, [=](i64 i) {
         u[i] = r[i] + beta * q[i];
         w[i] = q[i] + beta * p[i];
         p[i] = u[i] + beta * w[i];
-      }
+      });
     }
-    DCOLMV(N, p, y, NNZ, IA, JA, A);
-    DILUSOL(N, y, w, NNZ, IA, JA, A, RWORK, IWORK);
+    matvec(N, p, y, NNZ, IA, JA, A);
+    msolve(N, y, w, NNZ, IA, JA, A, RWORK, IWORK);
     double sigma = slv_dot(N, r0, w);
     if (slv_not_finite(sigma, IERR)) return;
     if (std::fabs(sigma) < SLV_BREAK) {
@@ -60,18 +63,17 @@ void DSLUCS(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, dou
       return;
     }
     double alpha = rho / sigma;
-    for (i64 i = 0; i < N; ++i) {
+    slv_each(N, [=](i64 i) {
       q[i] = u[i] - alpha * w[i];
       w[i] = u[i] + q[i];
       x[i] -= alpha * w[i];
-    }
-    DCOLMV(N, w, y, NNZ, IA, JA, A);
-    DILUSOL(N, y, w, NNZ, IA, JA, A, RWORK, IWORK);
-    double s = 0.0;
-    for (i64 i = 0; i < N; ++i) {
+    });
+    matvec(N, w, y, NNZ, IA, JA, A);
+    msolve(N, y, w, NNZ, IA, JA, A, RWORK, IWORK);
+    const double s = slv_sum(N, [=](i64 i) {
       r[i] -= alpha * w[i];
-      s += r[i] * r[i];
-    }
+      return r[i] * r[i];
+    });
     ERR = std::sqrt(s) / bn;
     if (slv_not_finite(ERR, IERR)) return;
     if (ERR <= TOL) return;

@@ -3,6 +3,7 @@
 /// and Givens rotations on the Hessenberg matrix.
 #include <cmath>
 
+#include "flow/solvers/slvpar.hpp"
 #include "flow/solvers/solvpkg.hpp"
 
 namespace {
@@ -30,7 +31,7 @@ void DORTHV(double* vnew, const double* V, double* H, i64 N, i64 l, i64 ldh, i64
     const double* vi = V + (i - 1) * N;
     double h = slv_dot(N, vi, vnew);
     hl[i - 1] = h;
-    for (i64 q = 0; q < N; ++q) vnew[q] -= h * vi[q];
+    slv_each(N, [=](i64 q) { vnew[q] -= h * vi[q]; });
   }
   hnew = slv_norm(N, vnew);
   if (vnrm + 0.001 * hnew != vnrm) return;
@@ -40,7 +41,7 @@ void DORTHV(double* vnew, const double* V, double* H, i64 N, i64 l, i64 ldh, i64
     double e = -slv_dot(N, vi, vnew);
     if (hl[i - 1] + 0.001 * e == hl[i - 1]) continue;
     hl[i - 1] -= e;
-    for (i64 q = 0; q < N; ++q) vnew[q] += e * vi[q];
+    slv_each(N, [=](i64 q) { vnew[q] += e * vi[q]; });
     sumsq += e * e;
   }
   if (sumsq != 0.0) {
@@ -111,14 +112,15 @@ void DGMRCYC(i64 N, i64 m, i64 lmax, i64 depth, i64 j, SlvMatVec MATVEC, SlvPrec
              i64& L, i64& flag, double& ERR) {
   const i64 ldh = m + 1;
   double* V = g.V;
-  for (i64 q = 0; q < N; ++q) g.z[q] = 0.0;
+  double *gz = g.z, *gw = g.w, *gr = g.r, *gd = g.d;
+  slv_each(N, [=](i64 q) { gz[q] = 0.0; });
   L = 0;
   flag = 0;
   if (j == 0) {
-    for (i64 q = 0; q < N; ++q) g.w[q] = g.r[q];
+    slv_each(N, [=](i64 q) { gw[q] = gr[q]; });
     MSOLVE(N, g.w, g.r, NNZ, IA, JA, A, RWORK, IWORK);
   }
-  for (i64 q = 0; q < N; ++q) V[q] = g.r[q];
+  slv_each(N, [=](i64 q) { V[q] = gr[q]; });
   double beta0 = slv_norm(N, V);
   ERR = beta0 / bnrm;
   if (!std::isfinite(ERR)) {
@@ -126,7 +128,7 @@ void DGMRCYC(i64 N, i64 m, i64 lmax, i64 depth, i64 j, SlvMatVec MATVEC, SlvPrec
     return;
   }
   if (ERR <= TOL) return;
-  for (i64 q = 0; q < N; ++q) V[q] /= beta0;
+  slv_each(N, [=](i64 q) { V[q] /= beta0; });
   for (i64 q = 0; q < m * ldh; ++q) g.H[q] = 0.0;
   double prod = 1.0, rho = 0.0, hnew = 0.0, vnrm = 0.0;
   bool converged = false, invariant = false;
@@ -146,7 +148,7 @@ void DGMRCYC(i64 N, i64 m, i64 lmax, i64 depth, i64 j, SlvMatVec MATVEC, SlvPrec
     DHESQR(g.H, ldh, l, g.rot, info, l);
     if (info == l) {
       flag = CYC_STALLED;
-      for (i64 q = 0; q < N; ++q) g.z[q] = 0.0;
+      slv_each(N, [=](i64 q) { gz[q] = 0.0; });
       return;
     }
     prod *= g.rot[2 * l - 1];
@@ -169,7 +171,8 @@ void DGMRCYC(i64 N, i64 m, i64 lmax, i64 depth, i64 j, SlvMatVec MATVEC, SlvPrec
       break;
     }
     if (l == lmax) break;
-    for (i64 q = 0; q < N; ++q) vn[q] /= hnew;
+    const double hn = hnew;
+    slv_each(N, [=](i64 q) { vn[q] /= hn; });
   }
   // The iteration limit ends the cycle before its m steps: the least-squares correction of
   // the steps made is taken (it never raises the residual) and the solve stops there.
@@ -180,20 +183,20 @@ void DGMRCYC(i64 N, i64 m, i64 lmax, i64 depth, i64 j, SlvMatVec MATVEC, SlvPrec
       flag = CYC_RESTART;
       if (nrmax > 0) {
         // Residual of this cycle, from the rotations: d = beta0 prod V Q^T e_{m+1}.
-        for (i64 q = 0; q < N; ++q) g.d[q] = V[q];
+        slv_each(N, [=](i64 q) { gd[q] = V[q]; });
         for (i64 i = 1; i <= m - 1; ++i) {
           double c = g.rot[2 * i - 2], s = g.rot[2 * i - 1];
           const double* vi = V + i * N;
-          for (i64 q = 0; q < N; ++q) g.d[q] = s * g.d[q] + c * vi[q];
+          slv_each(N, [=](i64 q) { gd[q] = s * gd[q] + c * vi[q]; });
         }
         double s = g.rot[2 * m - 1], cm = g.rot[2 * m - 2] / hnew;
         const double* vm = V + m * N;
         double f = beta0 * prod;
-        for (i64 q = 0; q < N; ++q) g.d[q] = f * (s * g.d[q] + cm * vm[q]);
+        slv_each(N, [=](i64 q) { gd[q] = f * (s * gd[q] + cm * vm[q]); });
       }
     } else {
       flag = CYC_STALLED;
-      for (i64 q = 0; q < N; ++q) g.z[q] = 0.0;
+      slv_each(N, [=](i64 q) { gz[q] = 0.0; });
       return;
     }
   }
@@ -212,11 +215,11 @@ void DGMRCYC(i64 N, i64 m, i64 lmax, i64 depth, i64 j, SlvMatVec MATVEC, SlvPrec
     y[i - 1] /= hi[i - 1];
     for (i64 k = 1; k <= i - 1; ++k) y[k - 1] -= y[i - 1] * hi[k - 1];
   }
-  for (i64 q = 0; q < N; ++q) g.z[q] = 0.0;
+  slv_each(N, [=](i64 q) { gz[q] = 0.0; });
   for (i64 i = 1; i <= L; ++i) {
     const double* vi = V + (i - 1) * N;
     double yi = y[i - 1];
-    for (i64 q = 0; q < N; ++q) g.z[q] += yi * vi[q];
+    slv_each(N, [=](i64 q) { gz[q] += yi * vi[q]; });
   }
   if (invariant) flag = CYC_STALLED;
 }
@@ -243,12 +246,13 @@ void DGMRDRV(i64 N, const double* B, double* X, i64 NNZ, const i64* IA, const i6
   ITS = 0;
   i64 j = 0;
   IERR = IERR_OK;
-  for (i64 q = 0; q < N; ++q) g.r[q] = B[q];
+  double *gr = g.r, *gz = g.z, *gd = g.d;
+  slv_each(N, [=](i64 q) { gr[q] = B[q]; });
   // M^-1 b in place, with the arithmetic of the preconditioner solve.
-  DILUSOL(N, g.r, g.r, NNZ, IA, JA, A, RWORK, IWORK);
+  MSOLVE(N, g.r, g.r, NNZ, IA, JA, A, RWORK, IWORK);
   double bnrm = slv_norm(N, g.r);
-  DCOLMV(N, X, g.r, NNZ, IA, JA, A);
-  for (i64 q = 0; q < N; ++q) g.r[q] = B[q] - g.r[q];
+  MATVEC(N, X, g.r, NNZ, IA, JA, A);
+  slv_each(N, [=](i64 q) { gr[q] = B[q] - gr[q]; });
   for (;;) {
     // Arnoldi steps left under the iteration limit (ITMAX counts the steps of all cycles).
     const i64 left = ITMAX - ITS;
@@ -258,7 +262,7 @@ void DGMRDRV(i64 N, const double* B, double* X, i64 NNZ, const i64* IA, const i6
             IWORK, L, flag, ERR);
     ITS += L;
     if (flag == CYC_NONFINITE) { IERR = IERR_NONFINITE; return; }
-    for (i64 q = 0; q < N; ++q) X[q] += g.z[q];
+    slv_each(N, [=](i64 q) { X[q] += gz[q]; });
     if (flag == CYC_CONVERGED) { IERR = IERR_OK; return; }
     if (flag == CYC_STALLED) { IERR = IERR_ITMAX; return; }
     if (flag == CYC_LIMIT || ITS >= ITMAX) {
@@ -268,7 +272,7 @@ void DGMRDRV(i64 N, const double* B, double* X, i64 NNZ, const i64* IA, const i6
     }
     ++j;
     if (j > nrmax) { IERR = IERR_WORK; return; }
-    for (i64 q = 0; q < N; ++q) g.r[q] = g.d[q];
+    slv_each(N, [=](i64 q) { gr[q] = gd[q]; });
   }
 }
 
@@ -300,7 +304,7 @@ void DSLUGM(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, dou
   // The GMRES area starts behind LVAL, DINV and UVAL.
   i64 nu = IWORK[IWORK[3] - 1 + N] - 1;
   double* area = RWORK + (IWORK[6] - 1) + nu;
-  DGMRDRV(N, B, XSOL, NNZ, IA, JA, A, DCOLMV, DILUSOL, TOL, ITMAX, ITS, ERR, IERR, IUNIT, area,
+  DGMRDRV(N, B, XSOL, NNZ, IA, JA, A, slv_frame_matvec(), slv_frame_solve(), TOL, ITMAX, ITS, ERR, IERR, IUNIT, area,
           IWORK + 10, RWORK, IWORK);
   // The Arnoldi steps of all cycles together never exceed ITMAX, so a converged solve is
   // within the limit; a cycle that stalled, broke down or used up the restarts is the

@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "common/capacities.hpp"
+#include "flow/solvers/blockrows.hpp"
+#include "flow/solvers/slvpar.hpp"
 #include "flow/solvers/solvpkg.hpp"
 
 namespace {
@@ -144,6 +146,8 @@ struct PatternMemory {
 PatternMemory<MNZ, MPRIM> PATMEM_FLOW;
 PatternMemory<MNEL + 2 * MNCON, MNEL> PATMEM_TRANSPORT;
 i64 PATSLOT = SLV_SLOT_FLOW;
+/// The last frame set up the block-row form (blockrows.hpp) for the solve.
+bool FRAME_FAST = false;
 
 /// Same pattern as remembered: move the values through SCRATCH to their column-form places
 /// and write the remembered rows and pointers. False (nothing changed) at the first triplet
@@ -154,20 +158,27 @@ bool reuse_pattern(const M& mem, i64 N, i64 NNZ, i64* IA, i64* JA, double* A, do
   const i64* key = mem.KEY.data();
   const i64* dest = mem.DEST.data();
   const auto n = static_cast<std::uint64_t>(N);
+  // Every triplet goes to a place of its own (the permutation), so the moves may run in
+  // any order; on a mismatch only SCRATCH has been written.
+  bool same = true;
+#pragma omp parallel for schedule(static) reduction(&& : same) if (NNZ >= SLV_MIN_PARALLEL)
   for (i64 k = 0; k < NNZ; ++k) {
     i64 r = IA[k], c = JA[k];
     // Both indices in 1..N make the key one-to-one.
     if (static_cast<std::uint64_t>(r - 1) >= n || static_cast<std::uint64_t>(c - 1) >= n ||
         (r - 1) * N + c != key[k])
-      return false;
-    SCRATCH[dest[k] - 1] = A[k];
+      same = false;
+    else
+      SCRATCH[dest[k] - 1] = A[k];
   }
+  if (!same) return false;
   const i64* row = mem.ROW.data();
-  for (i64 p = 0; p < NNZ; ++p) {
+  const i64* ptr = mem.PTR.data();
+  slv_each(NNZ, [=](i64 p) {
     A[p] = SCRATCH[p];
     IA[p] = row[p];
-  }
-  for (i64 c = 0; c < N + 2; ++c) JA[c] = mem.PTR.v[c];
+  });
+  slv_each(N + 2, [=](i64 c) { JA[c] = ptr[c]; });
   return true;
 }
 
@@ -250,7 +261,12 @@ i64 slv_convert(i64 N, i64 NNZ, i64* IA, i64* JA, double* A, double* SCRATCH, i6
   return convert_with(PATMEM_FLOW, N, NNZ, IA, JA, A, SCRATCH, REUSED);
 }
 
-void slv_forget_pattern() { PATMEM_FLOW.N = PATMEM_TRANSPORT.N = 0; }
+void slv_forget_pattern() {
+  PATMEM_FLOW.N = PATMEM_TRANSPORT.N = 0;
+  brf_forget();
+}
+
+i64 slv_current_slot() { return PATSLOT; }
 
 void slv_pattern_slot(i64 slot) { PATSLOT = slot == SLV_SLOT_TRANSPORT ? SLV_SLOT_TRANSPORT : SLV_SLOT_FLOW; }
 
@@ -273,6 +289,7 @@ bool slv_frame(i64 N, i64 NNZ, i64* IA, i64* JA, double* A, const double* B, i64
                i64 NSAVE, double* RWORK, i64 LENW, i64* IWORK, i64 LENIW, i64& ITS,
                double& ERR, i64& IERR, bool& ZERO_B) {
   ZERO_B = false;
+  FRAME_FAST = false;
   if (N < 1 || NNZ < 1) {
     IERR = IERR_INPUT;
     return false;
@@ -318,9 +335,20 @@ bool slv_frame(i64 N, i64 NNZ, i64* IA, i64* JA, double* A, const double* B, i64
     if (B[i] != 0.0) { ZERO_B = false; break; }
   if (ZERO_B) return true;
   i64 nrow = iw(4) + N + 1, ncol = nrow + N;
-  if (DILUFAC(N, IA, JA, A, nl, &iw(iw(1)), &iw(iw(2)), RWORK + (iw(5) - 1),
-              RWORK + (iw(6) - 1), &iw(iw(3)), &iw(iw(4)), RWORK + (iw(7) - 1), &iw(nrow),
-              &iw(ncol)) != 0) {
+  // The block-row form serves the solve when the matrix suits it; its factors are also
+  // written where DILUFAC writes them.
+  FRAME_FAST = brf_prepare(N, NNZ, IA, JA, A, reused);
+  i64 bad = 0;
+  if (FRAME_FAST) {
+    bad = brf_factor();
+    if (bad == 0)
+      brf_export(&iw(iw(1)), &iw(iw(2)), RWORK + (iw(5) - 1), RWORK + (iw(6) - 1), &iw(iw(3)), &iw(iw(4)),
+                 RWORK + (iw(7) - 1), &iw(nrow), &iw(ncol));
+  } else {
+    bad = DILUFAC(N, IA, JA, A, nl, &iw(iw(1)), &iw(iw(2)), RWORK + (iw(5) - 1), RWORK + (iw(6) - 1),
+                  &iw(iw(3)), &iw(iw(4)), RWORK + (iw(7) - 1), &iw(nrow), &iw(ncol));
+  }
+  if (bad != 0) {
     IERR = IERR_PIVOT;
     ITS = 0;
     ERR = SLV_ERRBIG;
@@ -329,20 +357,11 @@ bool slv_frame(i64 N, i64 NNZ, i64* IA, i64* JA, double* A, const double* B, i64
   return true;
 }
 
+SlvMatVec slv_frame_matvec() { return FRAME_FAST ? brf_matvec : DCOLMV; }
+SlvPrecSolve slv_frame_solve() { return FRAME_FAST ? brf_solve : DILUSOL; }
+
 void slv_zero_solution(i64 N, double* XSOL, i64& ITS, double& ERR) {
   for (i64 i = 0; i < N; ++i) XSOL[i] = 0.0;
   ITS = 0;
   ERR = 0.0;
-}
-
-double slv_norm(i64 n, const double* x) {
-  double s = 0.0;
-  for (i64 i = 0; i < n; ++i) s += x[i] * x[i];
-  return std::sqrt(s);
-}
-
-double slv_dot(i64 n, const double* x, const double* y) {
-  double s = 0.0;
-  for (i64 i = 0; i < n; ++i) s += x[i] * y[i];
-  return s;
 }

@@ -9,6 +9,7 @@
 #include "common/version.hpp"
 #include "flow/solvers/formats.hpp"
 #include "flow/solvers/preproc.hpp"
+#include "flow/solvers/slvpar.hpp"
 
 namespace {
 
@@ -55,8 +56,13 @@ bool tables_fit() {
 }
 
 void z1() {
-  for (i64 k = 1; k <= JACOBIAN.NZ; ++k)
-    if (JACOBIAN.IRN(k) == JACOBIAN.ICN(k) && CO(k) == 0.0) CO(k) = 1.0e-25;
+  const i64 nz = JACOBIAN.NZ;
+  const i64* irn = JACOBIAN.IRN.data();
+  const i64* icn = JACOBIAN.ICN.data();
+  double* co = JACOBIAN.CO.data();
+  slv_each(nz, [=](i64 k) {
+    if (irn[k] == icn[k] && co[k] == 0.0) co[k] = 1.0e-25;
+  });
 }
 
 void z2() {

@@ -125,6 +125,13 @@ void DWRKCHK(i64 INEED, i64 LENIW, i64 RNEED, i64 LENW, i64& IERR, i64& ITS, dou
 bool slv_frame(i64 N, i64 NNZ, i64* IA, i64* JA, double* A, const double* B, i64 ISHIFT,
                i64 NSAVE, double* RWORK, i64 LENW, i64* IWORK, i64 LENIW, i64& ITS,
                double& ERR, i64& IERR, bool& ZERO_B);
+/// The product and the preconditioner solve for the system of the last frame: those of the
+/// block-row form (blockrows.hpp; the same results on the threads of the team) when it
+/// serves, else DCOLMV and DILUSOL.
+SlvMatVec slv_frame_matvec();
+SlvPrecSolve slv_frame_solve();
+/// The pattern slot the conversions use now.
+i64 slv_current_slot();
 /// The solution of a zero right-hand side: x = 0, ITS = 0, ERR = 0.
 void slv_zero_solution(i64 N, double* XSOL, i64& ITS, double& ERR);
 /// A tolerance below what the arithmetic can reach is raised to SLV_TOLMIN, and the driver
@@ -172,7 +179,7 @@ void DCOLMTV(i64 N, const double* X, double* Y, i64 NNZ, const i64* IA, const i6
 
 // ---- small vector kernels shared by the drivers ------------------------------------------
 
-/// Euclidean norm of x(1..n).
+/// Euclidean norm of x(1..n) (its square summed in fixed blocks, slvpar.hpp).
 double slv_norm(i64 n, const double* x);
-/// Inner product of x(1..n) and y(1..n).
+/// Inner product of x(1..n) and y(1..n) (summed in fixed blocks, slvpar.hpp).
 double slv_dot(i64 n, const double* x, const double* y);

@@ -139,4 +139,37 @@ std::string name(const std::string& prefix, int number) {
   return prefix + std::string(5 - prefix.size() - n.size(), ' ') + n;
 }
 
+std::string block_name(long n) {
+  static const char D[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::string s = "A";
+  s += D[n / 100 / 36 % 36];
+  s += D[n / 100 % 36];
+  const long r = n % 100;
+  s += r >= 10 ? static_cast<char>('0' + r / 10) : ' ';
+  s += static_cast<char>('0' + r % 10);
+  return s;
+}
+
+long block_injector(const Block3d& b) { return 1 + b.nx / 2 + b.nx * (b.ny / 2 + static_cast<long>(b.ny) * (b.nz - 2)); }
+
+std::string block3d(const Block3d& b) {
+  auto id = [&](int i, int j, int k) { return 1 + i + b.nx * (j + static_cast<long>(b.ny) * k); };
+  std::string els, cons, inc;
+  const double v = b.d * b.d * b.d, a = b.d * b.d, h = b.d / 2;
+  const int ic = b.nx / 2, jc = b.ny / 2, kc = b.nz - 2;
+  for (int k = 0; k < b.nz; ++k)
+    for (int j = 0; j < b.ny; ++j)
+      for (int i = 0; i < b.nx; ++i) {
+        const std::string n = block_name(id(i, j, k));
+        const double depth = b.d * (k + 0.5);
+        els += element(n, b.mat, v, b.d * (i + 0.5), b.d * (j + 0.5), -depth);
+        const double r2 = (i - ic) * (i - ic) + (j - jc) * (j - jc) + (k - kc) * (k - kc);
+        inc += incon(n, {b.p0 + 1100.0 * 9.80665 * depth, b.xs, r2 < 16.0 ? 10.3 : 0.0, b.t});
+        if (i + 1 < b.nx) cons += connection(n, block_name(id(i + 1, j, k)), 1, h, h, a);
+        if (j + 1 < b.ny) cons += connection(n, block_name(id(i, j + 1, k)), 2, h, h, a);
+        if (k + 1 < b.nz) cons += connection(n, block_name(id(i, j, k + 1)), 3, h, h, a, 1.0);
+      }
+  return block("ELEME", els) + block("CONNE", cons) + block("INCON", inc);
+}
+
 }  // namespace deck

@@ -73,4 +73,21 @@ std::string rz2d(double rw, int n1, double dr, int n2, double r2, int n3, double
 /// Element name "<prefix><number>" of five characters (number right-aligned).
 std::string name(const std::string& prefix, int number);
 
+/// A 3D block of nx by ny by nz cubes of edge d [m] in domain mat ("ELEME", "CONNE" and
+/// "INCON"): brine of salt fraction xs at temperature t, hydrostatic from p0 at the top
+/// (1100 kg/m3), two-phase (gas saturation 0.3) within 4 blocks of the injection block
+/// (the centre column, second layer from the bottom). Element n (1-based, x fastest) is
+/// named by block_name(n); inj is the injection block.
+struct Block3d {
+  int nx = 10, ny = 10, nz = 10;
+  double d = 10, p0 = 1.2e7, xs = 0.15, t = 45;
+  std::string mat = "AQUI1";
+};
+std::string block3d(const Block3d& b);
+/// Name of element n of block3d: "A", n / 100 in base 36 over two characters, then n % 100
+/// in two columns (the form the input keeps names in).
+std::string block_name(long n);
+/// Index of the injection block of block3d.
+long block_injector(const Block3d& b);
+
 }  // namespace deck

@@ -1,0 +1,620 @@
+/// The block-row form of the solver package's matrix and of its ILU(0) factors, with the
+/// products, the level-scheduled factorisation and the level-scheduled triangular solves.
+///
+/// Block q of block row I holds b by b values from q b^2 on, by columns (entry (r, c) of the
+/// block at q b^2 + c b + r, so that the rows of a block go together through a column); the
+/// blocks of a row ascend by block column. In the factors the diagonal block holds L below
+/// its diagonal, the unscaled pivots on it and U above it; the blocks left of it hold L,
+/// those right of it U. A forward level of a block row is 1 + the largest level of the rows
+/// its L blocks name (0 for none), a backward level the same with its U blocks; the rows of
+/// a level are independent and every level waits for the one before.
+#include "flow/solvers/blockrows.hpp"
+
+#include <omp.h>
+#include <sched.h>
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+#include "common/arr.hpp"
+#include "common/capacities.hpp"
+#include "flow/solvers/slvpar.hpp"
+#include "flow/solvers/solvpkg.hpp"
+
+namespace {
+
+constexpr i64 MIN_PARALLEL_ROWS = 256;  ///< block rows from which the team shares the work
+constexpr i64 MAX_TARGETS = 64;         ///< U blocks of a row whose targets are kept at once
+
+enum : i64 { FORM_NONE = 0, FORM_BUILT = 1, FORM_UNSUITED = 2 };
+
+/// The form of one pattern slot. Indices inside are 0-based.
+template <i64 NZCAP, i64 NCAP>
+struct Form {
+  static constexpr i64 nzcap = NZCAP, ncap = NCAP;
+  i64 state;
+  i64 N, b, nb, nblk, nlf, nlb;
+  Arr1<i64, NCAP + 1> RP;   ///< first block of each block row; RP[nb] = nblk
+  Arr1<i64, NZCAP> BC;      ///< block column of each block
+  Arr1<i64, NCAP> DG;       ///< diagonal block of each block row
+  Arr1<i64, NCAP + 1> CP;   ///< first entry of each block column in CR, CQ
+  Arr1<i64, NZCAP> CR;      ///< block rows of each block column, ascending
+  Arr1<i64, NZCAP> CQ;      ///< their blocks
+  Arr1<i64, NCAP + 1> LFP;  ///< first entry of each forward level in LF
+  Arr1<i64, NCAP> LF;       ///< block rows by forward level, ascending within a level
+  Arr1<i64, NCAP + 1> LBP;  ///< the same for the backward levels
+  Arr1<i64, NCAP> LB;
+  Arr1<i64, NCAP + 1> ILP;  ///< IL of the factors (1-based places) of rows 1..N+1
+  Arr1<i64, NCAP + 1> JUP;  ///< JU of the factors
+  Arr1<i64, NCAP + 1> LEV;  ///< scratch: the rows of a column, then a cursor or level per block row
+  Arr1<i64, NCAP> DONEF;    ///< sweep number of the last forward step (or factorisation) of a row
+  Arr1<i64, NCAP> DONEB;    ///< sweep number of the last backward step of a row
+  i64 sweep;                ///< sweeps so far (the number of the one in hand)
+  Arr1<double, NZCAP> AV;   ///< the matrix
+  Arr1<double, NZCAP> FV;   ///< its factors
+  Arr1<double, NCAP> DI;    ///< 1 / pivot of each row
+};
+
+/// A form seen without its capacities.
+struct View {
+  i64 *state, *N, *b, *nb, *nblk, *nlf, *nlb, *sweep;
+  i64 *RP, *BC, *DG, *CP, *CR, *CQ, *LFP, *LF, *LBP, *LB, *ILP, *JUP, *LEV, *DONEF, *DONEB;
+  double *AV, *FV, *DI;
+  i64 nzcap, ncap;
+};
+template <class F>
+View view_of(F& f) {
+  return View{&f.state,      &f.N,          &f.b,         &f.nb,        &f.nblk,      &f.nlf,
+              &f.nlb,        &f.sweep,      f.RP.data(),  f.BC.data(),  f.DG.data(),  f.CP.data(),
+              f.CR.data(),   f.CQ.data(),   f.LFP.data(), f.LF.data(),  f.LBP.data(), f.LB.data(),
+              f.ILP.data(),  f.JUP.data(),  f.LEV.data(), f.DONEF.data(), f.DONEB.data(), f.AV.data(),
+              f.FV.data(),   f.DI.data(),   F::nzcap,     F::ncap};
+}
+
+Form<MNZ, MPRIM> FORM_FLOW;
+Form<MNEL + 2 * MNCON, MNEL> FORM_TRANSPORT;
+
+View current() {
+  return slv_current_slot() == SLV_SLOT_TRANSPORT ? view_of(FORM_TRANSPORT) : view_of(FORM_FLOW);
+}
+
+bool team(i64 nb) { return nb >= MIN_PARALLEL_ROWS && omp_get_max_threads() > 1; }
+
+// ---- the order of the rows on the team --------------------------------------------------------
+//
+// Each thread takes, level by level, its contiguous share of every level and works its rows
+// in that order; before a row it waits until the rows it needs are marked done in this
+// sweep, and after it marks the row done. A thread's rows of a level need only rows of
+// earlier levels, which every thread works before its own rows of later levels, so the
+// waits always end; no thread waits for a whole level.
+
+/// Wait until done[J] has reached the sweep s.
+inline void wait_done(const i64* done, i64 J, i64 s) {
+  int spins = 0;
+  while (__atomic_load_n(done + J, __ATOMIC_ACQUIRE) < s) {
+    if (++spins < 200) {
+#if defined(__x86_64__) || defined(__i386__)
+      __builtin_ia32_pause();
+#endif
+    } else {
+      sched_yield();
+      spins = 0;
+    }
+  }
+}
+inline void mark_done(i64* done, i64 I, i64 s) { __atomic_store_n(done + I, s, __ATOMIC_RELEASE); }
+
+/// Work row(I) for the calling thread's share of every level (levels ptr, list), after
+/// the rows deps(I) names are done; mark each row done.
+template <class Row, class Deps>
+void by_levels(i64 nlev, const i64* ptr, const i64* list, i64* done, i64 s, Deps deps, Row row) {
+  const i64 t = omp_get_thread_num(), nt = omp_get_num_threads();
+  for (i64 l = 0; l < nlev; ++l) {
+    const i64 a = ptr[l], len = ptr[l + 1] - a;
+    const i64 lo = a + len * t / nt, hi = a + len * (t + 1) / nt;
+    for (i64 x = lo; x < hi; ++x) {
+      const i64 I = list[x];
+      deps(I, [done, s](i64 J) { wait_done(done, J, s); });
+      row(I);
+      mark_done(done, I, s);
+    }
+  }
+}
+
+// ---- structure ------------------------------------------------------------------------------
+
+/// Rows of column c (1-based) in ascending order into rows (the diagonal, stored first,
+/// merged in); their count.
+i64 column_rows(i64 c, const i64* IA, const i64* JA, i64* rows) {
+  const i64 p0 = JA[c - 1], p1 = JA[c];
+  i64 n = 0;
+  bool diag = false;
+  for (i64 p = p0 + 1; p < p1; ++p) {
+    const i64 r = IA[p - 1];
+    if (!diag && r > c) {
+      rows[n++] = c;
+      diag = true;
+    }
+    rows[n++] = r;
+  }
+  if (!diag) rows[n++] = c;
+  return n;
+}
+
+/// Every column of block column J (of N columns) holds the same complete blocks of b rows,
+/// each row once: their block rows go to CR from CP[J] on (CP[J + 1] set). False otherwise;
+/// rows holds at least N + 1 entries.
+bool block_column(View& v, i64 N, i64 J, i64 b, const i64* IA, const i64* JA, i64* rows) {
+  const i64 at = v.CP[J];
+  i64 nbc0 = 0;
+  for (i64 cl = 0; cl < b; ++cl) {
+    const i64 c = b * J + cl + 1;
+    if (JA[c] - JA[c - 1] > N) return false;  // a row given twice (and no room in rows)
+    const i64 n = column_rows(c, IA, JA, rows);
+    if (n % b != 0) return false;
+    const i64 nbc = n / b;
+    if (cl == 0) {
+      if (at + nbc > v.nzcap) return false;
+      nbc0 = nbc;
+    } else if (nbc != nbc0) {
+      return false;
+    }
+    for (i64 t = 0; t < nbc; ++t) {
+      const i64 r0 = rows[t * b] - 1;
+      if (r0 % b != 0) return false;
+      for (i64 u = 1; u < b; ++u)
+        if (rows[t * b + u] != r0 + u + 1) return false;
+      if (t > 0 && rows[t * b] <= rows[t * b - 1]) return false;  // a row given twice
+      if (cl == 0) v.CR[at + t] = r0 / b;
+      else if (v.CR[at + t] != r0 / b) return false;
+    }
+  }
+  v.CP[J + 1] = at + nbc0;
+  return true;
+}
+
+/// The block columns for block size b; false when a block is incomplete or a position
+/// repeats.
+bool block_columns(View& v, i64 N, i64 b, const i64* IA, const i64* JA, i64* rows) {
+  if (N % b != 0) return false;
+  v.CP[0] = 0;
+  for (i64 J = 0; J < N / b; ++J)
+    if (!block_column(v, N, J, b, IA, JA, rows)) return false;
+  return true;
+}
+
+/// Levels of the block rows: forward (from the blocks left of the diagonal) or backward.
+void levels(View& v, bool forward) {
+  const i64 nb = *v.nb;
+  i64* lev = v.LEV;
+  i64 nl = 0;
+  for (i64 s = 0; s < nb; ++s) {
+    const i64 I = forward ? s : nb - 1 - s;
+    i64 l = 0;
+    const i64 q0 = forward ? v.RP[I] : v.DG[I] + 1, q1 = forward ? v.DG[I] : v.RP[I + 1];
+    for (i64 q = q0; q < q1; ++q) l = std::max(l, lev[v.BC[q]] + 1);
+    lev[I] = l;
+    nl = std::max(nl, l + 1);
+  }
+  i64* ptr = forward ? v.LFP : v.LBP;
+  i64* list = forward ? v.LF : v.LB;
+  for (i64 l = 0; l <= nl; ++l) ptr[l] = 0;
+  for (i64 I = 0; I < nb; ++I) ++ptr[lev[I] + 1];
+  for (i64 l = 0; l < nl; ++l) ptr[l + 1] += ptr[l];
+  for (i64 I = 0; I < nb; ++I) list[ptr[lev[I]]++] = I;
+  for (i64 l = nl; l > 0; --l) ptr[l] = ptr[l - 1];
+  ptr[0] = 0;
+  (forward ? *v.nlf : *v.nlb) = nl;
+}
+
+/// Build the structure of the column form (N, IA, JA); false when it does not suit.
+bool build(View& v, i64 N, i64 NNZ, const i64* IA, const i64* JA) {
+  *v.state = FORM_UNSUITED;
+  if (N > v.ncap || NNZ > v.nzcap) return false;
+  i64* rows = v.LEV;  // scratch for the rows of a column (the levels come later)
+  i64 b = 0;
+  for (i64 cand : {MNEQ, i64{3}, i64{2}, i64{1}})
+    if (cand <= MNEQ && block_columns(v, N, cand, IA, JA, rows)) {
+      b = cand;
+      break;
+    }
+  if (b == 0) return false;
+  const i64 nb = N / b, nblk = v.CP[nb];
+  *v.b = b;
+  *v.nb = nb;
+  *v.nblk = nblk;
+  *v.N = N;
+  // Block rows: count, then place the blocks by ascending block column (the sweep over the
+  // block columns gives that order).
+  for (i64 I = 0; I <= nb; ++I) v.RP[I] = 0;
+  for (i64 x = 0; x < nblk; ++x) ++v.RP[v.CR[x] + 1];
+  for (i64 I = 0; I < nb; ++I) v.RP[I + 1] += v.RP[I];
+  i64* fill = v.LEV;
+  for (i64 I = 0; I < nb; ++I) fill[I] = v.RP[I];
+  for (i64 J = 0; J < nb; ++J)
+    for (i64 x = v.CP[J]; x < v.CP[J + 1]; ++x) {
+      const i64 q = fill[v.CR[x]]++;
+      v.BC[q] = J;
+      v.CQ[x] = q;
+    }
+  for (i64 I = 0; I < nb; ++I) {
+    v.DG[I] = -1;
+    for (i64 q = v.RP[I]; q < v.RP[I + 1]; ++q)
+      if (v.BC[q] == I) v.DG[I] = q;
+    if (v.DG[I] < 0) return false;  // not reached: the diagonal entry is stored
+  }
+  levels(v, true);
+  levels(v, false);
+  // Places of the factors in DILUFAC's layout: row i of L holds b entries per block left of
+  // the diagonal block and those of the diagonal block before i; column j of U b per block
+  // above the diagonal block and those of the diagonal block above j.
+  v.ILP[0] = 1;
+  v.JUP[0] = 1;
+  for (i64 I = 0; I < nb; ++I) {
+    const i64 nlow = v.DG[I] - v.RP[I];
+    i64 nup = 0;
+    while (v.CR[v.CP[I] + nup] < I) ++nup;
+    for (i64 l = 0; l < b; ++l) {
+      v.ILP[b * I + l + 1] = v.ILP[b * I + l] + b * nlow + l;
+      v.JUP[b * I + l + 1] = v.JUP[b * I + l] + b * nup + l;
+    }
+  }
+  *v.state = FORM_BUILT;
+  return true;
+}
+
+// ---- values ---------------------------------------------------------------------------------
+
+/// The values of block column J from the column form (in each column the diagonal first,
+/// then the other rows ascending).
+template <int B>
+void fill_column(const View& v, i64 J, const double* A, const i64* JA) {
+  constexpr i64 BB = B * B;
+  for (i64 cl = 0; cl < B; ++cl) {
+    const i64 c = B * J + cl;  // 0-based
+    i64 p = JA[c];             // 1-based place of the diagonal
+    const double diag = A[p - 1];
+    for (i64 x = v.CP[J]; x < v.CP[J + 1]; ++x) {
+      double* blk = v.AV + v.CQ[x] * BB + cl * B;
+      const i64 r0 = B * v.CR[x];
+      for (i64 rl = 0; rl < B; ++rl) blk[rl] = r0 + rl == c ? diag : A[p++];
+    }
+  }
+}
+
+template <int B>
+void fill(const View& v, const double* A, const i64* JA) {
+  const i64 nb = *v.nb;
+#pragma omp parallel for schedule(static) if (team(nb))
+  for (i64 J = 0; J < nb; ++J) fill_column<B>(v, J, A, JA);
+}
+
+/// Call f.template operator()<B>() for the form's block size.
+template <class F>
+void by_block_size(i64 b, F&& f) {
+  switch (b) {
+    case 1: f.template operator()<1>(); break;
+    case 2: f.template operator()<2>(); break;
+    case 3: f.template operator()<3>(); break;
+    default: f.template operator()<4>(); break;
+  }
+}
+
+// ---- factorisation --------------------------------------------------------------------------
+
+inline bool bad_pivot(double d) { return d == 0.0 || !std::isfinite(d); }
+
+/// Block q of row I with block column J (J > the column of block q0 - 1), or -1.
+inline i64 find_block(const View& v, i64 q0, i64 q1, i64 J) {
+  const i64* at = std::lower_bound(v.BC + q0, v.BC + q1, J);
+  return at != v.BC + q1 && *at == J ? at - v.BC : -1;
+}
+
+/// Block row I of the factors (rows of earlier levels done); 0 or the first bad pivot
+/// (1-based row). For each row i, in ascending order of the L entries k, the entry is
+/// finished (divided by the pivot of k) and then takes l(i,k) u(k,j) d(k) off every stored
+/// (i, j), j > k; a row's U entries are divided by its pivot once it is reached.
+template <int B>
+i64 factor_row(const View& v, i64 I) {
+  constexpr i64 BB = B * B;
+  const i64 q0 = v.RP[I], q1 = v.RP[I + 1], qd = v.DG[I];
+  double* F = v.FV;
+  for (i64 x = q0 * BB; x < q1 * BB; ++x) F[x] = v.AV[x];
+  for (i64 q = q0; q < qd; ++q) {
+    const i64 K = v.BC[q], kd = v.DG[K], k1 = v.RP[K + 1];
+    const i64 nu = k1 - kd - 1;
+    i64 tgt[MAX_TARGETS];
+    const bool kept = nu <= MAX_TARGETS;
+    if (kept)
+      for (i64 y = 0; y < nu; ++y) tgt[y] = find_block(v, q + 1, q1, v.BC[kd + 1 + y]);
+    const double* Dk = F + kd * BB;
+    double* W = F + q * BB;
+    #pragma GCC unroll 4
+    for (i64 kl = 0; kl < B; ++kl) {
+      const double dk = Dk[kl * B + kl];
+      double lik[B];
+      #pragma GCC unroll 4
+      for (i64 il = 0; il < B; ++il) {
+        lik[il] = W[kl * B + il] / dk;
+        W[kl * B + il] = lik[il];
+      }
+      #pragma GCC unroll 4
+      for (i64 jl = kl + 1; jl < B; ++jl) {
+        const double u = Dk[jl * B + kl];
+        #pragma GCC unroll 4
+        for (i64 il = 0; il < B; ++il) W[jl * B + il] -= lik[il] * u * dk;
+      }
+      for (i64 y = 0; y < nu; ++y) {
+        const i64 t = kept ? tgt[y] : find_block(v, q + 1, q1, v.BC[kd + 1 + y]);
+        if (t < 0) continue;
+        const double* U = F + (kd + 1 + y) * BB + kl;
+        double* T = F + t * BB;
+        #pragma GCC unroll 4
+        for (i64 jl = 0; jl < B; ++jl) {
+          const double u = U[jl * B];
+          #pragma GCC unroll 4
+          for (i64 il = 0; il < B; ++il) T[jl * B + il] -= lik[il] * u * dk;
+        }
+      }
+    }
+  }
+  double* D = F + qd * BB;
+  #pragma GCC unroll 4
+  for (i64 kl = 0; kl < B; ++kl) {
+    const double d = D[kl * B + kl];
+    #pragma GCC unroll 4
+    for (i64 jl = kl + 1; jl < B; ++jl) D[jl * B + kl] /= d;
+    for (i64 y = qd + 1; y < q1; ++y)
+      #pragma GCC unroll 4
+      for (i64 jl = 0; jl < B; ++jl) F[y * BB + jl * B + kl] /= d;
+    if (bad_pivot(d)) return B * I + kl + 1;
+    #pragma GCC unroll 4
+    for (i64 il = kl + 1; il < B; ++il) {
+      const double lik = D[kl * B + il] / d;
+      D[kl * B + il] = lik;
+      #pragma GCC unroll 4
+      for (i64 jl = kl + 1; jl < B; ++jl) D[jl * B + il] -= lik * D[jl * B + kl] * d;
+      for (i64 y = qd + 1; y < q1; ++y)
+        #pragma GCC unroll 4
+        for (i64 jl = 0; jl < B; ++jl) F[y * BB + jl * B + il] -= lik * F[y * BB + jl * B + kl] * d;
+    }
+  }
+  return 0;
+}
+
+template <int B>
+i64 factor(const View& v) {
+  const i64 nb = *v.nb, nlf = *v.nlf;
+  i64 bad = 0;
+  if (!team(nb)) {
+    for (i64 I = 0; I < nb; ++I)
+      if ((bad = factor_row<B>(v, I)) != 0) return bad;
+  } else {
+    i64 first = *v.N + 1;
+    const i64 sw = ++*v.sweep;
+#pragma omp parallel reduction(min : first)
+    by_levels(
+        nlf, v.LFP, v.LF, v.DONEF, sw,
+        [&v](i64 I, auto wait) {
+          for (i64 q = v.RP[I]; q < v.DG[I]; ++q) wait(v.BC[q]);
+        },
+        [&](i64 I) {
+          const i64 r = factor_row<B>(v, I);
+          if (r != 0 && r < first) first = r;
+        });
+    if (first <= *v.N) return first;
+  }
+  const i64 nn = *v.N;
+  slv_each(nn, [&v](i64 i) {
+    const i64 I = i / B, l = i % B;
+    v.DI[i] = 1.0 / v.FV[v.DG[I] * B * B + l * B + l];
+  });
+  return bad;
+}
+
+// ---- solves and products ----------------------------------------------------------------------
+
+/// Forward with L: rows of block row I from R into Z.
+template <int B>
+inline void forward_row(const View& v, i64 I, const double* R, double* Z) {
+  constexpr i64 BB = B * B;
+  const double* F = v.FV;
+  const i64 q0 = v.RP[I], qd = v.DG[I];
+  double s[B];
+  #pragma GCC unroll 4
+  for (i64 il = 0; il < B; ++il) s[il] = R[B * I + il];
+  for (i64 q = q0; q < qd; ++q) {
+    const double* z = Z + B * v.BC[q];
+    const double* L = F + q * BB;
+    #pragma GCC unroll 4
+    for (i64 jl = 0; jl < B; ++jl)
+      #pragma GCC unroll 4
+      for (i64 il = 0; il < B; ++il) s[il] -= L[jl * B + il] * z[jl];
+  }
+  const double* D = F + qd * BB;
+  #pragma GCC unroll 4
+  for (i64 il = 0; il < B; ++il) {
+    #pragma GCC unroll 4
+    for (i64 jl = 0; jl < il; ++jl) s[il] -= D[jl * B + il] * s[jl];
+    Z[B * I + il] = s[il];
+  }
+}
+
+/// Scaling by DINV and backward with U: rows of block row I of Z, bottom row first.
+template <int B>
+inline void backward_row(const View& v, i64 I, double* Z) {
+  constexpr i64 BB = B * B;
+  const double* F = v.FV;
+  const i64 qd = v.DG[I], q1 = v.RP[I + 1];
+  double s[B];
+  #pragma GCC unroll 4
+  for (i64 il = 0; il < B; ++il) s[il] = Z[B * I + il] * v.DI[B * I + il];
+  for (i64 q = q1 - 1; q > qd; --q) {
+    const double* z = Z + B * v.BC[q];
+    const double* U = F + q * BB;
+    #pragma GCC unroll 4
+    for (i64 jl = B - 1; jl >= 0; --jl)
+      #pragma GCC unroll 4
+      for (i64 il = 0; il < B; ++il) s[il] -= U[jl * B + il] * z[jl];
+  }
+  const double* D = F + qd * BB;
+  #pragma GCC unroll 4
+  for (i64 il = B - 1; il >= 0; --il) {
+    #pragma GCC unroll 4
+    for (i64 jl = B - 1; jl > il; --jl) s[il] -= D[jl * B + il] * s[jl];
+    Z[B * I + il] = s[il];
+  }
+}
+
+template <int B>
+void solve(const View& v, const double* R, double* Z) {
+  const i64 nb = *v.nb;
+  if (!team(nb)) {
+    for (i64 I = 0; I < nb; ++I) forward_row<B>(v, I, R, Z);
+    for (i64 I = nb - 1; I >= 0; --I) backward_row<B>(v, I, Z);
+    return;
+  }
+  const i64 nlf = *v.nlf, nlb = *v.nlb;
+  const i64 sw = ++*v.sweep;
+#pragma omp parallel
+  {
+    by_levels(
+        nlf, v.LFP, v.LF, v.DONEF, sw,
+        [&v](i64 I, auto wait) {
+          for (i64 q = v.RP[I]; q < v.DG[I]; ++q) wait(v.BC[q]);
+        },
+        [&](i64 I) { forward_row<B>(v, I, R, Z); });
+    // Every forward step done before any backward step writes over its result.
+#pragma omp barrier
+    by_levels(
+        nlb, v.LBP, v.LB, v.DONEB, sw,
+        [&v](i64 I, auto wait) {
+          for (i64 q = v.DG[I] + 1; q < v.RP[I + 1]; ++q) wait(v.BC[q]);
+        },
+        [&](i64 I) { backward_row<B>(v, I, Z); });
+  }
+}
+
+template <int B>
+void matvec(const View& v, const double* X, double* Y) {
+  constexpr i64 BB = B * B;
+  const i64 nb = *v.nb;
+#pragma omp parallel for schedule(static) if (team(nb))
+  for (i64 I = 0; I < nb; ++I) {
+    double s[B];
+    #pragma GCC unroll 4
+    for (i64 il = 0; il < B; ++il) s[il] = 0.0;
+    for (i64 q = v.RP[I]; q < v.RP[I + 1]; ++q) {
+      const double* x = X + B * v.BC[q];
+      const double* a = v.AV + q * BB;
+      #pragma GCC unroll 4
+      for (i64 jl = 0; jl < B; ++jl)
+        #pragma GCC unroll 4
+        for (i64 il = 0; il < B; ++il) s[il] += a[jl * B + il] * x[jl];
+    }
+    #pragma GCC unroll 4
+    for (i64 il = 0; il < B; ++il) Y[B * I + il] = s[il];
+  }
+}
+
+// ---- the factors in the column-form layout ----------------------------------------------------
+
+template <int B>
+void export_factors(const View& v, i64* IL, i64* JL, double* LVAL, double* DINV, i64* IU, i64* JU,
+                    double* UVAL, i64* NROW, i64* NCOL) {
+  constexpr i64 BB = B * B;
+  const i64 nb = *v.nb, n = *v.N;
+  const double* F = v.FV;
+  slv_each(n + 1, [&](i64 i) {
+    IL[i] = v.ILP[i];
+    JU[i] = v.JUP[i];
+  });
+  slv_each(n, [&](i64 i) {
+    NROW[i] = v.ILP[i + 1];
+    NCOL[i] = v.JUP[i + 1];
+    DINV[i] = v.DI[i];
+  });
+#pragma omp parallel for schedule(static) if (team(nb))
+  for (i64 I = 0; I < nb; ++I) {
+    // Rows of L: the blocks left of the diagonal, then the diagonal block's lower part.
+    const i64 qd = v.DG[I];
+    #pragma GCC unroll 4
+    for (i64 il = 0; il < B; ++il) {
+      i64 p = v.ILP[B * I + il] - 1;
+      for (i64 q = v.RP[I]; q < qd; ++q)
+        #pragma GCC unroll 4
+        for (i64 jl = 0; jl < B; ++jl) {
+          JL[p] = B * v.BC[q] + jl + 1;
+          LVAL[p++] = F[q * BB + jl * B + il];
+        }
+      #pragma GCC unroll 4
+      for (i64 jl = 0; jl < il; ++jl) {
+        JL[p] = B * I + jl + 1;
+        LVAL[p++] = F[qd * BB + jl * B + il];
+      }
+    }
+    // Columns of U: the blocks above the diagonal block, then its upper part.
+    #pragma GCC unroll 4
+    for (i64 jl = 0; jl < B; ++jl) {
+      i64 p = v.JUP[B * I + jl] - 1;
+      for (i64 x = v.CP[I]; v.CR[x] < I; ++x)
+        #pragma GCC unroll 4
+        for (i64 rl = 0; rl < B; ++rl) {
+          IU[p] = B * v.CR[x] + rl + 1;
+          UVAL[p++] = F[v.CQ[x] * BB + jl * B + rl];
+        }
+      #pragma GCC unroll 4
+      for (i64 rl = 0; rl < jl; ++rl) {
+        IU[p] = B * I + rl + 1;
+        UVAL[p++] = F[qd * BB + jl * B + rl];
+      }
+    }
+  }
+}
+
+}  // namespace
+
+bool brf_prepare(i64 N, i64 NNZ, const i64* IA, const i64* JA, const double* A, bool same_pattern) {
+  View v = current();
+  if (!same_pattern || *v.state == FORM_NONE || *v.N != N) {
+    if (!build(v, N, NNZ, IA, JA)) return false;
+  } else if (*v.state != FORM_BUILT) {
+    return false;
+  }
+  by_block_size(*v.b, [&]<int B>() { fill<B>(v, A, JA); });
+  return true;
+}
+
+i64 brf_factor() {
+  View v = current();
+  i64 bad = 0;
+  by_block_size(*v.b, [&]<int B>() { bad = factor<B>(v); });
+  return bad;
+}
+
+void brf_export(i64* IL, i64* JL, double* LVAL, double* DINV, i64* IU, i64* JU, double* UVAL, i64* NROW,
+                i64* NCOL) {
+  View v = current();
+  by_block_size(*v.b, [&]<int B>() { export_factors<B>(v, IL, JL, LVAL, DINV, IU, JU, UVAL, NROW, NCOL); });
+}
+
+void brf_matvec(i64 N, const double* X, double* Y, i64 NNZ, const i64* IA, const i64* JA, const double* A) {
+  View v = current();
+  by_block_size(*v.b, [&]<int B>() { matvec<B>(v, X, Y); });
+}
+
+void brf_solve(i64 N, const double* R, double* Z, i64 NNZ, const i64* IA, const i64* JA, const double* A,
+               const double* RWORK, const i64* IWORK) {
+  View v = current();
+  by_block_size(*v.b, [&]<int B>() { solve<B>(v, R, Z); });
+}
+
+void brf_forget() { FORM_FLOW.state = FORM_TRANSPORT.state = FORM_NONE; }
+
+void brf_shape(i64& b, i64& nlev_forward, i64& nlev_backward) {
+  View v = current();
+  b = *v.state == FORM_BUILT ? *v.b : 0;
+  nlev_forward = *v.nlf;
+  nlev_backward = *v.nlb;
+}

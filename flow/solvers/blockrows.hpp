@@ -1,0 +1,36 @@
+#pragma once
+/// The matrix of an iterative solve and its ILU(0) factors by rows of b by b blocks (b the
+/// number of equations per element when every stored block is complete, else 1), for the
+/// threads of the team: products block row by block row, and the factorisation and the
+/// triangular solves by levels of block rows (the rows of a level need only rows of earlier
+/// levels). Every value is formed by the same operations in the same order as by the
+/// column-form routines of the package (DCOLMV, DILUSOL, the row form of DILUFAC), so the
+/// results are theirs, bit for bit, on any number of threads.
+///
+/// One form per pattern slot (slv_pattern_slot), kept with the slot's remembered pattern:
+/// the structure (block size, blocks, levels) is built when the pattern is new, the values
+/// at every solve.
+#include "common/types.hpp"
+
+/// Prepare the form of the column-form matrix (N, IA, JA, A; the driver frame's conversion
+/// done) for the current slot: structure when same_pattern is false or none is kept, then
+/// the values. False (nothing to use) for a matrix with repeated positions or beyond the
+/// slot's room; the driver then works on the column form.
+bool brf_prepare(i64 N, i64 NNZ, const i64* IA, const i64* JA, const double* A, bool same_pattern);
+/// The ILU(0) factorisation of the prepared matrix: 0, or the first row whose pivot is zero
+/// or not a finite number (the factors are then not usable).
+i64 brf_factor();
+/// The factors in the layout DILUFAC writes them (L by rows in IL, JL, LVAL; DINV; U by
+/// columns in IU, JU, UVAL; NROW, NCOL as DILUFAC leaves them).
+void brf_export(i64* IL, i64* JL, double* LVAL, double* DINV, i64* IU, i64* JU, double* UVAL, i64* NROW,
+                i64* NCOL);
+/// Y = A X with the prepared matrix (the other arguments as SlvMatVec, not used).
+void brf_matvec(i64 N, const double* X, double* Y, i64 NNZ, const i64* IA, const i64* JA, const double* A);
+/// Z = M^-1 R with the prepared factors (R and Z may be one vector; the other arguments as
+/// SlvPrecSolve, not used).
+void brf_solve(i64 N, const double* R, double* Z, i64 NNZ, const i64* IA, const i64* JA, const double* A,
+               const double* RWORK, const i64* IWORK);
+/// Forget the kept structures (with slv_forget_pattern).
+void brf_forget();
+/// Block size and levels (forward, backward) of the current slot's form, for the benchmark.
+void brf_shape(i64& b, i64& nlev_forward, i64& nlev_backward);
