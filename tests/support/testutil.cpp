@@ -47,7 +47,7 @@ std::vector<std::string> lines(const std::string& path) {
   return out;
 }
 
-std::string source_path(const std::string& rel) { return std::string(QV_SOURCE_DIR) + "/" + rel; }
+std::string source_path(const std::string& rel) { return std::string(QV_SOURCE_DIR).append("/").append(rel); }
 
 int run_program(const std::string& dir) {
   std::string cmd = "cd '" + dir + "' && '" + std::string(QV_EXE) + "' > console.txt 2> stderr.txt";

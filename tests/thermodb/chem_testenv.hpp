@@ -66,7 +66,7 @@ inline void set_grid(const std::vector<std::string>& names) {
 inline std::vector<std::string> block_names(int n) {
   std::vector<std::string> v;
   for (int k = 1; k <= n; ++k) {
-    char b[6];
+    char b[12];
     std::snprintf(b, sizeof b, "B%04d", k);
     v.emplace_back(b);
   }
