@@ -38,6 +38,8 @@ struct CycitState {
   // Prescribed-state tables: whether the table's element volume is scaled up now, and its volume before.
   Arr1<i64, MNFIX> FIXON;
   Arr1<double, MNFIX> FIXVOL;
+  i64 NHELD;              ///< active elements held at their prescribed state in this step
+  Arr1<i64, MNFIX> IHELD; ///< their element indices
   // A converged step as it started, for solving it again at the request of COUPLE.
   double SUMTIM0, TGTDELT0, TGTEND0;
   Arr1<double, MPRIM> X0, DX0;
@@ -53,8 +55,13 @@ void SAVACC();
 /// PHIOLD = PHI. (The gas term of the coupling, RTGAS, is the coupling step's to write: it
 /// keeps there the term of the previous step.)
 void CYCIT_omp1();
-/// Prescribed states of the FIXPT elements at the end of the step (SUMTIM + DELTEX).
+/// Prescribed states of the FIXPT elements at the end of the step (SUMTIM + DELTEX); the
+/// active elements held now are listed in CYST.IHELD(1..NHELD).
 void prescribed_states();
+/// The properties of the elements held now at their prescribed states and their old-time
+/// terms from those states (their balances then hold at any state). False when the
+/// property evaluation of one failed: the step is reduced.
+bool held_states();
 
 // Parts of CYCIT (run/cycit*.cpp).
 void cycit_start();

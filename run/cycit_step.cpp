@@ -159,6 +159,7 @@ bool newton_iterations(bool clear_dx) {
     ++S.ITFLO;
     S.FORD = P.FOR * S.DELTEX;
     prescribed_states();
+    if (!held_states()) return false;
     FLOWCALLS.MULTI();
     if (S.IERFLG != 0) return false;
     if (S.RESMAX <= P.RE1) {
