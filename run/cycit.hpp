@@ -21,6 +21,9 @@ struct CycitState {
   i64 KITER;       ///< step of the last iteration-file line of the flow-only modes (-1: none yet)
   i64 ISAVPER;     ///< save period: 100 * 10**MOPR(14) steps
   i64 STOPRQ;      ///< stop request: 1 ends the run at the next stop test
+  i64 IFAIL;       ///< 1: the run ends before its end on a failure (exit status 1)
+  i64 NCHFL;       ///< consecutive coupling steps whose chemistry did not converge in some block
+  i64 NCHFLMN;     ///< of them, the consecutive ones at the smallest step DELTMN
   i64 NCONV1;      ///< consecutive steps that converged in one Newton iteration
   i64 NRED;        ///< step reductions in the current step
   // Caller-owned arguments of COUPLE, kept for the whole run.
@@ -93,6 +96,13 @@ void keep_step_start();
 /// Put the step back as it started, with the converged increments as the iterate, so that
 /// solving it again completes it once.
 void restore_step_start();
+/// The stop test of the step length: a next step (DELT, at least DELTMN) that would not
+/// advance the time, or would end at a time that is not finite, ends the run before it is
+/// made, with its message and the failure status. True when it ends the run.
+bool step_length_stop();
+/// After a coupling step: counts the steps whose chemistry did not converge and ends the
+/// run (print-out, iteration line, the stop) when it keeps failing.
+void chemistry_outcome();
 /// Writes savechem through WRITE_RESTART.
 void write_savechem();
 /// The run mode does not use the chemistry (MOPR(1) 1 or 2).
