@@ -87,6 +87,8 @@ void start_values() {
   C.KSAVE = 0;
   C.KITER = -1;
   C.STOPRQ = 0;
+  C.IFAIL = 0;
+  C.NCHFL = C.NCHFLMN = 0;
   C.NCONV1 = 0;
   C.NRED = 0;
   C.IRESV = 0;
@@ -254,7 +256,7 @@ void cycit_end() {
   if (PARAMS.MOP(17) > 0) fio::close(UNIT_WELLBORE);
 }
 
-void CYCIT() {
+bool CYCIT() {
   cycit_start();
   while (step_begin()) {
     newton_step(false);
@@ -262,4 +264,5 @@ void CYCIT() {
     if (!after_flow_step()) break;
   }
   cycit_end();
+  return CYST.IFAIL == 0;
 }

@@ -9,4 +9,4 @@
 #include "run/out.hpp"
 #include "run/pending.hpp"
 
-FlowCalls FLOWCALLS = {EOS, MULTI, LINEQ, QLOSS, OUT, BALLA, COUPLE, read_chemistry_input};
+FlowCalls FLOWCALLS = {EOS, EOS_ELEMENT, MULTI, LINEQ, QLOSS, OUT, BALLA, COUPLE, read_chemistry_input};

@@ -194,6 +194,7 @@ int MAIN() {
   fio::write(UNIT_OUT, FMT_TITLE, {title});
 
   double input_time = 0;
+  bool run_failed = false;
   INPUT();
   FLOP();
   if (ERRCNT == 0) RFILE();
@@ -210,7 +211,7 @@ int MAIN() {
     input_time = omp_get_wtime() - TWALL0;
     fio::write(UNIT_OUT, FMT_INPUT_TIME, {input_time});
     option_listing();
-    if (ERRCNT == 0) CYCIT();
+    if (ERRCNT == 0) run_failed = !CYCIT();
   }
 
   if (OPTIONS.IVERS != 0) version_summary();
@@ -220,7 +221,8 @@ int MAIN() {
   for (i64 unit : {UNIT_OUT, fio::STDOUT})
     fio::write(unit, FMT_TIMES, {VERSION9, total, calc, input_time, std::string_view(&PAGE_EJECT, 1)});
   fio::flush_all();
-  // A run stopped by input errors is a failed run; ENDFI alone is a normal end.
-  bool failed = ERRCNT > ENDFI_READ;
+  // A run stopped by input errors is a failed run, and so is one that ended before its end
+  // on a failure; ENDFI alone is a normal end.
+  bool failed = ERRCNT > ENDFI_READ || run_failed;
   return failed ? EXIT_FAILED : EXIT_NORMAL;
 }

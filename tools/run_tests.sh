@@ -10,4 +10,4 @@ cmake --build "$top/build" -j "$jobs"
 (cd "$top/build" && ctest --output-on-failure -j "$jobs")
 cmake -S "$top" -B "$top/build-debug" -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BENCH=OFF >/dev/null
 cmake --build "$top/build-debug" -j "$jobs"
-(cd "$top/build-debug" && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$jobs" -LE slow)
+(cd "$top/build-debug" && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$jobs")

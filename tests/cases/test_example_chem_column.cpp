@@ -1,7 +1,8 @@
 /// The bundled example examples/chem-column as a whole run, shortened to its first 30 days:
 /// water under 1 bar CO2 fed into a 10 m granite column with calcite. What its README says the
-/// user sees: the acid water (pH about 4.8) behind a sharp calcite-dissolution front, calcite
-/// water (pH about 6.1) ahead of it, the front where a mass balance of the acid against the
+/// user sees: the acid water (pH about 4.8) behind a calcite-dissolution front, calcite
+/// water (pH about 6.1) ahead of it, the pH changing between two blocks while the calcite
+/// front is smeared over about five, the front where a mass balance of the acid against the
 /// calcite puts it, and a component balance in mbalance.out that closes.
 #include <gtest/gtest.h>
 
@@ -74,6 +75,17 @@ TEST(ExampleChemColumn, CalciteFrontMovesAsTheAcidBalanceSays) {
   }
   for (std::size_t n = 0; n < nel; ++n)
     if (value(mi, last, n, "X(m)") < front - 0.4) EXPECT_EQ(value(mi, last, n, "calcite"), 0.0) << n;
+  // The pH goes from the acid water's to the calcite water's between two neighbouring
+  // blocks; the implicit upwind transport smears the calcite front over several blocks.
+  int ph_between = 0, cal_partial = 0;
+  for (std::size_t n = 0; n < nel; ++n) {
+    const double ph = value(aq, last, n, "pH"), c = value(mi, last, n, "calcite") / cal0;
+    if (ph > 4.93 && ph < 5.97) ++ph_between;
+    if (c > 0.05 && c < 0.95) ++cal_partial;
+  }
+  EXPECT_EQ(ph_between, 0);
+  EXPECT_GE(cal_partial, 3);
+  EXPECT_LE(cal_partial, 6);
   // The calcite each litre of acid water takes up: as the hand balance says, and the front
   // where that much calcite dissolved per litre puts it.
   const double dca = value(aq, last, nel - 1, "t_ca+2") - CA_INJ;  // mol/L
