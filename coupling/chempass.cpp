@@ -138,10 +138,13 @@ bool block_totals(i64 i, BlockWork& w) {
       if (again) w.ut_blk(k) -= T.stq_gas(g, j) * B.gsource(i, g);
     }
   }
+  // The exchanger as the step started: an earlier pass of the step has overwritten xexc,
+  // while the transported totals start again from the step start.
+  const CoupleWork& W = COUPLEWORK;
   if (S.nxsite > 0 && S.nexc > 0)
     for (i64 s = 1; s <= S.nxsite; ++s)
       for (i64 e = 1; e <= S.nexc; ++e) {
-        const double x = B.xexc(i, s, e) * w.rs;
+        const double x = W.xexc_start(i, s, e) * w.rs;
         for (i64 k = 1; k <= npri; ++k) w.ut_blk(k) += x * S.stq_exc(e, k);
       }
   for (i64 k = 1; k <= S.npaq; ++k)
@@ -180,10 +183,11 @@ void start_phases(i64 i, BlockWork& w) {
   BlockChem& B = BLOCKCHEM;
   const CoupleWork& W = COUPLEWORK;
   const i64 npri = S.npri, npaq = S.npaq, nmequ = S.nmequ, nmkin = S.nmkin;
+  // The surface complexes as the step started (as the exchanger in block_totals).
   for (i64 a = 1; a <= S.nads; ++a)
     for (i64 j = 1; j <= T.ncomp_ads(a); ++j) {
       const i64 k = T.icomp_ads(a, j);
-      if (k <= npaq) w.ut_blk(k) += B.cads(i, a) * w.wm * T.stq_ads(a, j);
+      if (k <= npaq) w.ut_blk(k) += W.cads_start(i, a) * w.wm * T.stq_ads(a, j);
     }
   for (i64 k = 1; k <= npri; ++k) w.U2(k) = B.ut(i, k);
   if (S.nw > 0) w.U2(S.nw) = w.ut_blk(S.nw);

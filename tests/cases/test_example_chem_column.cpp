@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+
 #include "chemout/tecplot_reader.hpp"
 #include "flow_run.hpp"
 #include "support/testutil.hpp"
@@ -107,6 +109,84 @@ TEST(ExampleChemColumn, CalciteFrontMovesAsTheAcidBalanceSays) {
     EXPECT_LT(std::fabs(v[3]), 1e-2) << ls[at];
   }
   EXPECT_EQ(rows, 11) << "every component but water and h+";
+}
+
+/// The example with a linear Kd (2.65 kg/dm3 of solid) on one species in every block, cl-
+/// among the species written, run to its first print-out at 10 days.
+flowrun::Result kd_run(const std::string& tag, const std::string& species, double kd) {
+  auto swap = [](std::string& text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+  };
+  std::string flow = example("flow.inp"), chem = example("chemical.inp"), solute = example("solute.inp");
+  swap(flow, "0.0000E+007.7760E+06", "0.0000E+008.6400E+05");
+  swap(chem, "# species with Kd and decay\n*\n", "# species with Kd and decay\n'" + species + "' 0.0 0.0 0.0\n*\n");
+  swap(chem, "# linear equilibrium Kd zones\n*\n",
+       "# linear equilibrium Kd zones\n1\n1\n'" + species + "' 2.65 " + std::to_string(kd) + "\n*\n");
+  swap(solute, "\n1 0 1 0 0 1 0 0 0\n", "\n1 0 1 0 0 1 0 1 0\n");
+  swap(solute, "A11 1 0 0 1 1 1 0 0 1 0 0 0 0", "A11 1 0 0 1 1 1 0 0 1 0 1 0 0");
+  swap(solute, "10 3 -3 -1", "10 3 -4 -1");
+  swap(solute, "na+\n\ncalcite", "na+\ncl-\n\ncalcite");
+  flowrun::Options o;
+  o.dir = testutil::run_dir(tag);
+  o.files = {{"solute.inp", solute}, {"chemical.inp", chem}, {"thermok.dat", example("thermok.dat")}};
+  return flowrun::run(tag, flow, {}, o);
+}
+
+TEST(ExampleChemColumn, AKdWhereNoReactionMovesTheSpeciesRetardsItAndKeepsItsBalance) {
+  // Chloride takes part in no reaction: with Kd 1 L/kg on a solid of 2.65 kg/dm3 and
+  // porosity 0.2 its front moves at the water's velocity over the retardation factor
+  // R = 1 + (1 - phi) rho_s Kd / phi = 11.6; the injected 2e-3 mol/L meet the 5e-4 of the
+  // column's water half-way at x = q t / (phi R) after 10 days (4.3 m, within a block), and
+  // every component balances, the sorbed chloride counted with the solids.
+  const flowrun::Result run = kd_run("chem-column-kd", "cl-", 1.0);
+  ASSERT_EQ(run.status, 0) << run.file("console.txt");
+  const tecplot::File aq = tecplot::load(run.file("aqconc.tec"));
+  ASSERT_EQ(aq.error, "");
+  const std::size_t last = aq.zones.size() - 1, nel = aq.zones[last].records.size();
+  ASSERT_EQ(aq.zones[last].time, 8.64e5);
+  const double R = 1 + (1 - POROSITY) * 2.65 * 1.0 / POROSITY, half = 0.5 * (2e-3 + 5e-4);
+  const double q = RATE / (1000.0 * value(aq, last, 0, "Dwat(g_cc)"));  // m3/s per m2
+  double front = -1;
+  for (std::size_t n = 0; n + 1 < nel && front < 0; ++n) {
+    const double a = value(aq, last, n, "t_cl-"), b = value(aq, last, n + 1, "t_cl-");
+    if (a >= half && b < half) {
+      const double xa = value(aq, last, n, "X(m)"), xb = value(aq, last, n + 1, "X(m)");
+      front = xa + (a - half) / (a - b) * (xb - xa);
+    }
+  }
+  EXPECT_NEAR(front, q * 8.64e5 / (POROSITY * R), 0.2) << "m";
+  const std::vector<std::string> ls = testutil::lines(run.dir + "/mbalance.out");
+  std::size_t at = ls.size();
+  for (std::size_t k = 0; k < ls.size(); ++k)
+    if (ls[k].find("Input+Initial") != std::string::npos) at = k + 2;
+  int rows = 0;
+  for (; at < ls.size() && ls[at].find("-----") == std::string::npos; ++at, ++rows) {
+    std::istringstream in(ls[at].substr(11));
+    double v[4] = {};
+    in >> v[0] >> v[1] >> v[2] >> v[3];
+    EXPECT_LT(std::fabs(v[3]), 1e-3) << ls[at];
+  }
+  EXPECT_EQ(rows, 11);
+}
+
+TEST(ExampleChemColumn, AKdOnAnExchangedCationIsRefusedAtInput) {
+  // The exchanger releases sodium where the calcium of the injected water arrives; a Kd on
+  // na+ would hold Kd times the new concentration sorbed, with nothing to supply it (16 %
+  // more sodium than went in over 90 days). The run stops while it reads chemical.inp, with
+  // the message naming the species, its record and the exchange; no result is written.
+  const flowrun::Result run = kd_run("chem-column-kd-na", "na+", 0.5);
+  const std::string& dir = run.dir;
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.file("console.txt").find(" Error in chemical.inp, check chemical.out\n"), std::string::npos);
+  EXPECT_NE(run.file("chemical.out")
+                .find(" Error: the Kd species na+ (record  1 of the species with Kd and decay) also takes part"
+                      " in cation exchange, exchanged species na+\n"),
+            std::string::npos);
+  for (const char* f : {"aqconc.tec", "minerals.tec", "gases.tec", "timeser.out", "iter.out", "SAVE"})
+    EXPECT_EQ(testutil::slurp(dir + "/" + f), "") << f;
+  for (const char* f : {"mbalance.out", "savechem"}) EXPECT_FALSE(std::filesystem::exists(dir + "/" + f)) << f;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <omp.h>
 
 #include <cmath>
+#include <vector>
 #include <tuple>
 #include <utility>
 
@@ -190,6 +191,21 @@ TEST_F(Results, ReactionTermsOfTheIterativeSchemes) {
     EXPECT_DOUBLE_EQ(B.rsource2(1, T.icomp_min(cal, j)), -T.stq_min(cal, j) * 2e-4);
   EXPECT_EQ(B.rsource(1, ca), 0.0);
   EXPECT_EQ(B.gsource(1, 1), w.cgas_w(1)) << "no gas before, wcont > 0";
+  // Pass 1 of a step moves 1e-3 mol/L of liquid into the gas; pass 2 finds the gas as
+  // pass 1 left it and the kernel leaves it so. The gas term and the totals' reaction terms
+  // still hold the step's change: the transported totals of pass 3 start again from the
+  // step start and need it.
+  B.cgas(1, 1) = 0;
+  B.gsource(1, 1) = 0;
+  w.cgas_w(1) = 1e-3;
+  results();
+  EXPECT_EQ(B.gsource(1, 1), 1e-3);
+  std::vector<double> terms;
+  for (i64 k = 1; k <= chemsys.npri; ++k) terms.push_back(B.rsource2(1, k));
+  results();
+  EXPECT_DOUBLE_EQ(B.gsource(1, 1), 1e-3) << "the gas term of the step, not of the pass";
+  for (i64 k = 1; k <= chemsys.npri; ++k)
+    EXPECT_DOUBLE_EQ(B.rsource2(1, k), terms[static_cast<std::size_t>(k - 1)]) << chemsys.name_pri(k).str();
 }
 
 TEST_F(Results, NewTotalsAreTheDissolvedTotalsPerLitre) {
