@@ -4,6 +4,7 @@
 /// get their mineral amounts, grains and surface-area input.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "chemin/chemrec.hpp"
@@ -190,8 +191,8 @@ void read_zone(Arr1<double, mmin>& mz_area, Arr1<double, mmin>& mz_par1) {
       cz.IZMI(n) = current;
     }
     fill_block(n, mz_area, mz_par1, imflg);
-    zonecheck::take(n);
   }
+  zonecheck::take_numbered(cz.IZMI, z, std::abs(z));
 }
 
 }  // namespace
@@ -214,5 +215,5 @@ void read_mineral_zone_block(Arr1<double, mmin>& mz_area, Arr1<double, mmin>& mz
     for (i64 k = 1; k <= nzones; ++k) read_zone(mz_area, mz_par1);
   }
   fio::write(UNIT_CHEM_OUT, FMT_N_MINZONES, {std::max<i64>(nzones, 0)});
-  zonecheck::require_taken("IZMI", "mineral zone", chemzones.IZMI);
+  zonecheck::require_taken("IZMI", "mineral zone", chemzones.IZMI, nzones);
 }

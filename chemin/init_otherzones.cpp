@@ -114,9 +114,12 @@ void read_gas_zones() {
     fio::write(UNIT_CHEM_OUT, FMT_GAS_ZONE, {z});
     fio::write(UNIT_CHEM_OUT, FMT_GAS_ZONE_HEAD);
     const i64 nrec = read_gas_records(z, p, true);
+    if (nrec > 0)
+      zonecheck::take_numbered(cz.IZGS, z, z);
+    else
+      zonecheck::take_all();
     for (i64 n = 1; n <= fc.nel; ++n) {
       if (nrec > 0 && cz.IZGS(n) != z) continue;
-      zonecheck::take(n);
       for (i64 g = 1; g <= s.ngas; ++g) {
         if (p(g) > 0.0) b.pgas(n, g) = p(g);
         b.cgas(n, g) = b.pgas(n, g) / (0.083144 * fc.tk_chem(n)) * ELEMTAB.PHI(n) * fc.sg_chem(n);
@@ -133,7 +136,7 @@ void read_gas_zones() {
   }
   fio::write(UNIT_CHEM_OUT, FMT_N_GAS_ZONES, {ninit});
   fio::write(UNIT_CHEM_OUT, FMT_N_INJ_GAS_ZONES, {ninj});
-  zonecheck::require_taken("IZGS", "initial gas zone", cz.IZGS);
+  zonecheck::require_taken("IZGS", "initial gas zone", cz.IZGS, ninit);
   // The injection gas zones are numbered by their position in the block.
   zonecheck::require_within("IZBG", "injection gas zones", cz.IZBG, ninj);
 }
@@ -157,11 +160,12 @@ void read_permeability_zones() {
     chemrec::zone_read(Zone::Permeability, z, rec, {&law, &a, &bb});
     fio::write(UNIT_CHEM_OUT, FMT_PERM_ECHO, {law, a, bb});
     for (i64 n = 1; n <= nel; ++n)
-      if (chemzones.IZPP(n) == z) b.perm_law(n) = law, b.perm_a(n) = a, b.perm_b(n) = bb, zonecheck::take(n);
+      if (chemzones.IZPP(n) == z) b.perm_law(n) = law, b.perm_a(n) = a, b.perm_b(n) = bb;
+    zonecheck::take_numbered(chemzones.IZPP, z, z);
   }
   if (nz > 0) chemrec::zone_record(Zone::Permeability, nz, rec);  // the block's terminator
   fio::write(UNIT_CHEM_OUT, FMT_N_PERM_ZONES, {nz});
-  zonecheck::require_taken("IZPP", "permeability-porosity zone", chemzones.IZPP);
+  zonecheck::require_taken("IZPP", "permeability-porosity zone", chemzones.IZPP, nz);
 }
 
 /// Sorption area of a record in the units of its surface: flag 0 from cm2/g of mineral to
@@ -213,8 +217,7 @@ void read_adsorption_zones() {
         if (chemzones.IZAD(n) == z) b.ads_area_in(n, h) = a, b.iequil_blk(n) = iequil;
     }
     chemrec::zone_record(Zone::Adsorption, z, rec);  // the zone's terminator
-    for (i64 n = 1; n <= nel; ++n)
-      if (chemzones.IZAD(n) == z) zonecheck::take(n);
+    zonecheck::take_numbered(chemzones.IZAD, z, z);
   }
   if (nz > 0)
     for (i64 n = 1; n <= nel; ++n) {
@@ -222,7 +225,7 @@ void read_adsorption_zones() {
       for (i64 j = 1; j <= s.nads_surf; ++j) b.psi_sf(n, j) = 0.0;
     }
   fio::write(UNIT_CHEM_OUT, FMT_N_ADS_ZONES, {nz});
-  zonecheck::require_taken("IZAD", "adsorption zone", chemzones.IZAD);
+  zonecheck::require_taken("IZAD", "adsorption zone", chemzones.IZAD, nz);
 }
 
 /// Block 15: solid density and Kd (or retardation factor) of the Kd species of each zone.
@@ -270,7 +273,7 @@ void read_kd_zones() {
       if (t.kdz_sden(z, j) == 0.0 && t.kdz_kd(z, j) == 0.0) t.kdz_kd(z, j) = 1.0;
   fio::write(UNIT_CHEM_OUT, FMT_N_KD_ZONES, {nkz});
   // The coupling step looks the entries up by IZKD (0: no sorption, negative: no decay either).
-  zonecheck::require_among("IZKD", "Kd zone", chemzones.IZKD, numbers, nkz);
+  zonecheck::require_among("IZKD", "Kd zone", chemzones.IZKD, numbers, nkz, MKDZONE, "Kd zones of the table");
 }
 
 /// Work storage of the activity coefficients of one block (main thread).
@@ -333,10 +336,11 @@ void read_exchange_zones() {
     chemrec::zone_read(Zone::Exchange, k, rec, {&z, fio::In::reals(cap, s.nxsite)});
     fio::write(UNIT_CHEM_OUT, FMT_EXC_ZONE_ECHO, {z, fio::Out::reals(cap, s.nxsite)});
     for (i64 n = 1; n <= FLOWCHEM.nel; ++n)
-      if (chemzones.IZEX(n) == z) exchange_block(n, cap), zonecheck::take(n);
+      if (chemzones.IZEX(n) == z) exchange_block(n, cap);
+    zonecheck::take_numbered(chemzones.IZEX, z, z);
   }
   fio::write(UNIT_CHEM_OUT, FMT_N_EXC_ZONES, {nz});
-  zonecheck::require_taken("IZEX", "cation exchange zone", chemzones.IZEX);
+  zonecheck::require_taken("IZEX", "cation exchange zone", chemzones.IZEX, nz);
 }
 
 }  // namespace

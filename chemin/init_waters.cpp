@@ -300,7 +300,6 @@ void fill_blocks(i64 iw) {
     b.twat_blk(n) = W.T;
     b.ionstr(n) = W.ionstr;
     b.aw(n) = W.gamp(s.nw);
-    zonecheck::take(n);
     for (i64 m = 1; m <= s.nmequ; ++m) b.si_blk(n, m) = W.si_min(m);
     for (i64 k = 1; k <= s.nmkin; ++k) b.si_blk(n, s.nmequ + k) = std::log10(W.qk_kin(k));
     eleccond(n, ELEMTAB.TREF(n));
@@ -349,15 +348,16 @@ void read_water_block(i64& itch_max, i64& itch_last, i64& avitch, Arr1<i64, MPRI
     avitch += W.iterch;
     if (initial) {
       fill_blocks(pos);
+      zonecheck::take_numbered(chemzones.IZIW, W.number, W.rock.blank() ? W.number : pos);
     } else {
       for (i64 i = 1; i <= s.npri; ++i) chemzones.ctot_inj(pos - s.niwat, i) = W.ctot(i);
     }
   }
   fio::write(UNIT_CHEM_OUT, FMT_N_INITIAL, {s.niwat});
   fio::write(UNIT_CHEM_OUT, FMT_N_INJECTION, {s.nbwat});
-  // Every block has its initial water; the injection waters the zone table names exist.
+  // The initial waters the blocks name and the injection waters the zone table names exist.
   const ChemZones& cz = chemzones;
-  zonecheck::require_taken("IZIW", "initial water", cz.IZIW);
+  zonecheck::require_taken("IZIW", "initial water", cz.IZIW, s.niwat);
   zonecheck::require_within("IZBW", "injection waters", cz.IZBW, s.nbwat);
   zonecheck::require_within("IZBOUT", "injection waters", cz.IZBOUT, s.nbwat);
   if (nwat > 0) avitch /= nwat;

@@ -15,7 +15,10 @@ constexpr std::string_view FMT_NOT_TAKEN =
 constexpr std::string_view FMT_OUTSIDE =
     "(/,1X,'Error: grid block ',A5,' has ',A,' = ',I0,', outside 0 to ',I0,' (the ',A,' of chemical.inp) - stop')";
 
-/// Which grid blocks took a water or zone of the block being read (main thread, input only).
+constexpr std::string_view FMT_BEYOND =
+    "(/,1X,'Error: grid block ',A5,' has ',A,' = ',I0,', beyond the ',I0,' ',A,' - stop')";
+
+/// Which grid blocks name a water or zone of the block being read (main thread, input only).
 Arr1<unsigned char, MNEL> TAKEN;
 
 }  // namespace
@@ -24,9 +27,17 @@ void clear_taken() {
   for (i64 n = 1; n <= FLOWCHEM.nel; ++n) TAKEN(n) = 0;
 }
 
-void take(i64 n) { TAKEN(n) = 1; }
+void take_all() {
+  for (i64 n = 1; n <= FLOWCHEM.nel; ++n) TAKEN(n) = 1;
+}
 
-void require_taken(std::string_view var, std::string_view kind, const Arr1<i64, MNEL>& iz) {
+void take_numbered(const Arr1<i64, MNEL>& iz, i64 a, i64 b) {
+  for (i64 n = 1; n <= FLOWCHEM.nel; ++n)
+    if (iz(n) == a || iz(n) == b) TAKEN(n) = 1;
+}
+
+void require_taken(std::string_view var, std::string_view kind, const Arr1<i64, MNEL>& iz, i64 nzones) {
+  if (nzones <= 0) return;
   for (i64 n = 1; n <= FLOWCHEM.nel; ++n) {
     if (iz(n) == 0 || TAKEN(n) != 0) continue;
     chemrec::both_fmt(FMT_NOT_TAKEN, {ELEMTAB.ELEM(n), var, iz(n), kind});
@@ -45,9 +56,15 @@ void require_within(std::string_view var, std::string_view what, const Arr1<i64,
 }
 
 void require_among(std::string_view var, std::string_view kind, const Arr1<i64, MNEL>& iz, const i64* numbers,
-                   i64 n) {
+                   i64 n, i64 cap, std::string_view what) {
   for (i64 b = 1; b <= FLOWCHEM.nel; ++b) {
     if (iz(b) <= 0) continue;
+    if (n == 0 && iz(b) > cap) {
+      chemrec::both_fmt(FMT_BEYOND, {ELEMTAB.ELEM(b), var, iz(b), cap, what});
+      chemrec::console_error();
+      stop_run(EXIT_FAILED);
+    }
+    if (n == 0) continue;
     bool found = false;
     for (i64 k = 0; k < n && !found; ++k) found = numbers[k] == iz(b);
     if (found) continue;
