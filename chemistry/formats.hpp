@@ -16,6 +16,8 @@ inline constexpr std::string_view FMT_VERS_CMQ_CP_INIT =
     "(6X,'cmq_cp_init 1.1       1 May  2014',6X,'Calculate initial saturation indexes of minerals and gases')";
 inline constexpr std::string_view FMT_VERS_ASSIGN =
     "(6X,'assign    3.0     12 September  2013',6X,'Assigns logK values to each reaction')";
+inline constexpr std::string_view FMT_LOGK_RANGE =
+    "(1X,A20,' log K asked for ',A5,' the temperature range of the thermodynamic database (',F8.3,' to',F8.3,' C);',' taken at',F8.3,' C')";
 inline constexpr std::string_view FMT_VERS_FUGACOMP =
     "(6X,'fugacomp   2.1    08 October  2013',6X,'Assigns gas fugacity coefficient computation method')";
 inline constexpr std::string_view FMT_VERS_GAS_FUGA_COE =

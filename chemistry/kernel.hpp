@@ -89,11 +89,16 @@ double tfun6(const double* c, const double& T, const double& lnT, const double& 
              const i64& ncoef);
 /// Log K of every reaction, the mineral windows and reaction enthalpies [J/mol] at T [deg C]
 /// and P [bar], corrected from Pref [bar]; the Debye-Hueckel parameters at T. The fits use
-/// T clamped into [tdbmin, tdbmax]; the windows and the DH parameters the true T.
+/// T clamped into [tdbmin, tdbmax]; the windows and the DH parameters the true T. The first
+/// T below (or above) the range warns every reaction once (runlog.out, chemical.out).
 void assign(const double& T, const double& TK, const double& P, const double& Pref, double& agamma,
             double& bgamma, double& binacl, double& bil, KAqx& logk_aqx_t, KMin& logk_mineq_t,
             KGas& logk_gas_t, KAds& logk_ads_t, KMin& logk_minkin_t, KMin& sswin_t, KMin& sswink_t,
             KAqx& hrx_aqx, KMin& hrx_mineq, KMin& hrx_minkin, KGas& hrx_gas);
+
+/// Forget that the reactions were warned of temperatures outside the database range (the
+/// warning is written once per run and side of the range).
+void clear_logk_range_warnings();
 
 /// The supersaturation window w of a mineral at T [deg C]: it fades as w exp(-4.61 (T - sst1) /
 /// (sst2 - sst1)) above sst1 when sst1 and sst2 are not 0, else stays w.

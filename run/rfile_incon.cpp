@@ -45,6 +45,12 @@ void domain_defaults(i64 n) {
   E.KVERT(n) = ROCKTAB.PER(3, m);
 }
 
+/// A porosity that INCON gives an element must lie between 0 and 1.
+void set_porosity(i64 n, const FStr<5>& name, double phi) {
+  if (!(phi >= 0 && phi <= 1)) input_error(MSG_INCON_POROSITY, {name, phi});
+  ELEMTAB.PHI(n) = phi;
+}
+
 /// Element record of INCON: the name and the four fields as text, so that blank fields
 /// can be told from zeros. Returns the read status.
 int read_element(FStr<5>& name, double v[4], bool given[4]) {
@@ -99,7 +105,7 @@ bool by_position() {
     // Blank fields (a restart file written without porosities and permeabilities) keep
     // the values of the element's domain.
     domain_defaults(n);
-    if (given[0]) E.PHI(n) = v[0];
+    if (given[0]) set_porosity(n, name, v[0]);
     for (i64 j = 1; j <= 3; ++j)
       if (given[j]) E.PERM(j, n) = v[j];
     E.KVERT(n) = E.PERM(3, n);
@@ -152,7 +158,7 @@ bool by_name() {
       if (++unknown <= 50) fio::write(UNIT_OUT, FMT_UNKNOWN_NAME, {name});
       continue;
     }
-    if (v[0] != 0) E.PHI(n) = v[0];
+    if (v[0] != 0) set_porosity(n, name, v[0]);
     if (INPST.NPOISE == 0) {
       for (i64 j = 1; j <= 3; ++j)
         if (v[j] != 0) E.PERM(j, n) = v[j];
