@@ -27,6 +27,7 @@
 #include "common/lsolver.hpp"
 #include "flow/solvers/solvpkg.hpp"
 #include "grid_jacobian.hpp"
+#include "run/waitpolicy.hpp"
 
 namespace {
 
