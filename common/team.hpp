@@ -9,6 +9,11 @@
 /// shares runs on the calling thread. Every loop gives the same results on any team (each
 /// item writes only its own entries), so the team size never shows in the results.
 ///
+/// The team also never takes more processors than the machine has free: on a machine that
+/// other processes keep busy, threads beyond the free processors would only wait for one
+/// another at every loop. The free processors are looked at from time to time (at most ten
+/// times a second), from the calling thread.
+///
 /// Use: `const int nt = team_size(n, GRAIN);` then
 /// `#pragma omp parallel for num_threads(nt) if (nt > 1)`.
 #include <omp.h>
@@ -23,10 +28,14 @@ inline constexpr i64 TEAM_GRAIN_LIGHT = 2048;       ///< accumulation or gatheri
 inline constexpr i64 TEAM_GRAIN_VECTOR = 16384;     ///< vector entries of the linear solve
 inline constexpr i64 TEAM_GRAIN_ROWS = 2048;        ///< block rows of a product or a triangular solve
 
-/// Threads for a loop of n items: one per grain items, at least 1, at most the threads the
-/// run may use (omp_get_max_threads).
+/// Threads the loops may take now: the threads the run may use (omp_get_max_threads), but
+/// no more than the processors that other runnable threads leave free (at least 1).
+int team_room();
+
+/// Threads for a loop of n items: one per grain items, at least 1, at most team_room().
 inline int team_size(i64 n, i64 grain) {
-  const i64 most = omp_get_max_threads();
+  if (n < 2 * grain) return 1;
+  const i64 most = team_room();
   const i64 t = n / grain;
   return static_cast<int>(t < 1 ? 1 : (t > most ? most : t));
 }
