@@ -31,7 +31,8 @@
 ///   bench_flow peer [rounds]         anchor against the peer (the program `flow` of
 ///                                    libopm-simulators-bin on ../shared/anchors/case_b.DATA,
 ///                                    found through QV_PEER_DECK or that path), interleaved,
-///                                    on one and on all threads: time per Newton iteration
+///                                    on one and on all threads: time per Newton iteration (whole
+///                                    run over Newton iterations, on both sides; also processor time)
 #include <omp.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -201,11 +202,20 @@ double peak_mb() {
   return static_cast<double>(u.ru_maxrss) / 1024.0;
 }
 
+/// Processor seconds (user and system) of this process, or of its waited-for children.
+double cpu_seconds(int who) {
+  rusage u{};
+  getrusage(who, &u);
+  auto sec = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); };
+  return sec(u.ru_utime) + sec(u.ru_stime);
+}
+
 /// The figures of one run, as the parent reads them back.
 struct Figures {
   bool ok = false;
   long iterations = 0;      ///< Newton iterations with a solve
   double wall = 0;          ///< whole run [s]
+  double cpu = 0;           ///< processor time of the whole run [s]
   double loop = 0;          ///< EOS + MULTI + LINEQ of those iterations [s]
   double eos = 0, multi = 0, lineq = 0, its = 0;
 };
@@ -254,7 +264,8 @@ int child(const std::string& title, int threads, bool quiet, const std::string& 
   std::fprintf(o, "  whole run %.2f s, peak memory %.1f MB\n", wall, peak_mb());
   if (quiet) std::fclose(o);
   if (std::FILE* f = std::fopen("figures.txt", "w")) {
-    std::fprintf(f, "%ld %.9g %.9g %.9g %.9g %.9g %ld\n", n, wall, se + sm + sl, se, sm, sl, sits);
+    std::fprintf(f, "%ld %.9g %.9g %.9g %.9g %.9g %ld %.9g\n", n, wall, se + sm + sl, se, sm, sl, sits,
+                 cpu_seconds(RUSAGE_SELF));
     std::fclose(f);
   }
   return status;
@@ -280,7 +291,7 @@ Figures run(const std::string& title, const std::string& inp, int threads, bool 
                 testutil::slurp((dir / "console.txt").string()).substr(0, 4000).c_str());
   } else if (std::ifstream in(dir / "figures.txt"); in) {
     long sits = 0;
-    in >> f.iterations >> f.wall >> f.loop >> f.eos >> f.multi >> f.lineq >> sits;
+    in >> f.iterations >> f.wall >> f.loop >> f.eos >> f.multi >> f.lineq >> sits >> f.cpu;
     f.its = f.iterations > 0 ? static_cast<double>(sits) / static_cast<double>(f.iterations) : 0;
     f.ok = f.iterations > 0;
   }
@@ -356,8 +367,8 @@ void thread_rounds(int all, int rounds) {
 }
 
 /// The peer's time per Newton iteration on its deck: "Total time" over the Newton iterations
-/// of its closing block; 0 when it cannot be run.
-double peer_run(const std::string& deckpath, int threads, long& newton, long& linear) {
+/// of its closing block (and its processor time over them in cpu); 0 when it cannot be run.
+double peer_run(const std::string& deckpath, int threads, long& newton, long& linear, double& cpu) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() / ("qv-bench-peer-" + std::to_string(getpid()));
   fs::remove_all(dir);
@@ -366,7 +377,9 @@ double peer_run(const std::string& deckpath, int threads, long& newton, long& li
   const std::string cmd = "cd " + dir.string() + " && OMP_NUM_THREADS=" + std::to_string(threads) + " flow " +
                           deckpath + " --output-dir=" + dir.string() + " --threads-per-process=" +
                           std::to_string(threads) + " > " + log + " 2>&1";
+  const double cpu0 = cpu_seconds(RUSAGE_CHILDREN);
   const int st = std::system(cmd.c_str());
+  cpu = cpu_seconds(RUSAGE_CHILDREN) - cpu0;
   double total = 0;
   newton = linear = 0;
   std::istringstream in(testutil::slurp(log));
@@ -382,10 +395,11 @@ double peer_run(const std::string& deckpath, int threads, long& newton, long& li
       if (colon != std::string::npos) std::istringstream(line.substr(colon + 1)) >> v;
     };
     if (total == 0) value("Total time", total);
-    if (newton == 0) value("Newton its", newton);
-    if (linear == 0) value("Linear its", linear);
+    if (newton == 0) value("Overall Newton Iterations", newton);
+    if (linear == 0) value("Overall Linear Iterations", linear);
   }
   fs::remove_all(dir);
+  if (newton > 0) cpu /= static_cast<double>(newton);
   return st == 0 && newton > 0 ? total / static_cast<double>(newton) : 0.0;
 }
 
@@ -394,28 +408,40 @@ void peer_rounds(int all, int rounds) {
   const std::string deckpath = e ? e : testutil::source_path("../../shared/anchors/case_b.DATA");
   bool known = false;
   const std::string inp = deck_input("anchor", 0, known);
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+  };
+  std::printf("Time per Newton iteration, wall clock (processor time in brackets: on one thread it hardly\n"
+              "depends on the load of the machine), ours on the anchor deck, the peer's on %s\n", deckpath.c_str());
   for (int threads : {1, all}) {
-    std::vector<double> ours, theirs;
-    long pn = 0, pl = 0;
+    std::vector<double> ours, theirs, ourcpu, theircpu;
     for (int r = 0; r < rounds; ++r) {
-      const double p = peer_run(deckpath, threads, pn, pl);
-      if (p > 0) theirs.push_back(p);
+      long pn = 0, pl = 0;
+      double pcpu = 0;
+      const double p = peer_run(deckpath, threads, pn, pl, pcpu);
+      if (p > 0) {
+        theirs.push_back(p);
+        theircpu.push_back(pcpu);
+      }
       const Figures f = run("anchor", inp, threads, true);
-      if (f.ok) ours.push_back(f.loop / static_cast<double>(f.iterations));
-      std::printf("  round %d, %2d thread%s: ours %.4f s, peer %.4f s per Newton iteration (%.1f and %.1f linear its)\n",
-                  r + 1, threads, threads == 1 ? " " : "s", ours.empty() ? 0.0 : ours.back(), p, f.its,
-                  pn > 0 ? static_cast<double>(pl) / static_cast<double>(pn) : 0.0);
+      if (f.ok) {
+        ours.push_back(f.wall / static_cast<double>(f.iterations));  // the whole run, as the peer counts
+        ourcpu.push_back(f.cpu / static_cast<double>(f.iterations));
+      }
+      std::printf("  round %d, %2d thread%s: ours %.4f s [%.4f] in %ld its (%.1f linear its each), peer %.4f s [%.4f] in %ld (%.1f)\n",
+                  r + 1, threads, threads == 1 ? " " : "s", f.ok ? ours.back() : 0.0, f.ok ? ourcpu.back() : 0.0,
+                  f.iterations, f.its, p, pcpu, pn, pn > 0 ? static_cast<double>(pl) / static_cast<double>(pn) : 0.0);
       std::fflush(stdout);
     }
     if (ours.empty() || theirs.empty()) {
       std::printf("  %d threads: no ratio (the peer %s)\n", threads, theirs.empty() ? "did not run" : "ran, ours not");
       continue;
     }
-    std::sort(ours.begin(), ours.end());
-    std::sort(theirs.begin(), theirs.end());
-    const double o = ours[ours.size() / 2], t = theirs[theirs.size() / 2];
-    std::printf("anchor, %2d threads: ours %.4f s, peer %.4f s per Newton iteration, ratio %.2f [medians of %zu]\n",
-                threads, o, t, o / t, ours.size());
+    const double o = median(ours), t = median(theirs), oc = median(ourcpu), tc = median(theircpu);
+    std::printf("anchor, %2d thread%s: ours %.4f s, peer %.4f s per Newton iteration, ratio %.2f; processor time "
+                "%.4f s and %.4f s, ratio %.2f [medians of %zu rounds]\n",
+                threads, threads == 1 ? " " : "s", o, t, o / t, oc, tc, oc / tc, ours.size());
   }
 }
 
