@@ -10,9 +10,7 @@ constexpr double SAMPLE_EVERY = 0.1;  ///< seconds between two looks at the mach
 double LAST_SAMPLE = -1.0;            ///< wall time of the last look (main thread)
 int FREE = 0;                         ///< processors free at the last look (0: not known)
 
-/// Processors not taken by other runnable threads: the processors of the machine less the
-/// runnable threads the system counts (the fourth field of /proc/loadavg, "running/all"),
-/// the calling thread aside. 0 when it cannot be read.
+/// The free processors of the machine as /proc/loadavg tells them.
 int free_processors() {
   const int fd = open("/proc/loadavg", O_RDONLY | O_CLOEXEC);
   if (fd < 0) return 0;
@@ -21,9 +19,15 @@ int free_processors() {
   close(fd);
   if (n <= 0) return 0;
   buf[n] = '\0';
+  return team_free_of(buf, omp_get_num_procs());
+}
+
+}  // namespace
+
+int team_free_of(const char* loadavg, int nprocs) {
   // "0.50 0.40 0.30 3/812 12345": the running count follows the third space.
   int spaces = 0;
-  const char* p = buf;
+  const char* p = loadavg;
   while (*p && spaces < 3)
     if (*p++ == ' ') ++spaces;
   long running = 0;
@@ -33,11 +37,9 @@ int free_processors() {
     digits = true;
   }
   if (!digits || *p != '/') return 0;
-  const long free = static_cast<long>(omp_get_num_procs()) - (running - 1);
+  const long free = static_cast<long>(nprocs) - (running - 1);
   return free < 1 ? 1 : static_cast<int>(free);
 }
-
-}  // namespace
 
 int team_room() {
   const int most = omp_get_max_threads();

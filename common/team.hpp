@@ -31,6 +31,10 @@ inline constexpr i64 TEAM_GRAIN_ROWS = 2048;        ///< block rows of a product
 /// Threads the loops may take now: the threads the run may use (omp_get_max_threads), but
 /// no more than the processors that other runnable threads leave free (at least 1).
 int team_room();
+/// Processors of nprocs that the runnable threads counted in a /proc/loadavg text leave free,
+/// the calling thread (which is one of them) aside: at least 1; 0 when the text has no
+/// "running/all" field.
+int team_free_of(const char* loadavg, int nprocs);
 
 /// Threads for a loop of n items: one per grain items, at least 1, at most team_room().
 inline int team_size(i64 n, i64 grain) {
