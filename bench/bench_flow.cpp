@@ -29,8 +29,8 @@
 ///                                    processes, interleaved; each time against the 1-thread
 ///                                    time of the same load (the limit: 1.10)
 ///   bench_flow peer [rounds]         anchor against the peer (the program `flow` of
-///                                    libopm-simulators-bin on ../shared/anchors/case_b.DATA,
-///                                    found through QV_PEER_DECK or that path), interleaved,
+///                                    libopm-simulators-bin on shared/anchors/case_b.DATA beside
+///                                    the source tree, or QV_PEER_DECK), interleaved,
 ///                                    on one and on all threads: time per Newton iteration (whole
 ///                                    run over Newton iterations, on both sides; also processor time)
 #include <omp.h>
@@ -404,8 +404,11 @@ double peer_run(const std::string& deckpath, int threads, long& newton, long& li
 }
 
 void peer_rounds(int all, int rounds) {
+  // The deck: QV_PEER_DECK, else shared/anchors beside the source tree (a clone of main) or
+  // two levels up (a work tree under wt/).
   const char* e = std::getenv("QV_PEER_DECK");
-  const std::string deckpath = e ? e : testutil::source_path("../../shared/anchors/case_b.DATA");
+  std::string deckpath = e ? e : testutil::source_path("../shared/anchors/case_b.DATA");
+  if (!e && !std::filesystem::exists(deckpath)) deckpath = testutil::source_path("../../shared/anchors/case_b.DATA");
   bool known = false;
   const std::string inp = deck_input("anchor", 0, known);
   auto median = [](std::vector<double> v) {
