@@ -11,8 +11,8 @@
 ///
 /// Each grid is measured on one thread and again on all (OMP_NUM_THREADS if set, else every
 /// processor); every ratio compares figures taken on the same number of threads (the
-/// compressed-row product runs on the team too). The column-form kernels, which run on one
-/// thread, are given in the one-thread pass only.
+/// compressed-row product runs on the team the program's product takes). The column-form
+/// kernels, which run on one thread, are given in the one-thread pass only.
 ///
 /// The time per iteration is the difference of two solves with different iteration limits
 /// on the same column form, divided by the difference of their iteration counts, so the
@@ -30,6 +30,7 @@
 #include "common/capacities.hpp"
 #include "common/jacobian.hpp"
 #include "common/lsolver.hpp"
+#include "common/team.hpp"
 #include "flow/solvers/solvpkg.hpp"
 #include "grid_jacobian.hpp"
 #include "run/waitpolicy.hpp"
@@ -178,8 +179,10 @@ int main() {
           va[q] = a[p - 1];
         }
     }
+    // On the team the program's own product takes: the same threads on both sides.
+    const int csr_team = team_size(n / 4, TEAM_GRAIN_ROWS);
     auto csr = [&] {
-#pragma omp parallel for schedule(static) if (!one)
+#pragma omp parallel for schedule(static) num_threads(csr_team) if (csr_team > 1)
       for (i64 i = 0; i < n; ++i) {
         double s = 0.0;
         for (i64 p = rp[i]; p < rp[i + 1]; ++p) s += va[p] * x[ci[p]];
