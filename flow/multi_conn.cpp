@@ -21,13 +21,13 @@
 #include "common/primvar.hpp"
 #include "common/secpar.hpp"
 #include "common/stepstate.hpp"
+#include "common/team.hpp"
 #include "flow/formats.hpp"
 
 namespace {
 
 using namespace flow_fmt;
 
-constexpr i64 MIN_PARALLEL = 40;  ///< connections (elements) from which the loops run in parallel
 constexpr i64 TSIDE = MNEQ + MNEQ * MNEQ;  ///< terms of one side: residuals, then the diagonal block
 
 /// What each connection leaves for the element loop.
@@ -176,9 +176,10 @@ void multi_connections(const CondFactors& facs) {
   connection_lists();
   const i64 ncon = DIMS.NCON, nel = DIMS.NEL;
   const i64 nz = count_triplets();
-  const bool par = PARAMS.MOP(3) < 4 && !friction_chain() && ncon >= MIN_PARALLEL && omp_get_max_threads() > 1;
+  const int nt = team_size(ncon, TEAM_GRAIN_CONNECTION);
+  const bool par = PARAMS.MOP(3) < 4 && !friction_chain() && nt > 1;
   if (par) {
-#pragma omp parallel
+#pragma omp parallel num_threads(nt)
     {
       fio::OutHold hold;
 #pragma omp for schedule(static, 10)
@@ -194,6 +195,7 @@ void multi_connections(const CondFactors& facs) {
       if (CT.BASE(i) >= 0) connection(i, CONNTAB.NEX1(i), CONNTAB.NEX2(i), CT.BASE(i), facs);
   }
   JACOBIAN.NZ = nz;
-#pragma omp parallel for schedule(static, 10) if (nel >= MIN_PARALLEL)
+  const int ng = team_size(nel, TEAM_GRAIN_LIGHT);
+#pragma omp parallel for schedule(static, 10) num_threads(ng) if (ng > 1)
   for (i64 n = 1; n <= nel; ++n) gather(n);
 }

@@ -13,6 +13,7 @@
 #include "common/rocktab.hpp"
 #include "common/secpar.hpp"
 #include "common/stepstate.hpp"
+#include "common/team.hpp"
 #include "common/steptarget.hpp"
 #include "run/cycit.hpp"
 #include "run/flowcalls.hpp"
@@ -20,7 +21,6 @@
 namespace {
 constexpr double VOL_FIXED = 1e50;  ///< volumes above this mark a fixed-state element
 constexpr double VOL_SCALE = 1e55;  ///< factor that fixes the state of a prescribed element
-constexpr i64 MIN_PARALLEL = 40;    ///< blocks from which the per-step loop runs in parallel
 }  // namespace
 
 namespace {
@@ -52,7 +52,8 @@ void SAVACC() {
 void CYCIT_omp1() {
   const i64 nel = FLOWCHEM.nel;
   ElemTab& E = ELEMTAB;
-#pragma omp parallel for schedule(static, 10) if (nel >= MIN_PARALLEL)
+  const int nt = team_size(nel, TEAM_GRAIN_VECTOR);
+#pragma omp parallel for schedule(static, 10) num_threads(nt) if (nt > 1)
   for (i64 n = 1; n <= nel; ++n) E.PHIOLD(n) = E.PHI(n);
 }
 

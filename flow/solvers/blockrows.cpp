@@ -1,17 +1,22 @@
 /// The block-row form of the solver package's matrix and of its ILU(0) factors, with the
-/// products, the level-scheduled factorisation and the level-scheduled triangular solves.
+/// products, the factorisation and the triangular solves on the threads of the team.
 ///
 /// Block q of block row I holds b by b values from q b^2 on, by columns (entry (r, c) of the
 /// block at q b^2 + c b + r, so that the rows of a block go together through a column); the
 /// blocks of a row ascend by block column. In the factors the diagonal block holds L below
 /// its diagonal, the unscaled pivots on it and U above it; the blocks left of it hold L,
-/// those right of it U. A forward level of a block row is 1 + the largest level of the rows
-/// its L blocks name (0 for none), a backward level the same with its U blocks; the rows of
-/// a level are independent and every level waits for the one before.
+/// those right of it U.
+///
+/// Large matrices are factorised in parts: the block rows are cut into a number of
+/// consecutive parts that depends only on the number of block rows (never on the team), and
+/// the factors are the ILU(0) factors of the matrix without its blocks between two parts
+/// (those blocks of the factors are 0). The parts are independent, so the factorisation and
+/// both triangular sweeps of a part run on one thread from its first row to its last with no
+/// wait for any other thread, and the results are the same on any number of threads. A
+/// matrix of one part has the factors of DILUFAC bit for bit. The products use every block.
 #include "flow/solvers/blockrows.hpp"
 
 #include <omp.h>
-#include <sched.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,13 +24,13 @@
 
 #include "common/arr.hpp"
 #include "common/capacities.hpp"
+#include "common/team.hpp"
 #include "flow/solvers/slvpar.hpp"
 #include "flow/solvers/solvpkg.hpp"
 
 namespace {
 
-constexpr i64 MIN_PARALLEL_ROWS = 256;  ///< block rows from which the team shares the work
-constexpr i64 MAX_TARGETS = 64;         ///< U blocks of a row whose targets are kept at once
+constexpr i64 MAX_TARGETS = 64;  ///< U blocks of a row whose targets are kept at once
 
 enum : i64 { FORM_NONE = 0, FORM_BUILT = 1, FORM_UNSUITED = 2 };
 
@@ -34,23 +39,18 @@ template <i64 NZCAP, i64 NCAP>
 struct Form {
   static constexpr i64 nzcap = NZCAP, ncap = NCAP;
   i64 state;
-  i64 N, b, nb, nblk, nlf, nlb;
+  i64 N, b, nb, nblk, np;
   Arr1<i64, NCAP + 1> RP;   ///< first block of each block row; RP[nb] = nblk
   Arr1<i64, NZCAP> BC;      ///< block column of each block
   Arr1<i64, NCAP> DG;       ///< diagonal block of each block row
   Arr1<i64, NCAP + 1> CP;   ///< first entry of each block column in CR, CQ
   Arr1<i64, NZCAP> CR;      ///< block rows of each block column, ascending
   Arr1<i64, NZCAP> CQ;      ///< their blocks
-  Arr1<i64, NCAP + 1> LFP;  ///< first entry of each forward level in LF
-  Arr1<i64, NCAP> LF;       ///< block rows by forward level, ascending within a level
-  Arr1<i64, NCAP + 1> LBP;  ///< the same for the backward levels
-  Arr1<i64, NCAP> LB;
+  Arr1<i64, NCAP> PL;       ///< first block of each block row in the row's part
+  Arr1<i64, NCAP> PR;       ///< one past its last block in the part
   Arr1<i64, NCAP + 1> ILP;  ///< IL of the factors (1-based places) of rows 1..N+1
   Arr1<i64, NCAP + 1> JUP;  ///< JU of the factors
-  Arr1<i64, NCAP + 1> LEV;  ///< scratch: the rows of a column, then a cursor or level per block row
-  Arr1<i64, NCAP> DONEF;    ///< sweep number of the last forward step (or factorisation) of a row
-  Arr1<i64, NCAP> DONEB;    ///< sweep number of the last backward step of a row
-  i64 sweep;                ///< sweeps so far (the number of the one in hand)
+  Arr1<i64, NCAP + 1> LEV;  ///< scratch: the rows of a column, then a cursor per block row
   Arr1<double, NZCAP> AV;   ///< the matrix
   Arr1<double, NZCAP> FV;   ///< its factors
   Arr1<double, NCAP> DI;    ///< 1 / pivot of each row
@@ -58,18 +58,17 @@ struct Form {
 
 /// A form seen without its capacities.
 struct View {
-  i64 *state, *N, *b, *nb, *nblk, *nlf, *nlb, *sweep;
-  i64 *RP, *BC, *DG, *CP, *CR, *CQ, *LFP, *LF, *LBP, *LB, *ILP, *JUP, *LEV, *DONEF, *DONEB;
+  i64 *state, *N, *b, *nb, *nblk, *np;
+  i64 *RP, *BC, *DG, *CP, *CR, *CQ, *PL, *PR, *ILP, *JUP, *LEV;
   double *AV, *FV, *DI;
   i64 nzcap, ncap;
 };
 template <class F>
 View view_of(F& f) {
-  return View{&f.state,      &f.N,          &f.b,         &f.nb,        &f.nblk,      &f.nlf,
-              &f.nlb,        &f.sweep,      f.RP.data(),  f.BC.data(),  f.DG.data(),  f.CP.data(),
-              f.CR.data(),   f.CQ.data(),   f.LFP.data(), f.LF.data(),  f.LBP.data(), f.LB.data(),
-              f.ILP.data(),  f.JUP.data(),  f.LEV.data(), f.DONEF.data(), f.DONEB.data(), f.AV.data(),
-              f.FV.data(),   f.DI.data(),   F::nzcap,     F::ncap};
+  return View{&f.state,     &f.N,         &f.b,         &f.nb,        &f.nblk,     &f.np,
+              f.RP.data(),  f.BC.data(),  f.DG.data(),  f.CP.data(), f.CR.data(), f.CQ.data(),
+              f.PL.data(),  f.PR.data(),  f.ILP.data(), f.JUP.data(), f.LEV.data(), f.AV.data(),
+              f.FV.data(),  f.DI.data(),  F::nzcap,     F::ncap};
 }
 
 Form<MNZ, MPRIM> FORM_FLOW;
@@ -79,47 +78,22 @@ View current() {
   return slv_current_slot() == SLV_SLOT_TRANSPORT ? view_of(FORM_TRANSPORT) : view_of(FORM_FLOW);
 }
 
-bool team(i64 nb) { return nb >= MIN_PARALLEL_ROWS && omp_get_max_threads() > 1; }
+/// Threads for a loop over the nb block rows.
+int row_team(i64 nb) { return team_size(nb, TEAM_GRAIN_ROWS); }
 
-// ---- the order of the rows on the team --------------------------------------------------------
-//
-// Each thread takes, level by level, its contiguous share of every level and works its rows
-// in that order; before a row it waits until the rows it needs are marked done in this
-// sweep, and after it marks the row done. A thread's rows of a level need only rows of
-// earlier levels, which every thread works before its own rows of later levels, so the
-// waits always end; no thread waits for a whole level.
+/// Parts of nb block rows: one per BRF_PART_ROWS rows, at most BRF_MAX_PARTS.
+i64 parts_of(i64 nb) { return std::clamp<i64>(nb / BRF_PART_ROWS, 1, BRF_MAX_PARTS); }
+/// First block row of part p of np (p = np gives nb).
+inline i64 part_start(i64 nb, i64 np, i64 p) { return nb * p / np; }
 
-/// Wait until done[J] has reached the sweep s.
-inline void wait_done(const i64* done, i64 J, i64 s) {
-  int spins = 0;
-  while (__atomic_load_n(done + J, __ATOMIC_ACQUIRE) < s) {
-    if (++spins < 200) {
-#if defined(__x86_64__) || defined(__i386__)
-      __builtin_ia32_pause();
-#endif
-    } else {
-      sched_yield();
-      spins = 0;
-    }
-  }
-}
-inline void mark_done(i64* done, i64 I, i64 s) { __atomic_store_n(done + I, s, __ATOMIC_RELEASE); }
-
-/// Work row(I) for the calling thread's share of every level (levels ptr, list), after
-/// the rows deps(I) names are done; mark each row done.
-template <class Row, class Deps>
-void by_levels(i64 nlev, const i64* ptr, const i64* list, i64* done, i64 s, Deps deps, Row row) {
-  const i64 t = omp_get_thread_num(), nt = omp_get_num_threads();
-  for (i64 l = 0; l < nlev; ++l) {
-    const i64 a = ptr[l], len = ptr[l + 1] - a;
-    const i64 lo = a + len * t / nt, hi = a + len * (t + 1) / nt;
-    for (i64 x = lo; x < hi; ++x) {
-      const i64 I = list[x];
-      deps(I, [done, s](i64 J) { wait_done(done, J, s); });
-      row(I);
-      mark_done(done, I, s);
-    }
-  }
+/// f(part, its first row, one past its last row) for every part, the parts on the threads
+/// of the team.
+template <class F>
+void by_parts(const View& v, F f) {
+  const i64 nb = *v.nb, np = *v.np;
+  const int nt = static_cast<int>(std::min<i64>(row_team(nb), np));
+#pragma omp parallel for schedule(static) num_threads(nt) if (nt > 1)
+  for (i64 p = 0; p < np; ++p) f(p, part_start(nb, np, p), part_start(nb, np, p + 1));
 }
 
 // ---- structure ------------------------------------------------------------------------------
@@ -184,28 +158,20 @@ bool block_columns(View& v, i64 N, i64 b, const i64* IA, const i64* JA, i64* row
   return true;
 }
 
-/// Levels of the block rows: forward (from the blocks left of the diagonal) or backward.
-void levels(View& v, bool forward) {
-  const i64 nb = *v.nb;
-  i64* lev = v.LEV;
-  i64 nl = 0;
-  for (i64 s = 0; s < nb; ++s) {
-    const i64 I = forward ? s : nb - 1 - s;
-    i64 l = 0;
-    const i64 q0 = forward ? v.RP[I] : v.DG[I] + 1, q1 = forward ? v.DG[I] : v.RP[I + 1];
-    for (i64 q = q0; q < q1; ++q) l = std::max(l, lev[v.BC[q]] + 1);
-    lev[I] = l;
-    nl = std::max(nl, l + 1);
+/// The parts of the block rows and the range of each row's blocks inside its part.
+void parts(View& v) {
+  const i64 nb = *v.nb, np = parts_of(nb);
+  *v.np = np;
+  for (i64 p = 0; p < np; ++p) {
+    const i64 lo = part_start(nb, np, p), hi = part_start(nb, np, p + 1);
+    for (i64 I = lo; I < hi; ++I) {
+      i64 q = v.RP[I];
+      while (v.BC[q] < lo) ++q;
+      v.PL[I] = q;
+      while (q < v.RP[I + 1] && v.BC[q] < hi) ++q;
+      v.PR[I] = q;
+    }
   }
-  i64* ptr = forward ? v.LFP : v.LBP;
-  i64* list = forward ? v.LF : v.LB;
-  for (i64 l = 0; l <= nl; ++l) ptr[l] = 0;
-  for (i64 I = 0; I < nb; ++I) ++ptr[lev[I] + 1];
-  for (i64 l = 0; l < nl; ++l) ptr[l + 1] += ptr[l];
-  for (i64 I = 0; I < nb; ++I) list[ptr[lev[I]]++] = I;
-  for (i64 l = nl; l > 0; --l) ptr[l] = ptr[l - 1];
-  ptr[0] = 0;
-  (forward ? *v.nlf : *v.nlb) = nl;
 }
 
 /// Build the structure of the column form (N, IA, JA); false when it does not suit.
@@ -244,8 +210,7 @@ bool build(View& v, i64 N, i64 NNZ, const i64* IA, const i64* JA) {
       if (v.BC[q] == I) v.DG[I] = q;
     if (v.DG[I] < 0) return false;  // not reached: the diagonal entry is stored
   }
-  levels(v, true);
-  levels(v, false);
+  parts(v);
   // Places of the factors in DILUFAC's layout: row i of L holds b entries per block left of
   // the diagonal block and those of the diagonal block before i; column j of U b per block
   // above the diagonal block and those of the diagonal block above j.
@@ -286,7 +251,8 @@ void fill_column(const View& v, i64 J, const double* A, const i64* JA) {
 template <int B>
 void fill(const View& v, const double* A, const i64* JA) {
   const i64 nb = *v.nb;
-#pragma omp parallel for schedule(static) if (team(nb))
+  const int nt = row_team(nb);
+#pragma omp parallel for schedule(static) num_threads(nt) if (nt > 1)
   for (i64 J = 0; J < nb; ++J) fill_column<B>(v, J, A, JA);
 }
 
@@ -311,18 +277,21 @@ inline i64 find_block(const View& v, i64 q0, i64 q1, i64 J) {
   return at != v.BC + q1 && *at == J ? at - v.BC : -1;
 }
 
-/// Block row I of the factors (rows of earlier levels done); 0 or the first bad pivot
+/// Block row I of the factors (the earlier rows of its part done); 0 or the first bad pivot
 /// (1-based row). For each row i, in ascending order of the L entries k, the entry is
 /// finished (divided by the pivot of k) and then takes l(i,k) u(k,j) d(k) off every stored
-/// (i, j), j > k; a row's U entries are divided by its pivot once it is reached.
+/// (i, j), j > k; a row's U entries are divided by its pivot once it is reached. The blocks
+/// of the row outside its part are 0 in the factors.
 template <int B>
 i64 factor_row(const View& v, i64 I) {
   constexpr i64 BB = B * B;
-  const i64 q0 = v.RP[I], q1 = v.RP[I + 1], qd = v.DG[I];
+  const i64 q0 = v.PL[I], q1 = v.PR[I], qd = v.DG[I];
   double* F = v.FV;
+  for (i64 x = v.RP[I] * BB; x < q0 * BB; ++x) F[x] = 0.0;
   for (i64 x = q0 * BB; x < q1 * BB; ++x) F[x] = v.AV[x];
+  for (i64 x = q1 * BB; x < v.RP[I + 1] * BB; ++x) F[x] = 0.0;
   for (i64 q = q0; q < qd; ++q) {
-    const i64 K = v.BC[q], kd = v.DG[K], k1 = v.RP[K + 1];
+    const i64 K = v.BC[q], kd = v.DG[K], k1 = v.PR[K];
     const i64 nu = k1 - kd - 1;
     i64 tgt[MAX_TARGETS];
     const bool kept = nu <= MAX_TARGETS;
@@ -385,42 +354,29 @@ i64 factor_row(const View& v, i64 I) {
 
 template <int B>
 i64 factor(const View& v) {
-  const i64 nb = *v.nb, nlf = *v.nlf;
-  i64 bad = 0;
-  if (!team(nb)) {
-    for (i64 I = 0; I < nb; ++I)
-      if ((bad = factor_row<B>(v, I)) != 0) return bad;
-  } else {
-    i64 first = *v.N + 1;
-    const i64 sw = ++*v.sweep;
-#pragma omp parallel reduction(min : first)
-    by_levels(
-        nlf, v.LFP, v.LF, v.DONEF, sw,
-        [&v](i64 I, auto wait) {
-          for (i64 q = v.RP[I]; q < v.DG[I]; ++q) wait(v.BC[q]);
-        },
-        [&](i64 I) {
-          const i64 r = factor_row<B>(v, I);
-          if (r != 0 && r < first) first = r;
-        });
-    if (first <= *v.N) return first;
-  }
-  const i64 nn = *v.N;
-  slv_each(nn, [&v](i64 i) {
+  // Each part stops at its first bad pivot; the first of all parts is reported.
+  i64 bad[BRF_MAX_PARTS];
+  by_parts(v, [&](i64 p, i64 lo, i64 hi) {
+    bad[p] = 0;
+    for (i64 I = lo; I < hi && bad[p] == 0; ++I) bad[p] = factor_row<B>(v, I);
+  });
+  for (i64 p = 0; p < *v.np; ++p)
+    if (bad[p] != 0) return bad[p];
+  slv_each(*v.N, [&v](i64 i) {
     const i64 I = i / B, l = i % B;
     v.DI[i] = 1.0 / v.FV[v.DG[I] * B * B + l * B + l];
   });
-  return bad;
+  return 0;
 }
 
 // ---- solves and products ----------------------------------------------------------------------
 
-/// Forward with L: rows of block row I from R into Z.
+/// Forward with L: rows of block row I from R into Z (the L blocks of its part).
 template <int B>
 inline void forward_row(const View& v, i64 I, const double* R, double* Z) {
   constexpr i64 BB = B * B;
   const double* F = v.FV;
-  const i64 q0 = v.RP[I], qd = v.DG[I];
+  const i64 q0 = v.PL[I], qd = v.DG[I];
   double s[B];
   #pragma GCC unroll 4
   for (i64 il = 0; il < B; ++il) s[il] = R[B * I + il];
@@ -441,12 +397,13 @@ inline void forward_row(const View& v, i64 I, const double* R, double* Z) {
   }
 }
 
-/// Scaling by DINV and backward with U: rows of block row I of Z, bottom row first.
+/// Scaling by DINV and backward with U: rows of block row I of Z, bottom row first (the U
+/// blocks of its part).
 template <int B>
 inline void backward_row(const View& v, i64 I, double* Z) {
   constexpr i64 BB = B * B;
   const double* F = v.FV;
-  const i64 qd = v.DG[I], q1 = v.RP[I + 1];
+  const i64 qd = v.DG[I], q1 = v.PR[I];
   double s[B];
   #pragma GCC unroll 4
   for (i64 il = 0; il < B; ++il) s[il] = Z[B * I + il] * v.DI[B * I + il];
@@ -469,38 +426,18 @@ inline void backward_row(const View& v, i64 I, double* Z) {
 
 template <int B>
 void solve(const View& v, const double* R, double* Z) {
-  const i64 nb = *v.nb;
-  if (!team(nb)) {
-    for (i64 I = 0; I < nb; ++I) forward_row<B>(v, I, R, Z);
-    for (i64 I = nb - 1; I >= 0; --I) backward_row<B>(v, I, Z);
-    return;
-  }
-  const i64 nlf = *v.nlf, nlb = *v.nlb;
-  const i64 sw = ++*v.sweep;
-#pragma omp parallel
-  {
-    by_levels(
-        nlf, v.LFP, v.LF, v.DONEF, sw,
-        [&v](i64 I, auto wait) {
-          for (i64 q = v.RP[I]; q < v.DG[I]; ++q) wait(v.BC[q]);
-        },
-        [&](i64 I) { forward_row<B>(v, I, R, Z); });
-    // Every forward step done before any backward step writes over its result.
-#pragma omp barrier
-    by_levels(
-        nlb, v.LBP, v.LB, v.DONEB, sw,
-        [&v](i64 I, auto wait) {
-          for (i64 q = v.DG[I] + 1; q < v.RP[I + 1]; ++q) wait(v.BC[q]);
-        },
-        [&](i64 I) { backward_row<B>(v, I, Z); });
-  }
+  by_parts(v, [&](i64, i64 lo, i64 hi) {
+    for (i64 I = lo; I < hi; ++I) forward_row<B>(v, I, R, Z);
+    for (i64 I = hi - 1; I >= lo; --I) backward_row<B>(v, I, Z);
+  });
 }
 
 template <int B>
 void matvec(const View& v, const double* X, double* Y) {
   constexpr i64 BB = B * B;
   const i64 nb = *v.nb;
-#pragma omp parallel for schedule(static) if (team(nb))
+  const int nt = row_team(nb);
+#pragma omp parallel for schedule(static) num_threads(nt) if (nt > 1)
   for (i64 I = 0; I < nb; ++I) {
     double s[B];
     #pragma GCC unroll 4
@@ -535,7 +472,8 @@ void export_factors(const View& v, i64* IL, i64* JL, double* LVAL, double* DINV,
     NCOL[i] = v.JUP[i + 1];
     DINV[i] = v.DI[i];
   });
-#pragma omp parallel for schedule(static) if (team(nb))
+  const int nt = row_team(nb);
+#pragma omp parallel for schedule(static) num_threads(nt) if (nt > 1)
   for (i64 I = 0; I < nb; ++I) {
     // Rows of L: the blocks left of the diagonal, then the diagonal block's lower part.
     const i64 qd = v.DG[I];
@@ -612,9 +550,8 @@ void brf_solve(i64 N, const double* R, double* Z, i64 NNZ, const i64* IA, const 
 
 void brf_forget() { FORM_FLOW.state = FORM_TRANSPORT.state = FORM_NONE; }
 
-void brf_shape(i64& b, i64& nlev_forward, i64& nlev_backward) {
+void brf_shape(i64& b, i64& nparts) {
   View v = current();
   b = *v.state == FORM_BUILT ? *v.b : 0;
-  nlev_forward = *v.nlf;
-  nlev_backward = *v.nlb;
+  nparts = *v.np;
 }

@@ -22,9 +22,10 @@ void DBCGSTIT(i64 N, const double* B, double* X, i64 NNZ, const i64* IA, const i
   if (slv_dot(N, X, X) != 0.0) {
     MATVEC(N, X, r, NNZ, IA, JA, A);
     slv_each(N, [=](i64 i) { r[i] = B[i] - r[i]; });
-    // A start that meets the test absolutely is kept; ERR reports its estimate.
+    // A start that meets the test is kept (measured against b, so that it holds for any
+    // scale of b); ERR reports its estimate.
     const double rn = slv_norm(N, r);
-    if (rn <= TOL) {
+    if (rn / bnrm <= TOL) {
       ERR = rn / bnrm;
       return;
     }
@@ -139,8 +140,9 @@ void DLUSTB(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, dou
     slv_zero_solution(N, XSOL, ITS, ERR);
     return;
   }
+  const SlvUnitRhs unit(N, B, XSOL, IERR);
   double* base = RWORK + (IWORK[9] - 1) - 7 * N;
-  DBCGSTIT(N, B, XSOL, NNZ, IA, JA, A, slv_frame_matvec(), slv_frame_solve(), TOL, ITMAX, ITS, ERR, IERR, IUNIT,
+  DBCGSTIT(N, unit.b(), XSOL, NNZ, IA, JA, A, slv_frame_matvec(), slv_frame_solve(), TOL, ITMAX, ITS, ERR, IERR, IUNIT,
            base, base + N, base + 2 * N, base + 3 * N, base + 4 * N, base + 5 * N,
            base + 6 * N, RWORK, IWORK);
 }

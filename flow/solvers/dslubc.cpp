@@ -17,6 +17,8 @@ void DSLUBC(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, dou
     slv_zero_solution(N, XSOL, ITS, ERR);
     return;
   }
+  const SlvUnitRhs unit(N, B, XSOL, IERR);
+  B = unit.b();
   // Vectors behind the factors: r, z, p, rt, zt, pt (a seventh is reserved).
   double* base = RWORK + (IWORK[9] - 1) - 7 * N;
   double *r = base, *z = base + N, *p = base + 2 * N, *rt = base + 3 * N, *zt = base + 4 * N,

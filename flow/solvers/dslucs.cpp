@@ -17,6 +17,8 @@ void DSLUCS(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, dou
     slv_zero_solution(N, XSOL, ITS, ERR);
     return;
   }
+  const SlvUnitRhs unit(N, B, XSOL, IERR);
+  B = unit.b();
   // Vectors behind the factors: r, r0, p, q, u, w, y; r = M^-1 (A x - b).
   double* base = RWORK + (IWORK[9] - 1) - 7 * N;
   double *r = base, *r0 = base + N, *p = base + 2 * N, *q = base + 3 * N, *u = base + 4 * N,

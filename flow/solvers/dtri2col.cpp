@@ -161,7 +161,8 @@ bool reuse_pattern(const M& mem, i64 N, i64 NNZ, i64* IA, i64* JA, double* A, do
   // Every triplet goes to a place of its own (the permutation), so the moves may run in
   // any order; on a mismatch only SCRATCH has been written.
   bool same = true;
-#pragma omp parallel for schedule(static) reduction(&& : same) if (NNZ >= SLV_MIN_PARALLEL)
+  const int nt = team_size(NNZ, TEAM_GRAIN_VECTOR);
+#pragma omp parallel for schedule(static) reduction(&& : same) num_threads(nt) if (nt > 1)
   for (i64 k = 0; k < NNZ; ++k) {
     i64 r = IA[k], c = JA[k];
     // Both indices in 1..N make the key one-to-one.

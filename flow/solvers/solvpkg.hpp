@@ -132,6 +132,28 @@ SlvMatVec slv_frame_matvec();
 SlvPrecSolve slv_frame_solve();
 /// The pattern slot the conversions use now.
 i64 slv_current_slot();
+/// The right-hand side at unit scale for the iteration of a driver: b() is B / 2^k, with 2^k
+/// the power of two of the largest |B(i)|, and XSOL is divided by 2^k; when the object goes,
+/// XSOL is multiplied back. Powers of two scale without rounding, so the iteration gives the
+/// iterates, estimates and steps it gives unscaled, but its norms, inner products and
+/// breakdown tests neither overflow nor underflow for any scale of b (1e200 or 1e-200 alike).
+/// A B that is zero or holds a value that is not finite is left as it is. A converged
+/// solution that is not finite once multiplied back turns IERR into IERR_NONFINITE.
+class SlvUnitRhs {
+ public:
+  SlvUnitRhs(i64 N, const double* B, double* XSOL, i64& IERR);
+  ~SlvUnitRhs();
+  SlvUnitRhs(const SlvUnitRhs&) = delete;
+  SlvUnitRhs& operator=(const SlvUnitRhs&) = delete;
+  const double* b() const { return b_; }
+
+ private:
+  i64 n_;
+  double* x_;
+  const double* b_;
+  i64& ierr_;
+  double scale_ = 1.0;
+};
 /// The solution of a zero right-hand side: x = 0, ITS = 0, ERR = 0.
 void slv_zero_solution(i64 N, double* XSOL, i64& ITS, double& ERR);
 /// A tolerance below what the arithmetic can reach is raised to SLV_TOLMIN, and the driver

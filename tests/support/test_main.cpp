@@ -8,6 +8,7 @@
 #include "common/fileunits.hpp"
 #include "common/fortio.hpp"
 #include "common/fpmode.hpp"
+#include "run/waitpolicy.hpp"
 #include "support/testutil.hpp"
 
 int main(int argc, char** argv) {
