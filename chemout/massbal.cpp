@@ -4,9 +4,10 @@
 ///
 /// The account follows the transport's own bookkeeping, so that a closed system and a
 /// system with sources balance: every holding is taken at one time level (the end of a
-/// coupled step), water sources carry their volume (mass over the block's liquid density)
-/// in and out, the dry-out residue is a holding, and the gas the gas transport withdraws
-/// with the fluid is the gas output.
+/// coupled step), injected water brings its mass of water times the injection water's
+/// totals per kg of water, withdrawn liquid takes its volume (mass over the block's liquid
+/// density) times the block's totals per litre of liquid, the dry-out residue is a holding,
+/// and the gas the gas transport withdraws with the fluid is the gas output.
 #include "chemout/massbal.hpp"
 
 #include "chemout/chemout.hpp"
@@ -120,8 +121,8 @@ void add_flows(double dt, const Arr2<double, MNOGN, mgas>& gasinj) {
     if (n < 1 || n > FLOWCHEM.nel || !inside(n)) continue;
     const i64 w = chemzones.IZBW(n);
     if (G.ITYPG(s) == ITYPG_WATER && G.GX(s) > 0 && w > 0 && G.EX(s) < STEAM_ENTHALPY) {
-      const double l = litres(G.GX(s) * dt, n);
-      for (i64 k = 1; k <= S.npri; ++k) a.aq_in(k) += COUPLEWORK.ub(w, k) * l;
+      const double kg = G.GX(s) * dt;  // of water; the injection water's totals per kg of water
+      for (i64 k = 1; k <= S.npri; ++k) a.aq_in(k) += COUPLEWORK.ub(w, k) * kg;
     }
     // The water leaves with the totals the transport withdrew, before the block's chemistry
     // changed them (the block's totals now when no transport ran this step).

@@ -211,13 +211,12 @@ void end_of_step() {
     F.SLOLD(n) = F.sl_chem(n);
     F.TCOLD(n) = F.tc_chem(n);
   }
-  // The water of the supplying block enters the next step per litre of water, as the
+  // The water of the supplying block enters the next step per kg of water, as the
   // injection waters' totals are given.
   for (i64 w = 1; w <= S.nbwat && w <= MBOUND; ++w) {
     const i64 b = chemzones.ibw_src(w);
     if (b < 1) continue;
-    const double kgw = F.dliq_chem(b) * W.wfrac(b);
-    for (i64 j = 1; j <= S.npri; ++j) W.ub(w, j) = B.ctot(b, j) * kgw;
+    for (i64 j = 1; j <= S.npri; ++j) W.ub(w, j) = B.ctot(b, j);
   }
   if (soluctl.IPOROP != 3) return;
   const ElemTab& E = ELEMTAB;

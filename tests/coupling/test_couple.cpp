@@ -313,9 +313,9 @@ TEST_F(Couple, GroupFactorsStayThoseOfTheStepStart) {
   AT_CHEMISTRY = nullptr;
 }
 
-TEST_F(Couple, RecirculatedWaterInjectsTheBlocksTotalPerLitre) {
-  // Mode 5: the supplying block's total per litre of water (not its total per kg) becomes
-  // the injection water.
+TEST_F(Couple, RecirculatedWaterInjectsTheBlocksTotalPerKgOfWater) {
+  // Mode 5: the supplying block's total per kg of water becomes the injection water, the
+  // basis of every injection water (the source brings its mass of water times it).
   OPTIONS.MOPR(1) = 5;
   chemsys.nbwat = 1;
   chemzones.ibw_src(1) = 3;
@@ -325,8 +325,8 @@ TEST_F(Couple, RecirculatedWaterInjectsTheBlocksTotalPerLitre) {
   par_word(3, 1, IPLIQ, pw_mass(2)) = 0.05;
   tfix::utold(3, 1) = 2e-3;
   step(1);
-  EXPECT_NEAR(COUPLEWORK.ub(1, 1), tfix::ut(3, 1), 1e-18);
   EXPECT_NEAR(BLOCKCHEM.ctot(3, 1), 2e-3 / (1.1 * 0.95), 1e-15);
+  EXPECT_EQ(COUPLEWORK.ub(1, 1), BLOCKCHEM.ctot(3, 1));
   chemzones.ibw_src(1) = 0;
   chemsys.nbwat = 0;
 }
