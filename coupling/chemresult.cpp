@@ -245,6 +245,12 @@ double chem_block_results(i64 i, BlockWork& w) {
   BlockChem& B = BLOCKCHEM;
   const bool iterative = C.ICOUPL != 2 && C.MXITTR > 1;
   const i64 npri = S.npri, mopr12 = OPTIONS.MOPR(12);
+  // A block whose gas saturation is at or below SLMINC has no gas in the kernel's balance:
+  // the gas amount of the block went into the water with the totals, and the equilibrium
+  // amount of the kernel is no gas of the block (else it would be counted twice).
+  if (!(w.sg > C.SLMINC))
+    for (i64 g = 1; g <= S.ngas; ++g)
+      if (S.gas_skip(g) == 0) w.cgas_w(g) = 0;
   if (iterative) reaction_terms(i, w);
   w.out1 = w.out2 = 0;
   if (FLOWFEED.ICO2MOD == 1 && C.IRXSRC > 0) {

@@ -179,7 +179,8 @@ void read_chemistry_input() {
   C.AVITCH = 0;
   init(C.HETA, C.HETB, C.ITCH, C.ITCHMX, C.AVITCH, C.IWINIT);
   prtindex();
-  // The transport injects the speciated injection waters [mol per kg (litre) of water].
+  // The transport injects the speciated injection waters [mol per kg of water] with the
+  // mass of water of the sources.
   for (i64 w = 1; w <= chemsys.nbwat && w <= MBOUND; ++w)
     for (i64 j = 1; j <= chemsys.npri; ++j) COUPLEWORK.ub(w, j) = chemzones.ctot_inj(w, j);
 }

@@ -302,6 +302,7 @@ void load_state() {
   chemsys.nkdd = 1;
   COUPLEWORK.swell_flag = 0;
   FLOWCHEM.TIMETOT = 0;
+  soluctl.ITRSOLV = 5;  // a run with transport: the sources carry solutes
 }
 
 void apply(const Case& c) {

@@ -18,6 +18,7 @@
 #include "common/params.hpp"
 #include "common/rxfeed.hpp"
 #include "common/rxtables.hpp"
+#include "common/solucontrol.hpp"
 #include "common/stepstate.hpp"
 
 namespace {
@@ -225,6 +226,8 @@ TEST_F(Results, NewTotalsAreTheDissolvedTotalsPerLitre) {
 
 TEST_F(Results, GasesFromTheFirstGasTheChemistryOwns) {
   BlockChem& B = BLOCKCHEM;
+  const double sg = w.sg;
+  w.sg = 0.2;  // a gas phase
   B.pgas(1, 1) = 0.01;
   w.pgas_w(1) = 0.5;
   w.cgas_w(1) = 2e-3;
@@ -232,6 +235,14 @@ TEST_F(Results, GasesFromTheFirstGasTheChemistryOwns) {
   EXPECT_EQ(B.pgas(1, 1), 0.01) << "the flow holds the CO2 gas's pressure";
   EXPECT_DOUBLE_EQ(B.cgas(1, 1), 0.3 * 2e-3);
   EXPECT_EQ(COUPLEWORK.gconc(1, 1), 2e-3);
+  // At or below SLMINC the kernel holds no gas (its amount went into the water with the
+  // totals): the block keeps none, else the gas would be counted twice.
+  w.sg = soluctl.SLMINC;
+  results();
+  EXPECT_EQ(B.cgas(1, 1), 0.0);
+  EXPECT_EQ(COUPLEWORK.gconc(1, 1), 0.0);
+  w.sg = 0.2;
+  w.cgas_w(1) = 2e-3;
   FLOWFEED.ICO2MOD = 0;
   chem_pass_scalars();
   results();
@@ -247,6 +258,7 @@ TEST_F(Results, GasesFromTheFirstGasTheChemistryOwns) {
     EXPECT_EQ(COUPLEWORK.gas1, first) << ngas << " " << co2;
   }
   chemsys.ngas = 1, FLOWFEED.ICO2MOD = 1;
+  w.sg = sg;
 }
 
 TEST_F(Results, ReactionHeatOfTheMinerals) {
