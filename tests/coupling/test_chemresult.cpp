@@ -186,6 +186,7 @@ TEST_F(Results, ReactionTermsOfTheIterativeSchemes) {
   soluctl.ICOUPL = 0;
   soluctl.MXITTR = 3;
   w.dmeq(cal) = 2e-4;
+  w.sg = 0.2;  // a gas phase: the kernel's gas is the block's
   results();
   const RxTables& T = rxtables;
   for (i64 j = 1; j <= T.ncomp_min(cal); ++j)
