@@ -73,6 +73,17 @@ const BadInput CASES[] = {
        edit("solute.inp", DEFAULTS, "1 0 1 0 0 1 0 31 0\n")(in);
      },
      "chemical.out", "Error: grid block A11 2 has IZKD = 31, but no Kd zone of chemical.inp has that number - stop"},
+    {"KdOnAnExchangedCation",
+     [](Inputs& in) {
+       // The exchanger releases sodium where the calcium of the injected water arrives: a Kd
+       // on na+ would hold Kd times the new concentration sorbed, with nothing to supply it.
+       edit("chemical.inp", "# species with Kd and decay\n*", "# species with Kd and decay\n'na+' 0.0 0.0 0.0\n*")(in);
+       edit("chemical.inp", "# linear equilibrium Kd zones\n*", "# linear equilibrium Kd zones\n1\n1\n'na+' 2.65 0.5\n*")(in);
+       edit("solute.inp", DEFAULTS, "1 0 1 0 0 1 0 1 0\n")(in);
+     },
+     "chemical.out",
+     " Error: the Kd species na+ (record  1 of the species with Kd and decay) also takes part in cation exchange,"
+     " exchanged species na+\n"},
     {"KdZoneFarBeyondTheTable", edit("solute.inp", DEFAULTS, "1 0 1 0 0 1 0 3000000000 0\n"), "chemical.out",
      "Error: grid block A11 2 has IZKD = 3000000000, beyond the 30 Kd zones of the table - stop"},
     {"PrimarySpeciesToPrintPastTheTable",

@@ -171,22 +171,4 @@ TEST(ExampleChemColumn, AKdWhereNoReactionMovesTheSpeciesRetardsItAndKeepsItsBal
   EXPECT_EQ(rows, 11);
 }
 
-TEST(ExampleChemColumn, AKdOnAnExchangedCationIsRefusedAtInput) {
-  // The exchanger releases sodium where the calcium of the injected water arrives; a Kd on
-  // na+ would hold Kd times the new concentration sorbed, with nothing to supply it (16 %
-  // more sodium than went in over 90 days). The run stops while it reads chemical.inp, with
-  // the message naming the species, its record and the exchange; no result is written.
-  const flowrun::Result run = kd_run("chem-column-kd-na", "na+", 0.5);
-  const std::string& dir = run.dir;
-  EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.file("console.txt").find(" Error in chemical.inp, check chemical.out\n"), std::string::npos);
-  EXPECT_NE(run.file("chemical.out")
-                .find(" Error: the Kd species na+ (record  1 of the species with Kd and decay) also takes part"
-                      " in cation exchange, exchanged species na+\n"),
-            std::string::npos);
-  for (const char* f : {"aqconc.tec", "minerals.tec", "gases.tec", "timeser.out", "iter.out", "SAVE"})
-    EXPECT_EQ(testutil::slurp(dir + "/" + f), "") << f;
-  for (const char* f : {"mbalance.out", "savechem"}) EXPECT_FALSE(std::filesystem::exists(dir + "/" + f)) << f;
-}
-
 }  // namespace
