@@ -4,14 +4,15 @@
 /// shipped database (h2o h+ ca+2 hco3- na+ cl- with calcite and co2(g), complexes selected
 /// by the database reader) in every block, its totals moved by a transport step of a few per
 /// cent, on 1, 2, 4, 8 and all threads of the OpenMP runtime. Printed per thread count: blocks
-/// per second (best of the repetitions), the speed-up over one thread and the efficiency
-/// (speed-up / threads; the goal is 0.8 or more up to the physical cores).
-///     bench_chemistry [blocks] [repetitions]
+/// per second (the median of the timed passes, each after the same restore of the state,
+/// with the slowest and fastest), the speed-up over one thread and the efficiency (speed-up /
+/// threads; the goal is 0.8 or more up to the physical cores). Every thread count first makes
+/// one untimed pass. The figures need a machine without other load; the scratch directory is
+/// removed at the end.
+///     bench_chemistry [blocks (48000)] [timed passes (7)]
 #include <omp.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,8 @@
 #include <utility>
 #include <vector>
 
+#include "bench/scratch.hpp"
+#include "bench/timing.hpp"
 #include "chemin/chemin.hpp"
 #include "common/blockchem.hpp"
 #include "common/chemsys.hpp"
@@ -134,35 +137,34 @@ void restore(const State& s, i64 n) {
 }
 
 struct Figures {
-  double per_s = 0, iters = 0;
+  double per_s = 0, lo = 0, hi = 0, iters = 0;  ///< median rate, slowest and fastest pass
   i64 failed = 0;
 };
 
+/// One untimed pass and `reps` timed passes on `threads` threads, each from the saved state.
 Figures measure(const State& s, i64 n, int threads, int reps) {
   omp_set_num_threads(threads);
   Figures f;
-  for (int r = 0; r < reps; ++r) {
+  std::vector<double> rate;
+  for (int r = 0; r <= reps; ++r) {
     restore(s, n);
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = omp_get_wtime();
     ChemPassResult res{};
     COUPLE_omp7(res);
-    const double dt = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    f.per_s = std::max(f.per_s, res.nsolved / dt);
+    const double dt = omp_get_wtime() - t0;
+    if (r == 0) continue;  // the thread team started, the pages of the tables touched
+    rate.push_back(res.nsolved / dt);
     f.iters = static_cast<double>(res.niter) / std::max(res.nsolved, 1.0);
     f.failed = COUPLEWORK.nfail;
   }
+  f.per_s = bench::median(rate);
+  f.lo = *std::min_element(rate.begin(), rate.end());
+  f.hi = *std::max_element(rate.begin(), rate.end());
   return f;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int chemistry_benchmark(i64 n, int reps) {
   set_fp_mode();
-  const i64 n = argc > 1 ? std::atoll(argv[1]) : 10000;
-  const int reps = argc > 2 ? std::atoi(argv[2]) : 5;
-  char tmpl[] = "/tmp/qv-bench-chemistry-XXXXXX";
-  const char* d = ::mkdtemp(tmpl);
-  if (!d || ::chdir(d) != 0) return 1;
   if (!copy_file(std::string(QV_SOURCE_DIR) + "/examples/chem-data/thermok.dat", "thermok.dat")) {
     std::fprintf(stderr, "the shipped database is missing\n");
     return 1;
@@ -182,22 +184,29 @@ int main(int argc, char** argv) {
   init(area, par1, a, b, cc, icon);
   const State s = save(n);
   const int all = omp_get_max_threads(), cores = physical_cores();
-  measure(s, n, 1, 1);  // warm-up: version lines, pages of the tables
   std::printf(
       "Chemistry of all grid blocks (COUPLE_omp7): %lld blocks, calcite-CO2-NaCl, npri %lld, "
-      "naqx %lld; %d physical cores, %d threads available\n",
+      "naqx %lld; %d physical cores, %d threads available; median of %d passes after one untimed pass\n",
       static_cast<long long>(n), static_cast<long long>(chemsys.npri), static_cast<long long>(chemsys.naqx),
-      cores, all);
-  std::printf("%8s %12s %9s %10s %9s %7s\n", "threads", "blocks/s", "speed-up", "efficiency", "mean its",
-              "failed");
+      cores, all, reps);
+  std::printf("%8s %12s %15s %9s %10s %9s %7s\n", "threads", "blocks/s", "range k/s", "speed-up", "efficiency",
+              "mean its", "failed");
   std::vector<int> counts = {1, 2, 4, 8};
   if (std::find(counts.begin(), counts.end(), all) == counts.end()) counts.push_back(all);
   double one = 0;
   for (int t : counts) {
     const Figures f = measure(s, n, t, reps);
     if (t == 1) one = f.per_s;
-    std::printf("%8d %12.0f %9.2f %10.2f %9.2f %7lld\n", t, f.per_s, f.per_s / one, f.per_s / one / t,
-                f.iters, static_cast<long long>(f.failed));
+    std::printf("%8d %12.0f %7.0f-%-7.0f %9.2f %10.2f %9.2f %7lld\n", t, f.per_s, f.lo / 1e3, f.hi / 1e3,
+                f.per_s / one, f.per_s / one / t, f.iters, static_cast<long long>(f.failed));
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const i64 n = argc > 1 ? std::atoll(argv[1]) : 48000;
+  const int reps = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
+  return bench::in_scratch_dir("qv-bench-chemistry", [&] { return chemistry_benchmark(n, reps); });
 }
