@@ -9,7 +9,7 @@
 /// threads; the goal is 0.8 or more up to the physical cores). Every thread count first makes
 /// one untimed pass. The figures need a machine without other load; the scratch directory is
 /// removed at the end.
-///     bench_chemistry [blocks (48000)] [timed passes (7)]
+///     bench_chemistry [blocks (48000)] [timed passes (7)] [thread counts (1 2 4 8 all)]
 #include <omp.h>
 
 #include <algorithm>
@@ -163,7 +163,7 @@ Figures measure(const State& s, i64 n, int threads, int reps) {
   return f;
 }
 
-int chemistry_benchmark(i64 n, int reps) {
+int chemistry_benchmark(i64 n, int reps, std::vector<int> counts) {
   set_fp_mode();
   if (!copy_file(std::string(QV_SOURCE_DIR) + "/examples/chem-data/thermok.dat", "thermok.dat")) {
     std::fprintf(stderr, "the shipped database is missing\n");
@@ -191,8 +191,11 @@ int chemistry_benchmark(i64 n, int reps) {
       cores, all, reps);
   std::printf("%8s %12s %15s %9s %10s %9s %7s\n", "threads", "blocks/s", "range k/s", "speed-up", "efficiency",
               "mean its", "failed");
-  std::vector<int> counts = {1, 2, 4, 8};
-  if (std::find(counts.begin(), counts.end(), all) == counts.end()) counts.push_back(all);
+  if (counts.empty()) {
+    counts = {1, 2, 4, 8};
+    if (std::find(counts.begin(), counts.end(), all) == counts.end()) counts.push_back(all);
+  }
+  if (counts.front() != 1) counts.insert(counts.begin(), 1);  // the reference of the ratios
   double one = 0;
   for (int t : counts) {
     const Figures f = measure(s, n, t, reps);
@@ -208,5 +211,8 @@ int chemistry_benchmark(i64 n, int reps) {
 int main(int argc, char** argv) {
   const i64 n = argc > 1 ? std::atoll(argv[1]) : 48000;
   const int reps = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
-  return bench::in_scratch_dir("qv-bench-chemistry", [&] { return chemistry_benchmark(n, reps); });
+  std::vector<int> counts;
+  for (int a = 3; a < argc; ++a)
+    if (std::atoi(argv[a]) > 0) counts.push_back(std::atoi(argv[a]));
+  return bench::in_scratch_dir("qv-bench-chemistry", [&] { return chemistry_benchmark(n, reps, counts); });
 }
