@@ -6,8 +6,11 @@
 /// cent, on 1, 2, 4, 8 and all threads of the OpenMP runtime. Printed per thread count: blocks
 /// per second (the median of the timed passes, each after the same restore of the state,
 /// with the slowest and fastest), the speed-up over one thread and the efficiency (speed-up /
-/// threads; the goal is 0.8 or more up to the physical cores). Every thread count first makes
-/// one untimed pass. The figures need a machine without other load; the scratch directory is
+/// threads; the goal is 0.8 or more up to the physical cores) and the CPU time of the process
+/// per block (waits that spin included: OMP_WAIT_POLICY=passive leaves them out, so that the
+/// figure shows whether the work per block grows with the threads). Every thread count first
+/// makes one untimed pass. The last line repeats the largest count with each pass after a
+/// team of two threads, which makes the runtime start the other threads anew. The figures need a machine without other load; the scratch directory is
 /// removed at the end.
 ///     bench_chemistry [blocks (48000)] [timed passes (7)] [thread counts (1 2 4 8 all)]
 #include <omp.h>
@@ -16,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <set>
 #include <string>
@@ -136,28 +140,48 @@ void restore(const State& s, i64 n) {
   }
 }
 
+/// CPU time of the process [s] (all threads, waits that spin included).
+double cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 struct Figures {
   double per_s = 0, lo = 0, hi = 0, iters = 0;  ///< median rate, slowest and fastest pass
+  double cpu_us = 0;                            ///< median CPU time per block [us]
   i64 failed = 0;
 };
 
-/// One untimed pass and `reps` timed passes on `threads` threads, each from the saved state.
-Figures measure(const State& s, i64 n, int threads, int reps) {
+/// One untimed pass and `reps` timed passes on `threads` threads, each from the saved state;
+/// with `shrink`, each pass follows a region of a team of two threads (as a loop that sizes
+/// its team to its work would leave it): the runtime has ended the other threads and starts
+/// them anew for the pass.
+Figures measure(const State& s, i64 n, int threads, int reps, bool shrink = false) {
   omp_set_num_threads(threads);
   Figures f;
-  std::vector<double> rate;
+  std::vector<double> rate, cpu;
   for (int r = 0; r <= reps; ++r) {
     restore(s, n);
-    const double t0 = omp_get_wtime();
+    if (shrink) {
+      int team = 0;
+#pragma omp parallel num_threads(2)
+#pragma omp single
+      team = omp_get_num_threads();
+      if (team > threads) return f;
+    }
+    const double t0 = omp_get_wtime(), c0 = cpu_seconds();
     ChemPassResult res{};
     COUPLE_omp7(res);
-    const double dt = omp_get_wtime() - t0;
+    const double dt = omp_get_wtime() - t0, dc = cpu_seconds() - c0;
     if (r == 0) continue;  // the thread team started, the pages of the tables touched
     rate.push_back(res.nsolved / dt);
+    cpu.push_back(1e6 * dc / std::max(res.nsolved, 1.0));
     f.iters = static_cast<double>(res.niter) / std::max(res.nsolved, 1.0);
     f.failed = COUPLEWORK.nfail;
   }
   f.per_s = bench::median(rate);
+  f.cpu_us = bench::median(cpu);
   f.lo = *std::min_element(rate.begin(), rate.end());
   f.hi = *std::max_element(rate.begin(), rate.end());
   return f;
@@ -189,8 +213,8 @@ int chemistry_benchmark(i64 n, int reps, std::vector<int> counts) {
       "naqx %lld; %d physical cores, %d threads available; median of %d passes after one untimed pass\n",
       static_cast<long long>(n), static_cast<long long>(chemsys.npri), static_cast<long long>(chemsys.naqx),
       cores, all, reps);
-  std::printf("%8s %12s %15s %9s %10s %9s %7s\n", "threads", "blocks/s", "range k/s", "speed-up", "efficiency",
-              "mean its", "failed");
+  std::printf("%8s %12s %15s %9s %10s %13s %9s %7s\n", "threads", "blocks/s", "range k/s", "speed-up",
+              "efficiency", "CPU us/block", "mean its", "failed");
   if (counts.empty()) {
     counts = {1, 2, 4, 8};
     if (std::find(counts.begin(), counts.end(), all) == counts.end()) counts.push_back(all);
@@ -200,8 +224,15 @@ int chemistry_benchmark(i64 n, int reps, std::vector<int> counts) {
   for (int t : counts) {
     const Figures f = measure(s, n, t, reps);
     if (t == 1) one = f.per_s;
-    std::printf("%8d %12.0f %7.0f-%-7.0f %9.2f %10.2f %9.2f %7lld\n", t, f.per_s, f.lo / 1e3, f.hi / 1e3,
-                f.per_s / one, f.per_s / one / t, f.iters, static_cast<long long>(f.failed));
+    std::printf("%8d %12.0f %7.0f-%-7.0f %9.2f %10.2f %13.2f %9.2f %7lld\n", t, f.per_s, f.lo / 1e3, f.hi / 1e3,
+                f.per_s / one, f.per_s / one / t, f.cpu_us, f.iters, static_cast<long long>(f.failed));
+  }
+  if (counts.back() > 2) {
+    const int t = counts.back();
+    const Figures f = measure(s, n, t, reps, true);
+    std::printf("%8s %12.0f %7.0f-%-7.0f %9.2f %10.2f %13.2f %9.2f %7lld   (%d threads, each pass after a team of 2)\n",
+                "", f.per_s, f.lo / 1e3, f.hi / 1e3, f.per_s / one, f.per_s / one / t, f.cpu_us, f.iters,
+                static_cast<long long>(f.failed), t);
   }
   return 0;
 }
