@@ -2,7 +2,8 @@
 /// triangular solves, with the values of the reference LAPACK DGESV. Written out here because
 /// for the kernel's systems of some 5 to 20 unknowns the library's call overhead (argument
 /// checks, block-size queries, the recursion into level-3 kernels for a few columns) cost a
-/// third of the Newton iteration.
+/// third of the Newton iteration; and the chemistry's results no longer depend on which
+/// LAPACK and BLAS the machine has installed under the standard names.
 ///
 /// The library factors by recursive halving of the columns (in panels of 64 columns beyond
 /// 64), yet every entry receives its updates a - l u one at a time in the order of the pivots,

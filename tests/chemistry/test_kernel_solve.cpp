@@ -1,35 +1,166 @@
-/// kernel_solve: the dense LU solve of the Newton systems against the reference LAPACK DGESV
-/// it reproduces (the oracle: the library routine itself, called with the same matrix and
-/// right-hand side). Every solution and every factor must be the library's to the bit (a
-/// zero of either sign alike), on systems of 1 to the full 122 unknowns (the library's
-/// recursive and blocked factorisations), with pivoting over entries of very different size
-/// and many zeros as the kernel's matrices have them; singular systems give no step, and
-/// not-finite ones fail where the library's solution is not finite.
+/// kernel_solve: the dense LU solve of the Newton systems against the reference LAPACK DGESV.
+/// The oracle is the reference algorithm written out here as published (DGETRF in panels of
+/// 64 columns, its recursive DGETRF2, DGETRS, and the reference BLAS loops of DTRSM, DGEMM,
+/// DSCAL, IDAMAX and DLASWP that they call): the solve's column-by-column elimination must
+/// give its values to the bit (a zero of either sign alike), solution and factors, on
+/// systems of 1 to the full 122 unknowns, with pivoting over entries of very different size,
+/// ties and many zeros as the kernel's matrices have them. Where the program is linked with
+/// the reference LAPACK and BLAS themselves (not another implementation installed in their
+/// place), the library's DGESV must agree as well. Singular systems give no step, and
+/// not-finite ones fail where the reference's solution is not finite.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <cstdio>
 #include <random>
+#include <utility>
 
 #include "chemistry/kernel.hpp"
 
 extern "C" {
 void dgesv_(const int* n, const int* nrhs, double* a, const int* lda, int* ipiv, double* b, const int* ldb,
             int* info);
+void dtrsm_(const char*, const char*, const char*, const char*, const int*, const int*, const double*,
+            const double*, const int*, double*, const int*);
 }
 
 namespace {
 
-/// The library's solution: info (0 = solved), the right-hand side and the factors it leaves.
-KMat lib_factors;
+// ---- the reference algorithm, as published ---------------------------------------------------
+
+constexpr i64 LD = MNMTC;
+
+/// Column-major corner of a matrix with the leading dimension MNMTC, 1-based.
+struct Ref {
+  double* a;
+  double& operator()(i64 i, i64 j) const { return a[(i - 1) + (j - 1) * LD]; }
+  Ref at(i64 i, i64 j) const { return Ref{&(*this)(i, j)}; }
+};
+
+/// DLASWP: interchanges k1..k2 of ipiv on n columns.
+void dlaswp(i64 n, Ref a, i64 k1, i64 k2, const i64* ipiv) {
+  for (i64 j = 1; j <= n; ++j)
+    for (i64 i = k1; i <= k2; ++i)
+      if (ipiv[i - 1] != i) std::swap(a(i, j), a(ipiv[i - 1], j));
+}
+/// DTRSM Left, Lower, No transpose, Unit, alpha 1.
+void dtrsm_llnu(i64 m, i64 n, Ref a, Ref b) {
+  for (i64 j = 1; j <= n; ++j)
+    for (i64 k = 1; k <= m; ++k)
+      if (b(k, j) != 0.0)
+        for (i64 i = k + 1; i <= m; ++i) b(i, j) = b(i, j) - b(k, j) * a(i, k);
+}
+/// DTRSM Left, Upper, No transpose, Non-unit, alpha 1.
+void dtrsm_lunn(i64 m, i64 n, Ref a, Ref b) {
+  for (i64 j = 1; j <= n; ++j)
+    for (i64 k = m; k >= 1; --k)
+      if (b(k, j) != 0.0) {
+        b(k, j) = b(k, j) / a(k, k);
+        for (i64 i = 1; i <= k - 1; ++i) b(i, j) = b(i, j) - b(k, j) * a(i, k);
+      }
+}
+/// DGEMM No transpose, No transpose, alpha -1, beta 1: C := C - A B.
+void dgemm_minus(i64 m, i64 n, i64 k, Ref a, Ref b, Ref c) {
+  for (i64 j = 1; j <= n; ++j)
+    for (i64 l = 1; l <= k; ++l) {
+      const double temp = -1.0 * b(l, j);
+      for (i64 i = 1; i <= m; ++i) c(i, j) = c(i, j) + temp * a(i, l);
+    }
+}
+/// DGETRF2: recursive LU of an m x n corner; returns INFO.
+i64 dgetrf2(i64 m, i64 n, Ref a, i64* ipiv) {
+  i64 info = 0;
+  if (m == 0 || n == 0) return 0;
+  if (m == 1) {
+    ipiv[0] = 1;
+    return a(1, 1) == 0.0 ? 1 : 0;
+  }
+  if (n == 1) {
+    const double sfmin = std::numeric_limits<double>::min();
+    i64 p = 1;  // IDAMAX
+    double dmax = std::fabs(a(1, 1));
+    for (i64 i = 2; i <= m; ++i)
+      if (std::fabs(a(i, 1)) > dmax) p = i, dmax = std::fabs(a(i, 1));
+    ipiv[0] = p;
+    if (a(p, 1) == 0.0) return 1;
+    if (p != 1) std::swap(a(1, 1), a(p, 1));
+    if (std::fabs(a(1, 1)) >= sfmin) {
+      const double da = 1.0 / a(1, 1);  // DSCAL
+      for (i64 i = 2; i <= m; ++i) a(i, 1) = da * a(i, 1);
+    } else {
+      for (i64 i = 1; i <= m - 1; ++i) a(1 + i, 1) = a(1 + i, 1) / a(1, 1);
+    }
+    return 0;
+  }
+  const i64 mn = std::min(m, n), n1 = mn / 2, n2 = n - n1;
+  i64 iinfo = dgetrf2(m, n1, a, ipiv);
+  if (info == 0 && iinfo > 0) info = iinfo;
+  dlaswp(n2, a.at(1, n1 + 1), 1, n1, ipiv);
+  dtrsm_llnu(n1, n2, a, a.at(1, n1 + 1));
+  dgemm_minus(m - n1, n2, n1, a.at(n1 + 1, 1), a.at(1, n1 + 1), a.at(n1 + 1, n1 + 1));
+  iinfo = dgetrf2(m - n1, n2, a.at(n1 + 1, n1 + 1), ipiv + n1);
+  if (info == 0 && iinfo > 0) info = iinfo + n1;
+  for (i64 i = n1 + 1; i <= mn; ++i) ipiv[i - 1] += n1;
+  dlaswp(n1, a, n1 + 1, mn, ipiv);
+  return info;
+}
+/// DGETRF (block size 64) and DGETRS of DGESV; returns INFO, x solved when 0.
+i64 dgesv_ref(i64 n, Ref a, double* x) {
+  constexpr i64 NB = 64;
+  i64 ipiv[MNMTC];
+  i64 info = 0;
+  if (NB >= n) {
+    info = dgetrf2(n, n, a, ipiv);
+  } else {
+    for (i64 j = 1; j <= n; j += NB) {
+      const i64 jb = std::min(n - j + 1, NB);
+      const i64 iinfo = dgetrf2(n - j + 1, jb, a.at(j, j), ipiv + (j - 1));
+      if (info == 0 && iinfo > 0) info = iinfo + j - 1;
+      for (i64 i = j; i <= std::min(n, j + jb - 1); ++i) ipiv[i - 1] += j - 1;
+      dlaswp(j - 1, a, j, j + jb - 1, ipiv);
+      if (j + jb <= n) {
+        dlaswp(n - j - jb + 1, a.at(1, j + jb), j, j + jb - 1, ipiv);
+        dtrsm_llnu(jb, n - j - jb + 1, a.at(j, j), a.at(j, j + jb));
+        dgemm_minus(n - j - jb + 1, n - j - jb + 1, jb, a.at(j + jb, j), a.at(j, j + jb), a.at(j + jb, j + jb));
+      }
+    }
+  }
+  if (info != 0) return info;
+  const Ref b{x};
+  dlaswp(1, b, 1, n, ipiv);
+  dtrsm_llnu(n, 1, a, b);
+  dtrsm_lunn(n, 1, a, b);
+  return 0;
+}
+
+/// The reference's solution: info (0 = solved), the right-hand side and the factors.
+KMat ref_factors;
 int reference(const KMat& mat, const KVec& rhs, i64 n, KVec& x) {
-  KMat& a = lib_factors;
-  a = mat;
+  ref_factors = mat;
+  x = rhs;
+  return static_cast<int>(dgesv_ref(n, Ref{ref_factors.data()}, x.data()));
+}
+
+/// True when DGESV and DTRSM come from the reference LAPACK and BLAS builds (their own
+/// library folders), not from another implementation put in their place.
+bool linked_with_reference() {
+  Dl_info l{}, b{};
+  if (!dladdr(reinterpret_cast<void*>(&dgesv_), &l) || !dladdr(reinterpret_cast<void*>(&dtrsm_), &b)) return false;
+  return l.dli_fname && b.dli_fname && std::strstr(l.dli_fname, "/lapack/liblapack") &&
+         std::strstr(b.dli_fname, "/blas/libblas");
+}
+/// The linked library's solution, as reference().
+KMat lib_factors;
+int library(const KMat& mat, const KVec& rhs, i64 n, KVec& x) {
+  lib_factors = mat;
   x = rhs;
   const int nn = static_cast<int>(n), nrhs = 1, lda = static_cast<int>(MNMTC);
   int ipiv[MNMTC];
   int info = 0;
-  dgesv_(&nn, &nrhs, a.data(), &lda, ipiv, x.data(), &nn, &info);
+  dgesv_(&nn, &nrhs, lib_factors.data(), &lda, ipiv, x.data(), &nn, &info);
   return info;
 }
 
@@ -70,13 +201,19 @@ TEST(KernelSolve, SolutionsAreTheReferenceFactorisationsToTheBit) {
                         {40, 6, false, true},   {90, 6, false, true},   {122, 4, true, true}};
   std::mt19937_64 rng(20240611);
   static KMat mat;
-  KVec rhs{}, x{}, ref{};
+  KVec rhs{}, x{}, ref{}, lib{};
+  const bool with_library = linked_with_reference();
+  if (!with_library) std::printf("note: LAPACK and BLAS are not the reference builds; their DGESV is not compared\n");
   for (const Case& c : cases)
     for (int trial = 0; trial < 8; ++trial) {
       make_system(rng, c.n, c.decades, c.weak_diagonal, mat, rhs, c.sparse);
       if (reference(mat, rhs, c.n, ref) != 0) {
         ASSERT_EQ(c.decades, 0) << "n " << c.n << ": only a matrix of small integers may be singular";
         continue;
+      }
+      if (with_library) {
+        ASSERT_EQ(library(mat, rhs, c.n, lib), 0) << c.n;
+        for (i64 i = 1; i <= c.n; ++i) ASSERT_TRUE(same_value(lib(i), ref(i))) << "the library, n " << c.n;
       }
       // The solution solves the system (the oracle is not a copy of a wrong answer).
       static KMat keep;
@@ -96,13 +233,13 @@ TEST(KernelSolve, SolutionsAreTheReferenceFactorisationsToTheBit) {
       // The factors left in the matrix too.
       for (i64 j = 1; j <= c.n; ++j)
         for (i64 i = 1; i <= c.n; ++i)
-          ASSERT_TRUE(same_value(mat(i, j), lib_factors(i, j)))
+          ASSERT_TRUE(same_value(mat(i, j), ref_factors(i, j)))
               << "n " << c.n << " trial " << trial << " factor (" << i << ", " << j << "): " << mat(i, j)
-              << " against " << lib_factors(i, j);
+              << " against " << ref_factors(i, j);
     }
 }
 
-TEST(KernelSolve, SingularSystemsGiveNoStepAndNotFiniteOnesAsTheLibrarySays) {
+TEST(KernelSolve, SingularSystemsGiveNoStepAndNotFiniteOnesAsTheReferenceSays) {
   const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
   enum Kind { ZERO_COLUMN, ZERO_ROW, LAST_PIVOT_ZERO, INF_ENTRY, NAN_ENTRY };
   struct Case {
@@ -142,7 +279,7 @@ TEST(KernelSolve, SingularSystemsGiveNoStepAndNotFiniteOnesAsTheLibrarySays) {
     bool ref_ok = info == 0;
     for (i64 i = 1; ref_ok && i <= c.n; ++i) ref_ok = std::isfinite(ref(i));
     const bool singular = c.kind == ZERO_COLUMN || c.kind == ZERO_ROW || c.kind == LAST_PIVOT_ZERO;
-    if (singular) EXPECT_GT(info, 0) << "n " << c.n << " kind " << c.kind << ": the library factored it";
+    if (singular) EXPECT_GT(info, 0) << "n " << c.n << " kind " << c.kind << ": the reference factored it";
     x = rhs;
     const bool ok = kernel_solve(mat, x, c.n);
     EXPECT_EQ(ok, ref_ok) << "n " << c.n << " kind " << c.kind;
