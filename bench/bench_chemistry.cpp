@@ -3,15 +3,16 @@
 /// One chemistry pass of the coupling step (COUPLE_omp7) over a calcite-CO2 system of the
 /// shipped database (h2o h+ ca+2 hco3- na+ cl- with calcite and co2(g), complexes selected
 /// by the database reader) in every block, its totals moved by a transport step of a few per
-/// cent, on 1, 2, 4, 8 and all threads of the OpenMP runtime. Printed per thread count: blocks
-/// per second (the median of the timed passes, each after the same restore of the state,
+/// cent, on 1, 2, 4, 8 and all threads of the OpenMP runtime. Every thread count makes one
+/// untimed pass, then the counts take turns pass by pass, each pass after the same restore of
+/// the state. Printed per thread count: blocks per second (the median of the timed passes,
 /// with the slowest and fastest), the speed-up over one thread and the efficiency (speed-up /
-/// threads; the goal is 0.8 or more up to the physical cores) and the CPU time of the process
-/// per block (waits that spin included: OMP_WAIT_POLICY=passive leaves them out, so that the
-/// figure shows whether the work per block grows with the threads). Every thread count first
-/// makes one untimed pass. The last line repeats the largest count with each pass after a
-/// team of two threads, which makes the runtime start the other threads anew. The figures need a machine without other load; the scratch directory is
-/// removed at the end.
+/// threads; the goal is 0.8 or more up to the physical cores), and the CPU time of the
+/// process per block (waits that spin included; OMP_WAIT_POLICY=passive leaves them out, and
+/// the figure shows whether the work of a block grows with the threads). The last line is
+/// the largest count with each pass after a team of two threads, which makes the runtime
+/// start the other threads anew. The wall-clock figures need a machine without other load.
+/// The scratch directory is removed at the end.
 ///     bench_chemistry [blocks (48000)] [timed passes (7)] [thread counts (1 2 4 8 all)]
 #include <omp.h>
 
@@ -147,44 +148,34 @@ double cpu_seconds() {
   return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
-struct Figures {
-  double per_s = 0, lo = 0, hi = 0, iters = 0;  ///< median rate, slowest and fastest pass
-  double cpu_us = 0;                            ///< median CPU time per block [us]
+/// One way of running the pass: a team size, and whether each pass follows a region of a
+/// team of two threads (as a loop that sizes its team to its work would leave it: the
+/// runtime has ended the other threads and starts them anew for the pass).
+struct Config {
+  int threads;
+  bool shrink;
+  std::vector<double> rate, cpu;  ///< blocks per second, CPU us per block of each timed pass
+  double iters = 0;
   i64 failed = 0;
 };
 
-/// One untimed pass and `reps` timed passes on `threads` threads, each from the saved state;
-/// with `shrink`, each pass follows a region of a team of two threads (as a loop that sizes
-/// its team to its work would leave it): the runtime has ended the other threads and starts
-/// them anew for the pass.
-Figures measure(const State& s, i64 n, int threads, int reps, bool shrink = false) {
-  omp_set_num_threads(threads);
-  Figures f;
-  std::vector<double> rate, cpu;
-  for (int r = 0; r <= reps; ++r) {
-    restore(s, n);
-    if (shrink) {
-      int team = 0;
+/// One pass of the configuration from the saved state; timed unless `warm_up`.
+void pass(const State& s, i64 n, Config& c, bool warm_up) {
+  omp_set_num_threads(c.threads);
+  restore(s, n);
+  if (c.shrink) {
 #pragma omp parallel num_threads(2)
-#pragma omp single
-      team = omp_get_num_threads();
-      if (team > threads) return f;
-    }
-    const double t0 = omp_get_wtime(), c0 = cpu_seconds();
-    ChemPassResult res{};
-    COUPLE_omp7(res);
-    const double dt = omp_get_wtime() - t0, dc = cpu_seconds() - c0;
-    if (r == 0) continue;  // the thread team started, the pages of the tables touched
-    rate.push_back(res.nsolved / dt);
-    cpu.push_back(1e6 * dc / std::max(res.nsolved, 1.0));
-    f.iters = static_cast<double>(res.niter) / std::max(res.nsolved, 1.0);
-    f.failed = COUPLEWORK.nfail;
+    { asm volatile(""); }
   }
-  f.per_s = bench::median(rate);
-  f.cpu_us = bench::median(cpu);
-  f.lo = *std::min_element(rate.begin(), rate.end());
-  f.hi = *std::max_element(rate.begin(), rate.end());
-  return f;
+  const double t0 = omp_get_wtime(), c0 = cpu_seconds();
+  ChemPassResult res{};
+  COUPLE_omp7(res);
+  const double dt = omp_get_wtime() - t0, dc = cpu_seconds() - c0;
+  if (warm_up) return;
+  c.rate.push_back(res.nsolved / dt);
+  c.cpu.push_back(1e6 * dc / std::max(res.nsolved, 1.0));
+  c.iters = static_cast<double>(res.niter) / std::max(res.nsolved, 1.0);
+  c.failed = COUPLEWORK.nfail;
 }
 
 int chemistry_benchmark(i64 n, int reps, std::vector<int> counts) {
@@ -210,7 +201,7 @@ int chemistry_benchmark(i64 n, int reps, std::vector<int> counts) {
   const int all = omp_get_max_threads(), cores = physical_cores();
   std::printf(
       "Chemistry of all grid blocks (COUPLE_omp7): %lld blocks, calcite-CO2-NaCl, npri %lld, "
-      "naqx %lld; %d physical cores, %d threads available; median of %d passes after one untimed pass\n",
+      "naqx %lld; %d physical cores, %d threads available; medians of %d passes after one untimed\n",
       static_cast<long long>(n), static_cast<long long>(chemsys.npri), static_cast<long long>(chemsys.naqx),
       cores, all, reps);
   std::printf("%8s %12s %15s %9s %10s %13s %9s %7s\n", "threads", "blocks/s", "range k/s", "speed-up",
@@ -220,19 +211,23 @@ int chemistry_benchmark(i64 n, int reps, std::vector<int> counts) {
     if (std::find(counts.begin(), counts.end(), all) == counts.end()) counts.push_back(all);
   }
   if (counts.front() != 1) counts.insert(counts.begin(), 1);  // the reference of the ratios
-  double one = 0;
-  for (int t : counts) {
-    const Figures f = measure(s, n, t, reps);
-    if (t == 1) one = f.per_s;
-    std::printf("%8d %12.0f %7.0f-%-7.0f %9.2f %10.2f %13.2f %9.2f %7lld\n", t, f.per_s, f.lo / 1e3, f.hi / 1e3,
-                f.per_s / one, f.per_s / one / t, f.cpu_us, f.iters, static_cast<long long>(f.failed));
-  }
-  if (counts.back() > 2) {
-    const int t = counts.back();
-    const Figures f = measure(s, n, t, reps, true);
-    std::printf("%8s %12.0f %7.0f-%-7.0f %9.2f %10.2f %13.2f %9.2f %7lld   (%d threads, each pass after a team of 2)\n",
-                "", f.per_s, f.lo / 1e3, f.hi / 1e3, f.per_s / one, f.per_s / one / t, f.cpu_us, f.iters,
-                static_cast<long long>(f.failed), t);
+  // Every configuration once untimed (thread teams, pages of the tables), then the timed
+  // passes in turn, configuration after configuration, so that a change of the machine's
+  // load or clock during the run falls on all of them alike.
+  std::vector<Config> configs;
+  for (int t : counts) configs.push_back(Config{t, false, {}, {}});
+  if (counts.back() > 2) configs.push_back(Config{counts.back(), true, {}, {}});
+  for (Config& c : configs) pass(s, n, c, true);
+  for (int r = 0; r < reps; ++r)
+    for (Config& c : configs) pass(s, n, c, false);
+  const double one = bench::median(configs.front().rate);
+  for (const Config& c : configs) {
+    const double rate = bench::median(c.rate);
+    std::printf("%8d %12.0f %7.0f-%-7.0f %9.2f %10.2f %13.2f %9.2f %7lld%s\n", c.threads, rate,
+                *std::min_element(c.rate.begin(), c.rate.end()) / 1e3,
+                *std::max_element(c.rate.begin(), c.rate.end()) / 1e3, rate / one, rate / one / c.threads,
+                bench::median(c.cpu), c.iters, static_cast<long long>(c.failed),
+                c.shrink ? "   each pass after a team of 2" : "");
   }
   return 0;
 }
