@@ -133,20 +133,24 @@ double pass(i64 nblocks, int threads, i64& its, i64& failed) {
   return omp_get_wtime() - t0;
 }
 
-/// `reps` timed passes after one untimed pass on the same thread count (thread team, pages).
-Figures measure(i64 nblocks, int threads, int reps) {
-  i64 its = 0, failed = 0;
-  pass(nblocks, threads, its, failed);
-  its = failed = 0;
-  std::vector<double> rate;
-  for (int r = 0; r < reps; ++r) rate.push_back(static_cast<double>(nblocks) / pass(nblocks, threads, its, failed));
-  Figures f;
-  f.per_s = bench::median(rate);
-  f.lo = *std::min_element(rate.begin(), rate.end());
-  f.hi = *std::max_element(rate.begin(), rate.end());
-  f.iters = static_cast<double>(its) / (static_cast<double>(nblocks) * reps);
-  f.failed = failed;
-  return f;
+/// One untimed pass on 1 and on `all` threads, then `reps` timed passes of each in turn (a
+/// change of the machine's load or clock falls on both alike).
+void measure(i64 nblocks, int all, int reps, Figures& one, Figures& many) {
+  i64 its[2] = {0, 0}, failed[2] = {0, 0}, w_its = 0, w_failed = 0;
+  pass(nblocks, 1, w_its, w_failed);
+  pass(nblocks, all, w_its, w_failed);
+  std::vector<double> rate[2];
+  for (int r = 0; r < reps; ++r)
+    for (int k = 0; k < 2; ++k)
+      rate[k].push_back(static_cast<double>(nblocks) / pass(nblocks, k == 0 ? 1 : all, its[k], failed[k]));
+  Figures* f[2] = {&one, &many};
+  for (int k = 0; k < 2; ++k) {
+    f[k]->per_s = bench::median(rate[k]);
+    f[k]->lo = *std::min_element(rate[k].begin(), rate[k].end());
+    f[k]->hi = *std::max_element(rate[k].begin(), rate[k].end());
+    f[k]->iters = static_cast<double>(its[k]) / (static_cast<double>(nblocks) * reps);
+    f[k]->failed = failed[k];
+  }
 }
 
 void bench_system(const char* title, const char* upper, const char* waters, i64 nblocks, int reps) {
@@ -157,8 +161,8 @@ void bench_system(const char* title, const char* upper, const char* waters, i64 
   i64 a = 0, b = 0, c = 0;
   init(area, par1, a, b, c, icon);
   const int all = omp_get_max_threads();
-  const Figures one = measure(nblocks, 1, reps);
-  const Figures many = measure(nblocks, all, reps);
+  Figures one, many;
+  measure(nblocks, all, reps, one, many);
   std::printf("%-18s %4lld %5lld %4lld %12.0f %6.0f-%-6.0f %8.2f %4d %12.0f %8.2f %7lld\n", title,
               static_cast<long long>(chemsys.npri), static_cast<long long>(chemsys.naqx),
               static_cast<long long>(chemsys.nmin), one.per_s, one.lo / 1e3, one.hi / 1e3, one.iters, all,
@@ -185,8 +189,8 @@ int main(int argc, char** argv) {
     c.SLMINC = 1e-3;
     c.dbname(1).set("thermok.dat");
     STEPSTATE.DELTEX = 1e5;
-    std::printf("Speciations of one grid block (assign + newtoneq), %lld blocks, TOLCH 1e-5; median of %d "
-                "passes after one untimed pass\n",
+    std::printf("Speciations of one grid block (assign + newtoneq), %lld blocks, TOLCH 1e-5; medians of %d "
+                "passes after one untimed, 1 and all threads in turn\n",
                 static_cast<long long>(nblocks), reps);
     std::printf("%-18s %4s %5s %4s %12s %13s %8s %4s %12s %8s %7s\n", "system", "npri", "naqx", "nmin",
                 "1 thread/s", "range k/s", "mean its", "thr", "all/s", "speed-up", "failed");
