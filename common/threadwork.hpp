@@ -21,9 +21,14 @@ constexpr i64 MAX_WORK_THREADS = 256;  ///< threads that may hold a work area of
 /// The message for the user `what` when no slot is free, then the stop routine.
 [[noreturn]] void thread_work_exhausted(const char* what);
 
+/// The slots of type T, each on pages of its own: no cache line (nor page) is shared by two
+/// threads' areas, whose last and first entries are written by different threads at once.
 template <class T>
 struct ThreadWorkPool {
-  static inline T slot[MAX_WORK_THREADS];
+  struct alignas(4096) Slot {
+    T area;
+  };
+  static inline Slot slot[MAX_WORK_THREADS];
   static inline std::atomic<bool> taken[MAX_WORK_THREADS];
 };
 
@@ -47,5 +52,5 @@ T& thread_work(const char* what) {
     }
     if (claim.k < 0) thread_work_exhausted(what);
   }
-  return ThreadWorkPool<T>::slot[claim.k];
+  return ThreadWorkPool<T>::slot[claim.k].area;
 }

@@ -1,5 +1,5 @@
 /// thread_work: the work area of each thread from a static pool. Threads alive at once hold
-/// distinct areas, a thread keeps its own, a thread that ends gives it back to the next one
+/// distinct areas that share no cache line, a thread keeps its own, a thread that ends gives it back to the next one
 /// with what it left there (nothing is cleared or allocated anew), OpenMP teams started again
 /// after smaller ones work in the areas of the threads that ended, and more threads than
 /// the pool holds end the run with a message.
@@ -7,6 +7,7 @@
 #include <omp.h>
 
 #include <barrier>
+#include <cstdint>
 #include <set>
 #include <thread>
 #include <vector>
@@ -16,8 +17,8 @@
 
 namespace {
 
-struct Probe {  // one pool per type: each test its own
-  double x[64];
+struct Probe {  // one pool per type: each test its own; not a whole number of cache lines
+  double x[65];
 };
 struct Handed {
   double x[64];
@@ -46,6 +47,13 @@ TEST(ThreadWork, ThreadsAliveAtOnceHoldTheirOwnArea) {
   for (auto& th : threads) th.join();
   EXPECT_EQ(std::set<Probe*>(seen.begin(), seen.end()).size(), static_cast<std::size_t>(N));
   for (int t = 0; t < N; ++t) EXPECT_TRUE(kept[t]) << t;
+  // No cache line holds parts of two threads' areas (each thread writes its own at once).
+  auto line = [](const void* p) { return reinterpret_cast<std::uintptr_t>(p) / 64; };
+  for (int a = 0; a < N; ++a)
+    for (int b = 0; b < N; ++b)
+      if (a != b)
+        EXPECT_FALSE(line(seen[a]) <= line(seen[b]) && line(seen[b]) <= line(&seen[a]->x[64]))
+            << "threads " << a << " and " << b;
 }
 
 TEST(ThreadWork, AThreadThatEndsHandsItsAreaOnAsItLeftIt) {
