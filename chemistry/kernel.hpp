@@ -18,6 +18,8 @@
 /// nonconv, the converged flag of nrinit) and a warning in runlog.out written whole under
 /// PRTLOCK; consistency errors (a fugacity coefficient not above 0, a model not available in
 /// this version) write one message under PRTLOCK and end the run through stop_run.
+#include <cmath>
+
 #include "common/arr.hpp"
 #include "common/capacities.hpp"
 #include "common/chempar.hpp"
@@ -49,6 +51,11 @@ using KVec = Arr1<double, MNMTC>;         ///< right-hand side and solution
 
 constexpr double H2O_MOL_PER_KG = 55.50929781;  ///< mol of water per kg
 constexpr double LN10 = 2.302585092994046;
+
+/// 10 to the power e as exp(e ln 10), for the molalities and activity coefficients formed
+/// from their logarithms in every Newton iteration: cheaper than the general power, from
+/// which it differs in the last bits only (relatively about 3e-16 (1 + |e|)).
+inline double ten_to(double e) { return std::exp(e * LN10); }
 
 // ---- activity coefficients (extended Debye-Hueckel, Helgeson, Kirkham and Flowers 1981) --
 

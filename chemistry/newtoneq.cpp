@@ -23,12 +23,10 @@
 #include "common/prtlock.hpp"
 #include "common/solucontrol.hpp"
 #include "common/stepstate.hpp"
+#include "common/threadwork.hpp"
 #include "common/version.hpp"
 
 namespace {
-
-/// The work block of the calling thread: static storage, not the worker's stack.
-thread_local NewtonWork WORK;
 
 /// What the last failing test of an iteration reports.
 struct Failure {
@@ -252,9 +250,9 @@ void newtoneq(i64& iterch, const i64& ib, i64& nonconv, const double& tc, const 
       sswink_t, tt,       area_ads,  ypot,         cp,         Xh2o,       pH,         phi,           phisl,
       sl,       sg2,      nsa,       isa,          ksa,        gasfac,     area_kin,   rsf_f1,        rsf_f2,
       cecfac,   tfac,     FACAREA,   lgamp,        lgams,      h2o_kgl,    dgas,       summ,          sqrti,
-      caq,      WORK};
+      caq,      thread_work<NewtonWork>("newtoneq")};
   const ChemSys& s = chemsys;
-  NewtonWork& w = WORK;
+  NewtonWork& w = b.w;
   const i64 npri = s.npri, nw = s.nw, mxitch = soluctl.MXITCH;
   Failure f;
   f.clear();
