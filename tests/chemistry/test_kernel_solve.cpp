@@ -1,13 +1,13 @@
-/// kernel_solve: the dense LU solve of the Newton systems against the reference LAPACK DGESV.
-/// The oracle is the reference algorithm written out here as published (DGETRF in panels of
-/// 64 columns, its recursive DGETRF2, DGETRS, and the reference BLAS loops of DTRSM, DGEMM,
-/// DSCAL, IDAMAX and DLASWP that they call): the solve's column-by-column elimination must
-/// give its values to the bit (a zero of either sign alike), solution and factors, on
-/// systems of 1 to the full 122 unknowns, with pivoting over entries of very different size,
-/// ties and many zeros as the kernel's matrices have them. Where the program is linked with
-/// the reference LAPACK and BLAS themselves (not another implementation installed in their
-/// place), the library's DGESV must agree as well. Singular systems give no step, and
-/// not-finite ones fail where the reference's solution is not finite.
+/// kernel_solve: the dense LU solve of the Newton systems (unblocked DGETF2 and DGETRS)
+/// against the reference LAPACK DGESV. The oracle is the reference algorithm written out here
+/// as published (DGETRF in panels of 64 columns, its recursive DGETRF2, DGETRS, and the
+/// reference BLAS loops of DTRSM, DGEMM, DSCAL, IDAMAX and DLASWP that they call): the
+/// unblocked solve must give its values to the bit (a zero of either sign alike), solution
+/// and factors, on systems of 1 to the full 122 unknowns, with pivoting over entries of very
+/// different size, ties and many zeros as the kernel's matrices have them. Where the program
+/// is linked with the reference LAPACK and BLAS themselves (not another implementation
+/// installed in their place), the library's DGESV must agree as well. Singular systems give
+/// no step, and not-finite ones fail where the reference's solution is not finite.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
