@@ -9,6 +9,7 @@
 #include "common/stepstate.hpp"
 #include "common/version.hpp"
 #include "props/formats.hpp"
+#include "props/prop_reuse.hpp"
 #include "props/props.hpp"
 
 namespace {
@@ -29,6 +30,15 @@ constexpr double PC67 = 2.212e7, TC67 = 647.3, VC67 = 0.00317, PCVC = 70120.4;
 /// is taken as 360. A negative discriminant (vapour-like state) sets IERFLG = 2.
 bool COWAT(const double& T, const double& P, double& D, double& U) {
   QV_VERSION("(6X,'COWAT    1.0 S    17 SEPTEMBER 1990',6X,'liquid water density and internal energy versus temperature and pressure')");
+  PropMemo* memo = prop_memo();
+  const double key[2] = {T, P};
+  if (memo) {
+    if (const double* v = memo->cowat.find(key)) {
+      D = v[0];
+      U = v[1];
+      return true;
+    }
+  }
   double tc = std::min(T, 360.0);
   double th = (tc + 273.15) / TC67;
   double be = P / PC67;
@@ -72,7 +82,9 @@ bool COWAT(const double& T, const double& P, double& D, double& U) {
 
   double v = VC67 * chi;
   double h = PCVC * eps;
-  D = 1.0 / v;
-  U = h - P * v;
+  const double d = 1.0 / v, u = h - P * v;
+  D = d;
+  U = u;
+  if (memo) memo->cowat.put(key, {d, u});
   return true;
 }

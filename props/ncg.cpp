@@ -9,6 +9,7 @@
 #include "common/stepstate.hpp"
 #include "common/version.hpp"
 #include "props/formats.hpp"
+#include "props/prop_reuse.hpp"
 #include "props/props.hpp"
 
 namespace {
@@ -75,12 +76,10 @@ void VISGAS(const double& T, const double& P, double& VIS) {
   VIS = 1e-8 * (c[0] + T * (c[1] + T * (c[2] + T * (c[3] + T * c[4]))));
 }
 
-/// Density D [kg/m3], viscosity VIS [Pa s] and enthalpy H [J/kg] of pure CO2 at T, P from
-/// CO2GRID. Outside the grid, dilute CO2 is evaluated analytically; dense CO2 outside the
-/// grid is out of range (IERFLG = 2). The enthalpy is in the table's reference state when
-/// IE(16) is 1 and 302192 J/kg lower otherwise.
-bool NCG(const double& T, const double& P, double& D, double& VIS, double& H) {
-  QV_VERSION("(6X,'NCG      1.1x     27 August    2014',6X,'specific enthalpy, density and viscosity of gaseous CO2')");
+namespace {
+
+/// NCG without its version record and reuse.
+bool ncg_eval(double T, double P, double& D, double& VIS, double& H) {
   const Co2Grid& g = CO2GRID;
   double shift = OPTIONS.IE(16) == 1 ? 0.0 : HSHIFT;
   if (!std::isfinite(T) || !std::isfinite(P)) return ncg_fail(T, P);
@@ -156,6 +155,33 @@ bool NCG(const double& T, const double& P, double& D, double& VIS, double& H) {
   D = std::min(dd, 1580.0);
   VIS = vv;
   H = hh + shift;
+  return true;
+}
+
+}  // namespace
+
+/// Density D [kg/m3], viscosity VIS [Pa s] and enthalpy H [J/kg] of pure CO2 at T, P from
+/// CO2GRID. Outside the grid, dilute CO2 is evaluated analytically; dense CO2 outside the
+/// grid is out of range (IERFLG = 2). The enthalpy is in the table's reference state when
+/// IE(16) is 1 and 302192 J/kg lower otherwise.
+bool NCG(const double& T, const double& P, double& D, double& VIS, double& H) {
+  QV_VERSION("(6X,'NCG      1.1x     27 August    2014',6X,'specific enthalpy, density and viscosity of gaseous CO2')");
+  PropMemo* memo = prop_memo();
+  const double key[2] = {T, P};
+  if (memo) {
+    if (const double* v = memo->ncg.find(key)) {
+      D = v[0];
+      VIS = v[1];
+      H = v[2];
+      return true;
+    }
+  }
+  double d = 0, vis = 0, h = 0;
+  if (!ncg_eval(T, P, d, vis, h)) return false;
+  D = d;
+  VIS = vis;
+  H = h;
+  if (memo) memo->ncg.put(key, {d, vis, h});
   return true;
 }
 

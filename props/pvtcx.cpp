@@ -12,6 +12,7 @@
 #include "common/stepstate.hpp"
 #include "common/version.hpp"
 #include "props/formats.hpp"
+#include "props/prop_reuse.hpp"
 #include "props/props.hpp"
 
 namespace {
@@ -87,6 +88,18 @@ double blend_cubic(double t, double d1, double d2, double f1, double g1, double 
 /// IE(16) = 1 selects the low-temperature model up to 99 deg C.
 bool PVTCX(const double& T, const double& P, const double& XS, double& XL, double& YG,
            const i64& N) {
+  PropMemo* memo = prop_memo();
+  const double key[3] = {T, P, XS};
+  if (memo) {
+    if (const double* v = memo->pvtcx.find(key)) {
+      const int i = memo->pvtcx.slot(v);
+      if (memo->pvtcx_rk_set[i]) RKSTATE = memo->pvtcx_rk[i];
+      XL = v[0];
+      YG = v[1];
+      PHICO2 = v[2];
+      return true;
+    }
+  }
   if (!pvtcx_inputs_ok("PVTCX", T, P, XS)) return false;
   const bool lowopt = OPTIONS.IE(16) == 1;
   RkState s{};
@@ -126,6 +139,11 @@ bool PVTCX(const double& T, const double& P, const double& XS, double& XL, doubl
   XL = r.xl;
   YG = r.yg;
   PHICO2 = r.phic;
+  if (memo && !noconv) {  // a call that ran out of iterations is made again, with its message
+    const int i = memo->pvtcx.put(key, {r.xl, r.yg, r.phic});
+    memo->pvtcx_rk_set[i] = rk;
+    if (rk) memo->pvtcx_rk[i] = s;
+  }
   return true;
 }
 

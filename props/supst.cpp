@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/version.hpp"
+#include "props/prop_reuse.hpp"
 #include "props/props.hpp"
 
 namespace {
@@ -39,6 +40,15 @@ constexpr double L0 = 1.574373327e1, L1 = -3.417061978e1, L2 = 1.931380707e1;
 /// Density D [kg/m3] and internal energy U [J/kg] of water vapour at T, P (no range test).
 void SUPST(const double& T, const double& P, double& D, double& U) {
   QV_VERSION("(6X,'SUPST    1.0 S     1 February  1991',6X,'vapour density and internal energy as a function of temperature and pressure')");
+  PropMemo* memo = prop_memo();
+  const double key[2] = {T, P};
+  if (memo) {
+    if (const double* v = memo->supst.find(key)) {
+      D = v[0];
+      U = v[1];
+      return;
+    }
+  }
   double th = (T + 273.15) / TC67;
   double be = P / PC67;
   double x = std::exp(BB * (1.0 - th));
@@ -94,6 +104,8 @@ void SUPST(const double& T, const double& P, double& D, double& U) {
   eps += be * r10 * s9h;
 
   double v = VC67 * chi;
-  D = 1.0 / v;
-  U = PCVC * eps - P * v;
+  const double d = 1.0 / v, u = PCVC * eps - P * v;
+  D = d;
+  U = u;
+  if (memo) memo->supst.put(key, {d, u});
 }
