@@ -17,14 +17,38 @@ struct CondFactors {
   double t;               ///< time of the factors: end of the step [s]
 };
 
+/// The values of one phase in one set of an element.
+struct PhaseVals {
+  double S, R, mu, rho, h, pc;
+  i64 b;  ///< PAR offset of the phase block
+};
+
+/// One set of one element of the connection: what every flux set that takes this set uses.
+/// The flux sets of a connection take each set of its elements once or NEQ + 1 times (set 1),
+/// so these values are formed once per set.
+struct SideSet {
+  i64 off;                ///< PAR offset of the set
+  double P;               ///< pressure [Pa], incremented in the pressure set
+  double T;               ///< temperature [deg C]
+  double lam;             ///< conductivity of the rock with its fluids [W/(m C)] (SIGX >= 0)
+  PhaseVals ph[MNPH];     ///< the phases
+  double k[MNPH];         ///< absolute permeability for each phase [m2] (not of wellbores)
+  double mob[MNPH];       ///< relative mobility kr/mu of each phase
+};
+
 /// One connection and the flux set being evaluated.
 struct ConnWork {
   // connection (fixed for all flux sets)
   i64 I, N1, N2, m1, m2, isox;
   double D1, D2, D, WT, AREA, G;  ///< distances [m], weight D2/D, area [m2], GF*BETA [m/s2]
   const CondFactors* facs;
+  bool wellbore;  ///< ISOX 5 with the wellbore friction model: permeabilities from KVERT
+  /// The sets of the first and second element (1..NEQ1 at index 0..NEQ).
+  SideSet side1[MNEQ1], side2[MNEQ1];
   // flux set
   i64 L;               ///< flux set 1..NFLX
+  const SideSet* s1;   ///< the first element's set of this flux set
+  const SideSet* s2;   ///< the second element's
   i64 off1, off2;      ///< PAR offsets of the two elements' sets of this flux set
   double P1, P2, DPX;  ///< pressures [Pa] and (P2-P1)/D
   /// F(k, L): component flows [kg/s] and heat flow [W], positive from element 2 into 1.
@@ -54,6 +78,11 @@ inline void set_area_factor(ConnWork& w, int side, double v) {
   }
 }
 
+/// The set at PAR offset off of element n (domain m, pressure p of the set) as the
+/// connection uses it: the phase values, permeabilities and mobilities (side_phases) and the rock
+/// conductivity (side_conductivity, needed when SIGX >= 0).
+void side_phases(const ConnWork& w, i64 n, i64 m, i64 off, double p, SideSet& s);
+double side_conductivity(i64 n, i64 m, i64 off);
 /// Conduction and radiation between the two elements: sets F(NK1, L).
 void conn_heat(ConnWork& w);
 /// Advective flow of phase np with its components, heat and (NB = 8) diffusion: adds to

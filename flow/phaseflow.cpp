@@ -26,12 +26,6 @@ using namespace flow_fmt;
 
 constexpr double VELD_FRICTION = 1.4e-5;  ///< Darcy speed from which friction acts [m/s]
 
-/// Phase values of one element's set.
-struct PhaseVals {
-  double S, R, mu, rho, h, pc;
-  i64 b;  ///< PAR offset of the phase block
-};
-
 PhaseVals phase_vals(i64 off, i64 np) {
   const auto& par = SECPAR.PAR;
   i64 b = par_phase(off, np);
@@ -116,38 +110,46 @@ void fracture_matrix(ConnWork& w, double dr0, PhaseVals& e1, PhaseVals& e2, doub
   if (PARAMS.MOP(8) == 2) f *= ROCKTAB.RP(7, mu);
 }
 
+/// The absolute permeability base k of element n for phase np at pressure p, in this order:
+/// the permeability modifier, the Klinkenberg factor of the gas, the reduction by solid salt
+/// of the set at offset off.
+double phase_perm(double k, i64 n, i64 m, i64 np, double p, i64 off) {
+  if (PMODE != 0) k *= ELEMTAB.PMX(n);
+  if (np == IPGAS) k *= 1.0 + ROCKTAB.RKGK(m) / p;
+  return k * SECPAR.PAR(par_phase(off, IPSOL) + PW_VIS);
+}
+
 }  // namespace
+
+void side_phases(const ConnWork& w, i64 n, i64 m, i64 off, double p, SideSet& s) {
+  double kb = 0.0;
+  if (w.isox != 10 && !w.wellbore) kb = ELEMTAB.PERM(w.isox >= 1 && w.isox <= 3 ? w.isox : 3, n);
+  for (i64 np = 1; np <= DIMS.NPH; ++np) {
+    const PhaseVals v = phase_vals(off, np);
+    s.ph[np - 1] = v;
+    s.k[np - 1] = phase_perm(kb, n, m, np, p, off);
+    s.mob[np - 1] = mobility(v.R, v.mu);
+  }
+}
 
 void conn_phase(ConnWork& w, i64 np) {
   ElemTab& E = ELEMTAB;
   FlowRes& FR = FLOWRES;
   const i64 L = w.L, I = w.I, nk = DIMS.NK;
   const bool first = L == 1;
-  PhaseVals e1 = phase_vals(w.off1, np), e2 = phase_vals(w.off2, np);
+  PhaseVals e1 = w.s1->ph[np - 1], e2 = w.s2->ph[np - 1];
 
-  // Absolute permeabilities of the two elements.
+  // Absolute permeabilities of the two elements; those of a wellbore change with the
+  // friction model from one flux set to the next.
   double k1, k2;
-  const bool wellbore = w.isox == 5 && PARAMS.MOP(17) > 0;
-  if (w.isox == 10) {
-    k1 = k2 = 0.0;
-  } else if (wellbore) {
-    k1 = E.KVERT(w.N1);
-    k2 = E.KVERT(w.N2);
+  const bool wellbore = w.wellbore;
+  if (wellbore) {
+    k1 = phase_perm(E.KVERT(w.N1), w.N1, w.m1, np, w.P1, w.off1);
+    k2 = phase_perm(E.KVERT(w.N2), w.N2, w.m2, np, w.P2, w.off2);
   } else {
-    i64 dir = w.isox >= 1 && w.isox <= 3 ? w.isox : 3;
-    k1 = E.PERM(dir, w.N1);
-    k2 = E.PERM(dir, w.N2);
+    k1 = w.s1->k[np - 1];
+    k2 = w.s2->k[np - 1];
   }
-  if (PMODE != 0) {
-    k1 *= E.PMX(w.N1);
-    k2 *= E.PMX(w.N2);
-  }
-  if (np == IPGAS) {
-    k1 *= 1.0 + ROCKTAB.RKGK(w.m1) / w.P1;
-    k2 *= 1.0 + ROCKTAB.RKGK(w.m2) / w.P2;
-  }
-  k1 *= SECPAR.PAR(par_phase(w.off1, IPSOL) + PW_VIS);
-  k2 *= SECPAR.PAR(par_phase(w.off2, IPSOL) + PW_VIS);
   const i64 ix = np + (I - 1) * DIMS.NPH;
   if (wellbore && np == IPLIQ) {
     // Friction acts once per connection and assembly, on the current state; the other flux
@@ -207,7 +209,10 @@ void conn_phase(ConnWork& w, i64 np) {
     else
       fracture_matrix(w, dr0, e1, e2, k1, k2, f, g);
     ki = interface_perm();
-    double mb1 = mobility(e1.R, e1.mu), mb2 = mobility(e2.R, e2.mu);
+    // The fracture-matrix rules may have changed the relative permeabilities.
+    const bool rmod = np == IPLIQ && w.isox < 0;
+    double mb1 = rmod ? mobility(e1.R, e1.mu) : w.s1->mob[np - 1];
+    double mb2 = rmod ? mobility(e2.R, e2.mu) : w.s2->mob[np - 1];
     if (PARAMS.MOP(11) != 4) {
       mob = (w1 * mb1 + w2 * mb2) * ki;
     } else {
