@@ -61,6 +61,8 @@ struct PropMemo {
   MemoTable<2, 2, 16> cowat;   ///< COWAT: T, P -> D, U
   MemoTable<2, 2, 8> supst;    ///< SUPST: T, P -> D, U
   MemoTable<2, 1, 8> visw75;   ///< visc_iaps75: T, D -> viscosity
+  MemoTable<2, 1, 8> satb;     ///< SATB: T, XS -> PSB
+  MemoTable<2, 1, 4> mixphi;   ///< GasMixVisc: M1, M2 -> (2 sqrt(M1 M2)/(M1 + M2))^0.375
   MemoTable<2, 3, 8> ncg;      ///< NCG: T, P -> D, VIS, H
   MemoTable<1, 2, 4> tcrit;    ///< critical temperature of brine: XS -> TC, x^1.5
   MemoTable<3, 3, 8> pvtcx;    ///< PVTCX: T, P, XS -> XL, YG, PHICO2 (with the RKSTATE below)
@@ -71,6 +73,8 @@ struct PropMemo {
     cowat.clear();
     supst.clear();
     visw75.clear();
+    satb.clear();
+    mixphi.clear();
     ncg.clear();
     tcrit.clear();
     pvtcx.clear();
