@@ -20,7 +20,8 @@ struct CondFactors {
 /// The values of one phase in one set of an element.
 struct PhaseVals {
   double S, R, mu, rho, h, pc;
-  i64 b;  ///< PAR offset of the phase block
+  double X[MNK];  ///< mass fractions of the components
+  i64 b;          ///< PAR offset of the phase block
 };
 
 /// One set of one element of the connection: what every flux set that takes this set uses.

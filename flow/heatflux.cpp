@@ -85,8 +85,9 @@ void conn_heat(ConnWork& w) {
   if (sigx >= 0.0) {
     double lam1 = w.s1->lam, lam2 = w.s2->lam;
     // The fluid mixture models serve the energy balance, which isothermal runs do not solve
-    // (the property module sets them up for non-isothermal runs only).
-    if (DIMS.NEQ == DIMS.NK1)
+    // (the property module sets them up for non-isothermal runs only). Without a mixture
+    // model the first flux set's call alone is made (its version record and check).
+    if (DIMS.NEQ == DIMS.NK1 && (L == 1 || thcond_mixes()))
       THCOND(w.off1 + 1, w.off2 + 1, w.m1, w.m2, ELEMTAB.PHI(w.N1), ELEMTAB.PHI(w.N2), w.P1, w.P2, lam1,
              lam2);
     if (w.facs->n > 0) {

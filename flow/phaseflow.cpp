@@ -28,14 +28,11 @@ constexpr double VELD_FRICTION = 1.4e-5;  ///< Darcy speed from which friction a
 
 PhaseVals phase_vals(i64 off, i64 np) {
   const auto& par = SECPAR.PAR;
-  i64 b = par_phase(off, np);
-  return {par(b + PW_SAT),
-          par(b + PW_KREL),
-          par(b + PW_VIS),
-          par(b + PW_DEN),
-          par(b + PW_ENTH),
-          par(b + PW_PCAP),
-          b};
+  const i64 b = par_phase(off, np);
+  PhaseVals v{par(b + PW_SAT), par(b + PW_KREL), par(b + PW_VIS), par(b + PW_DEN), par(b + PW_ENTH), par(b + PW_PCAP),
+              {}, b};
+  for (i64 k = 1; k <= DIMS.NK; ++k) v.X[k - 1] = par(b + pw_mass(k));
+  return v;
 }
 
 /// Relative mobility kr/mu (0 without relative permeability).
@@ -137,7 +134,10 @@ void conn_phase(ConnWork& w, i64 np) {
   FlowRes& FR = FLOWRES;
   const i64 L = w.L, I = w.I, nk = DIMS.NK;
   const bool first = L == 1;
-  PhaseVals e1 = w.s1->ph[np - 1], e2 = w.s2->ph[np - 1];
+  // The phase in the two sets; copies where the fracture-matrix rules change them.
+  const PhaseVals* e1 = &w.s1->ph[np - 1];
+  const PhaseVals* e2 = &w.s2->ph[np - 1];
+  PhaseVals c1, c2;
 
   // Absolute permeabilities of the two elements; those of a wellbore change with the
   // friction model from one flux set to the next.
@@ -158,7 +158,7 @@ void conn_phase(ConnWork& w, i64 np) {
       w.fric = false;
       if (STEPSTATE.ITER <= 3 && std::abs(FR.VELD(ix)) > VELD_FRICTION) {
         double v = std::abs(FR.VELD(ix));
-        FRICFAC(I, w.N1, w.N2, e1.b, e2.b, w.m1, w.m2, w.D1, w.D2, w.D, k1, k2, w.AREA, w.G, v, w.DPX);
+        FRICFAC(I, w.N1, w.N2, e1->b, e2->b, w.m1, w.m2, w.D1, w.D2, w.D, k1, k2, w.AREA, w.G, v, w.DPX);
         w.fric = true;
         w.K1f = k1;
         w.K2f = k2;
@@ -178,15 +178,15 @@ void conn_phase(ConnWork& w, i64 np) {
   }
 
   // Driving force; the direction is that of the current state for every flux set.
-  double wg = e1.rho != 0.0 ? 0.5 : 0.0;
-  if (e2.rho == 0.0) wg = 1.0;
-  const double rhox = wg * e1.rho + (1.0 - wg) * e2.rho;
-  const double dr = w.DPX - w.G * rhox + (e2.pc - e1.pc) / w.D;
+  double wg = e1->rho != 0.0 ? 0.5 : 0.0;
+  if (e2->rho == 0.0) wg = 1.0;
+  const double rhox = wg * e1->rho + (1.0 - wg) * e2->rho;
+  const double dr = w.DPX - w.G * rhox + (e2->pc - e1->pc) / w.D;
   if (first) w.DR0(np) = dr;
   const double dr0 = w.DR0(np);
 
-  bool flows = !(e1.R == 0.0 && e2.R == 0.0) && k1 != 0.0 && k2 != 0.0;
-  if (flows && ((dr0 > 0.0 && e2.S == 0.0) || (dr0 < 0.0 && e1.S == 0.0))) flows = false;
+  bool flows = !(e1->R == 0.0 && e2->R == 0.0) && k1 != 0.0 && k2 != 0.0;
+  if (flows && ((dr0 > 0.0 && e2->S == 0.0) || (dr0 < 0.0 && e1->S == 0.0))) flows = false;
   double w1 = 0.0, w2 = 0.0, q = 0.0, mob = 0.0, rhof = 0.0, f = 1.0, g = 1.0;
   auto interface_perm = [&] {
     double ki = PARAMS.MOP(11) < 2 ? (dr0 > 0.0 ? k2 : k1) : kh;
@@ -200,19 +200,24 @@ void conn_phase(ConnWork& w, i64 np) {
       w1 = dr0 <= 0.0 ? PARAMS.WUP : 1.0 - PARAMS.WUP;
     else
       w1 = wg;
-    if (e1.rho == 0.0) w1 = 0.0;
-    if (e2.rho == 0.0) w1 = 1.0;
+    if (e1->rho == 0.0) w1 = 0.0;
+    if (e2->rho == 0.0) w1 = 1.0;
     w2 = 1.0 - w1;
     set_area_factor(w, 1, 1.0);
-    if (np != IPLIQ || w.isox >= 0)
+    double mb1 = w.s1->mob[np - 1], mb2 = w.s2->mob[np - 1];
+    if (np != IPLIQ || w.isox >= 0) {
       set_area_factor(w, 2, 1.0);
-    else
-      fracture_matrix(w, dr0, e1, e2, k1, k2, f, g);
+    } else {
+      c1 = *e1;
+      c2 = *e2;
+      e1 = &c1;
+      e2 = &c2;
+      fracture_matrix(w, dr0, c1, c2, k1, k2, f, g);
+      // The rules may have changed the relative permeabilities.
+      mb1 = mobility(c1.R, c1.mu);
+      mb2 = mobility(c2.R, c2.mu);
+    }
     ki = interface_perm();
-    // The fracture-matrix rules may have changed the relative permeabilities.
-    const bool rmod = np == IPLIQ && w.isox < 0;
-    double mb1 = rmod ? mobility(e1.R, e1.mu) : w.s1->mob[np - 1];
-    double mb2 = rmod ? mobility(e2.R, e2.mu) : w.s2->mob[np - 1];
     if (PARAMS.MOP(11) != 4) {
       mob = (w1 * mb1 + w2 * mb2) * ki;
     } else {
@@ -221,13 +226,13 @@ void conn_phase(ConnWork& w, i64 np) {
       mob = den != 0.0 ? a1 * a2 / den : 0.0;
     }
     if (first) {
-      double pore = w1 * e1.S * E.PHI(w.N1) + w2 * e2.S * E.PHI(w.N2);
+      double pore = w1 * e1->S * E.PHI(w.N1) + w2 * e2->S * E.PHI(w.N2);
       if (pore != 0.0) {
         FR.VELD(ix) = mob * dr;
         FR.VEL(ix) = mob * dr / pore;
       }
     }
-    rhof = (PARAMS.MOP(18) == 0 || e1.S == 0.0 || e2.S == 0.0) ? w1 * e1.rho + w2 * e2.rho : rhox;
+    rhof = (PARAMS.MOP(18) == 0 || e1->S == 0.0 || e2->S == 0.0) ? w1 * e1->rho + w2 * e2->rho : rhox;
     q = w.AREA * dr * f * mob * rhof;
   } else {
     ki = interface_perm();
@@ -241,21 +246,24 @@ void conn_phase(ConnWork& w, i64 np) {
   }
 
   // Components (each followed by its diffusion) and heat carried by the phase.
-  const auto& par = SECPAR.PAR;
-  const bool diffusion = nk != 1 && DIMS.NB == 8;
-  for (i64 k = 1; k <= nk; ++k) {
-    w.F(k, L) += (w1 * par(e1.b + pw_mass(k)) + w2 * par(e2.b + pw_mass(k))) * q;
-    if (diffusion) conn_diffusion(w, np, k);
+  double* F = w.F.col(L);
+  if (nk != 1 && DIMS.NB == 8) {
+    for (i64 k = 1; k <= nk; ++k) {
+      F[k - 1] += (w1 * e1->X[k - 1] + w2 * e2->X[k - 1]) * q;
+      conn_diffusion(w, np, k);
+    }
+  } else {
+    for (i64 k = 0; k < nk; ++k) F[k] += (w1 * e1->X[k] + w2 * e2->X[k]) * q;
   }
-  const double hf = w1 * e1.h + w2 * e2.h;
-  w.F(DIMS.NK1, L) += q * hf;
+  const double hf = w1 * e1->h + w2 * e2->h;
+  F[nk] += q * hf;
   if (first) FR.FLO(ix) = q;
 
   i64 mop3 = PARAMS.MOP(3);
   if (mop3 >= 7 && (mop3 >= 9 || first)) {
-    fio::write(UNIT_OUT, FMT_PHASE_IDX, {np, e1.b, e2.b, k1, k2, ki});
-    fio::write(UNIT_OUT, FMT_PHASE_EL1, {e1.S, e1.R, e1.mu, e1.rho, e1.h, e1.pc});
-    fio::write(UNIT_OUT, FMT_PHASE_EL2, {e2.S, e2.R, e2.mu, e2.rho, e2.h, e2.pc});
+    fio::write(UNIT_OUT, FMT_PHASE_IDX, {np, e1->b, e2->b, k1, k2, ki});
+    fio::write(UNIT_OUT, FMT_PHASE_EL1, {e1->S, e1->R, e1->mu, e1->rho, e1->h, e1->pc});
+    fio::write(UNIT_OUT, FMT_PHASE_EL2, {e2->S, e2->R, e2->mu, e2->rho, e2->h, e2->pc});
     fio::write(UNIT_OUT, FMT_PHASE_MOB, {mob, rhof, dr, q, hf});
     fio::write(UNIT_OUT, FMT_FLOW_TERMS, {fio::Out::reals(w.F.col(L), DIMS.NK1)});
   }

@@ -163,6 +163,9 @@ void GasMixVisc(const double& X1, const double& X2, const double& M1, const doub
 void THCOND(const i64& N1, const i64& N2, const i64& M1, const i64& M2, const double& PHI1,
             const double& PHI2, const double& P1, const double& P2, double& CON1,
             double& CON2);
+/// Whether THCOND changes the conductivities it is given (IE(10) not 0); when it does not, a
+/// call only writes its version record and checks that thcond_init ran.
+bool thcond_mixes();
 /// Thermal conductivity K of brine [W/(m C)]; a failure of SAT leaves K unwritten.
 bool brinecond(double T, double P, double XS, double& K);
 /// Thermal conductivity of CO2 [W/(m C)] at T and density RHO (limited to the fit's range).
