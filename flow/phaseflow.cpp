@@ -26,13 +26,19 @@ using namespace flow_fmt;
 
 constexpr double VELD_FRICTION = 1.4e-5;  ///< Darcy speed from which friction acts [m/s]
 
-PhaseVals phase_vals(i64 off, i64 np) {
-  const auto& par = SECPAR.PAR;
+/// The values of phase np in the set at PAR offset off.
+void phase_vals(i64 off, i64 np, i64 nk, PhaseVals& v) {
   const i64 b = par_phase(off, np);
-  PhaseVals v{par(b + PW_SAT), par(b + PW_KREL), par(b + PW_VIS), par(b + PW_DEN), par(b + PW_ENTH), par(b + PW_PCAP),
-              {}, b};
-  for (i64 k = 1; k <= DIMS.NK; ++k) v.X[k - 1] = par(b + pw_mass(k));
-  return v;
+  const double* p = SECPAR.PAR.at(b + 1);
+  v.S = p[PW_SAT - 1];
+  v.R = p[PW_KREL - 1];
+  v.mu = p[PW_VIS - 1];
+  v.rho = p[PW_DEN - 1];
+  v.h = p[PW_ENTH - 1];
+  v.pc = p[PW_PCAP - 1];
+  const double* x = p + pw_mass(1) - 1;
+  for (i64 k = 0; k < nk; ++k) v.X[k] = x[k];
+  v.b = b;
 }
 
 /// Relative mobility kr/mu (0 without relative permeability).
@@ -121,9 +127,10 @@ double phase_perm(double k, i64 n, i64 m, i64 np, double p, i64 off) {
 void side_phases(const ConnWork& w, i64 n, i64 m, i64 off, double p, SideSet& s) {
   double kb = 0.0;
   if (w.isox != 10 && !w.wellbore) kb = ELEMTAB.PERM(w.isox >= 1 && w.isox <= 3 ? w.isox : 3, n);
-  for (i64 np = 1; np <= DIMS.NPH; ++np) {
-    const PhaseVals v = phase_vals(off, np);
-    s.ph[np - 1] = v;
+  const i64 nph = DIMS.NPH, nk = DIMS.NK;
+  for (i64 np = 1; np <= nph; ++np) {
+    PhaseVals& v = s.ph[np - 1];
+    phase_vals(off, np, nk, v);
     s.k[np - 1] = phase_perm(kb, n, m, np, p, off);
     s.mob[np - 1] = mobility(v.R, v.mu);
   }
@@ -170,6 +177,32 @@ void conn_phase(ConnWork& w, i64 np) {
       k2 = w.K2f;
     }
   }
+  // The components (each followed by its diffusion) and the heat that the phase carries.
+  double* F = w.F.col(L);
+  auto carry = [&](double w1, double w2, double q) {
+    if (nk != 1 && DIMS.NB == 8) {
+      for (i64 k = 1; k <= nk; ++k) {
+        F[k - 1] += (w1 * e1->X[k - 1] + w2 * e2->X[k - 1]) * q;
+        conn_diffusion(w, np, k);
+      }
+    } else {
+      for (i64 k = 0; k < nk; ++k) F[k] += (w1 * e1->X[k] + w2 * e2->X[k]) * q;
+    }
+    const double hf = w1 * e1->h + w2 * e2->h;
+    F[nk] += q * hf;
+    return hf;
+  };
+  const i64 mop3 = PARAMS.MOP(3);
+  const bool print = mop3 >= 7 && (mop3 >= 9 || first);
+  if (e1->R == 0.0 && e2->R == 0.0 && !first && !print) {
+    // Without relative permeability on either side the phase does not flow in this flux set
+    // (the current state's driving force was kept at flux set 1).
+    FR.FACFLO(I) = 1.0;
+    FR.FACDIF(I) = 1.0;
+    carry(0.0, 0.0, 0.0);
+    return;
+  }
+
   double kden = w.WT * k1 + (1.0 - w.WT) * k2;
   const double kh = kden != 0.0 ? k1 * k2 / kden : 0.0;
   if (first) {
@@ -245,22 +278,10 @@ void conn_phase(ConnWork& w, i64 np) {
     FR.DIFFAC(I) = g;
   }
 
-  // Components (each followed by its diffusion) and heat carried by the phase.
-  double* F = w.F.col(L);
-  if (nk != 1 && DIMS.NB == 8) {
-    for (i64 k = 1; k <= nk; ++k) {
-      F[k - 1] += (w1 * e1->X[k - 1] + w2 * e2->X[k - 1]) * q;
-      conn_diffusion(w, np, k);
-    }
-  } else {
-    for (i64 k = 0; k < nk; ++k) F[k] += (w1 * e1->X[k] + w2 * e2->X[k]) * q;
-  }
-  const double hf = w1 * e1->h + w2 * e2->h;
-  F[nk] += q * hf;
+  const double hf = carry(w1, w2, q);
   if (first) FR.FLO(ix) = q;
 
-  i64 mop3 = PARAMS.MOP(3);
-  if (mop3 >= 7 && (mop3 >= 9 || first)) {
+  if (print) {
     fio::write(UNIT_OUT, FMT_PHASE_IDX, {np, e1->b, e2->b, k1, k2, ki});
     fio::write(UNIT_OUT, FMT_PHASE_EL1, {e1->S, e1->R, e1->mu, e1->rho, e1->h, e1->pc});
     fio::write(UNIT_OUT, FMT_PHASE_EL2, {e2->S, e2->R, e2->mu, e2->rho, e2->h, e2->pc});
