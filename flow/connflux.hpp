@@ -44,6 +44,14 @@ struct ConnWork {
   double D1, D2, D, WT, AREA, G;  ///< distances [m], weight D2/D, area [m2], GF*BETA [m/s2]
   const CondFactors* facs;
   bool wellbore;  ///< ISOX 5 with the wellbore friction model: permeabilities from KVERT
+  // options of the assembly, for every flux set
+  i64 nk;          ///< components
+  bool diffusion;  ///< NB = 8 with more than one component
+  i64 mop3;        ///< print level MOP(3)
+  i64 mop11;       ///< interface mobility and permeability MOP(11)
+  i64 mop11par;    ///< its parity, fixed at the first assembly
+  i64 mop18;       ///< interface density MOP(18)
+  double wup;      ///< upstream weight WUP
   /// The sets of the first and second element (1..NEQ1 at index 0..NEQ).
   SideSet side1[MNEQ1], side2[MNEQ1];
   // flux set

@@ -22,6 +22,7 @@
 #include "common/secpar.hpp"
 #include "common/stepstate.hpp"
 #include "flow/formats.hpp"
+#include "flow/multi.hpp"
 
 namespace {
 
@@ -77,6 +78,13 @@ void connection(i64 i, i64 n1, i64 n2, i64 base, const CondFactors& facs) {
   if (DIMS.NB == 8)
     for (i64 j = 1; j <= DIMS.NK * DIMS.NPH; ++j) FLOWRES.FLOD(j + (i - 1) * DIMS.NK * DIMS.NPH) = 0.0;
   w.wellbore = w.isox == 5 && PARAMS.MOP(17) > 0;
+  w.nk = DIMS.NK;
+  w.diffusion = DIMS.NK != 1 && DIMS.NB == 8;
+  w.mop3 = PARAMS.MOP(3);
+  w.mop11 = PARAMS.MOP(11);
+  w.mop11par = MULTISTATE.MOP11PAR;
+  w.mop18 = PARAMS.MOP(18);
+  w.wup = PARAMS.WUP;
   const double p1 = V.X(xpos(n1, 1)) + V.DX(xpos(n1, 1)), p2 = V.X(xpos(n2, 1)) + V.DX(xpos(n2, 1));
   // Each set of the two elements as the flux sets take it: set s + 1 of the first element in
   // flux set s + 1, of the second in flux set NEQ1 + s, set 1 of each in all the others.

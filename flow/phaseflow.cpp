@@ -113,6 +113,24 @@ void fracture_matrix(ConnWork& w, double dr0, PhaseVals& e1, PhaseVals& e2, doub
   if (PARAMS.MOP(8) == 2) f *= ROCKTAB.RP(7, mu);
 }
 
+/// The components (each followed by its diffusion) and the heat that phase np carries with
+/// weights w1, w2 of the two sets a, b and mass flow q; the specific enthalpy carried.
+double carry(ConnWork& w, i64 np, const PhaseVals* a, const PhaseVals* b, double w1, double w2, double q) {
+  double* F = w.F.col(w.L);
+  const i64 nk = w.nk;
+  if (w.diffusion) {
+    for (i64 k = 1; k <= nk; ++k) {
+      F[k - 1] += (w1 * a->X[k - 1] + w2 * b->X[k - 1]) * q;
+      conn_diffusion(w, np, k);
+    }
+  } else {
+    for (i64 k = 0; k < nk; ++k) F[k] += (w1 * a->X[k] + w2 * b->X[k]) * q;
+  }
+  const double hf = w1 * a->h + w2 * b->h;
+  F[nk] += q * hf;
+  return hf;
+}
+
 /// The absolute permeability base k of element n for phase np at pressure p, in this order:
 /// the permeability modifier, the Klinkenberg factor of the gas, the reduction by solid salt
 /// of the set at offset off.
@@ -139,7 +157,7 @@ void side_phases(const ConnWork& w, i64 n, i64 m, i64 off, double p, SideSet& s)
 void conn_phase(ConnWork& w, i64 np) {
   ElemTab& E = ELEMTAB;
   FlowRes& FR = FLOWRES;
-  const i64 L = w.L, I = w.I, nk = DIMS.NK;
+  const i64 L = w.L, I = w.I;
   const bool first = L == 1;
   // The phase in the two sets; copies where the fracture-matrix rules change them.
   const PhaseVals* e1 = &w.s1->ph[np - 1];
@@ -177,34 +195,19 @@ void conn_phase(ConnWork& w, i64 np) {
       k2 = w.K2f;
     }
   }
-  // The components (each followed by its diffusion) and the heat that the phase carries.
-  double* F = w.F.col(L);
-  auto carry = [&](double w1, double w2, double q) {
-    if (nk != 1 && DIMS.NB == 8) {
-      for (i64 k = 1; k <= nk; ++k) {
-        F[k - 1] += (w1 * e1->X[k - 1] + w2 * e2->X[k - 1]) * q;
-        conn_diffusion(w, np, k);
-      }
-    } else {
-      for (i64 k = 0; k < nk; ++k) F[k] += (w1 * e1->X[k] + w2 * e2->X[k]) * q;
-    }
-    const double hf = w1 * e1->h + w2 * e2->h;
-    F[nk] += q * hf;
-    return hf;
-  };
-  const i64 mop3 = PARAMS.MOP(3);
+  const i64 mop3 = w.mop3;
   const bool print = mop3 >= 7 && (mop3 >= 9 || first);
   if (e1->R == 0.0 && e2->R == 0.0 && !first && !print) {
     // Without relative permeability on either side the phase does not flow in this flux set
     // (the current state's driving force was kept at flux set 1).
     FR.FACFLO(I) = 1.0;
     FR.FACDIF(I) = 1.0;
-    carry(0.0, 0.0, 0.0);
+    carry(w, np, e1, e2, 0.0, 0.0, 0.0);
     return;
   }
 
-  double kden = w.WT * k1 + (1.0 - w.WT) * k2;
-  const double kh = kden != 0.0 ? k1 * k2 / kden : 0.0;
+  // The permeabilities of the harmonic mean: those before the fracture-matrix rules.
+  const double k1h = k1, k2h = k2;
   if (first) {
     FR.VEL(ix) = 0.0;
     FR.VELD(ix) = 0.0;
@@ -222,15 +225,21 @@ void conn_phase(ConnWork& w, i64 np) {
   if (flows && ((dr0 > 0.0 && e2->S == 0.0) || (dr0 < 0.0 && e1->S == 0.0))) flows = false;
   double w1 = 0.0, w2 = 0.0, q = 0.0, mob = 0.0, rhof = 0.0, f = 1.0, g = 1.0;
   auto interface_perm = [&] {
-    double ki = PARAMS.MOP(11) < 2 ? (dr0 > 0.0 ? k2 : k1) : kh;
+    double ki;
+    if (w.mop11 < 2) {
+      ki = dr0 > 0.0 ? k2 : k1;
+    } else {
+      double kden = w.WT * k1h + (1.0 - w.WT) * k2h;
+      ki = kden != 0.0 ? k1h * k2h / kden : 0.0;  // harmonic
+    }
     if (w.D1 == 0.0) ki = k2;
     if (w.D2 == 0.0) ki = k1;
     return ki;
   };
   double ki = 0.0;
   if (flows) {
-    if (MULTISTATE.MOP11PAR == 0)
-      w1 = dr0 <= 0.0 ? PARAMS.WUP : 1.0 - PARAMS.WUP;
+    if (w.mop11par == 0)
+      w1 = dr0 <= 0.0 ? w.wup : 1.0 - w.wup;
     else
       w1 = wg;
     if (e1->rho == 0.0) w1 = 0.0;
@@ -251,7 +260,7 @@ void conn_phase(ConnWork& w, i64 np) {
       mb2 = mobility(c2.R, c2.mu);
     }
     ki = interface_perm();
-    if (PARAMS.MOP(11) != 4) {
+    if (w.mop11 != 4) {
       mob = (w1 * mb1 + w2 * mb2) * ki;
     } else {
       double a1 = k1 * mb1, a2 = k2 * mb2;
@@ -265,7 +274,7 @@ void conn_phase(ConnWork& w, i64 np) {
         FR.VEL(ix) = mob * dr / pore;
       }
     }
-    rhof = (PARAMS.MOP(18) == 0 || e1->S == 0.0 || e2->S == 0.0) ? w1 * e1->rho + w2 * e2->rho : rhox;
+    rhof = (w.mop18 == 0 || e1->S == 0.0 || e2->S == 0.0) ? w1 * e1->rho + w2 * e2->rho : rhox;
     q = w.AREA * dr * f * mob * rhof;
   } else {
     ki = interface_perm();
@@ -278,7 +287,7 @@ void conn_phase(ConnWork& w, i64 np) {
     FR.DIFFAC(I) = g;
   }
 
-  const double hf = carry(w1, w2, q);
+  const double hf = carry(w, np, e1, e2, w1, w2, q);
   if (first) FR.FLO(ix) = q;
 
   if (print) {
