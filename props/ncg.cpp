@@ -52,6 +52,28 @@ void grid_search(const double* g, i64 n, double x, i64& lo, i64& hi) {
   }
 }
 
+namespace {
+
+/// The bracket of grid_search, tried first at the cell of this thread's last search in the
+/// same grid (hint): an ascending grid has one bracket for each x, so the cell is taken when
+/// it satisfies the bracket's conditions, and searched for otherwise. Neighbouring states (the
+/// sets of an element, neighbouring elements) mostly share their cells.
+void grid_bracket(const double* g, i64 n, double x, i64& hint, i64& lo, i64& hi) {
+  const i64 h = hint;
+  if (h >= 1 && h <= n - 1 && (h == 1 || !(g[h - 1] >= x)) && (h == n - 1 || g[h] >= x)) {
+    lo = h;
+    hi = h + 1;
+    return;
+  }
+  grid_search(g, n, x, lo, hi);
+  hint = lo;
+}
+
+/// This thread's last cells in the temperatures, the pressures and the saturation line.
+thread_local i64 HINT_T = 0, HINT_P = 0, HINT_SAT = 0;
+
+}  // namespace
+
 /// Viscosity VIS [Pa s] of CO2 at T [deg C], P [Pa]: a quartic in T whose coefficients are
 /// interpolated linearly in pressure between nodes at 0, 100, 150, 200 and 300 bar
 /// (extrapolated beyond 300 bar).
@@ -93,7 +115,7 @@ bool ncg_eval(double T, double P, double& D, double& VIS, double& H) {
     if (!(c * (1.0 + hot * hot) <= CMAX) || !(pm > 0.0)) return ncg_fail(T, P);
     if (T < g.TCRCO2) {  // below the critical point only the vapour is dilute
       i64 lo, hi;
-      grid_search(g.TKV.data(), g.NSAT, T, lo, hi);
+      grid_bracket(g.TKV.data(), g.NSAT, T, HINT_SAT, lo, hi);
       double psl = g.PSATL(lo) + (T - g.TSATL(lo)) * (g.PSATL(hi) - g.PSATL(lo)) /
                                      (g.TSATL(hi) - g.TSATL(lo));
       if (!(P < psl)) return ncg_fail(T, P);
@@ -111,8 +133,8 @@ bool ncg_eval(double T, double P, double& D, double& VIS, double& H) {
   }
 
   i64 kl, kh, il, ih;
-  grid_search(g.TKV.data(), g.NTK, T, kl, kh);
-  grid_search(g.PKV.data(), g.NPK, P, il, ih);
+  grid_bracket(g.TKV.data(), g.NTK, T, HINT_T, kl, kh);
+  grid_bracket(g.PKV.data(), g.NPK, P, HINT_P, il, ih);
   double wT = (T - g.TKV(kl)) / (g.TKV(kh) - g.TKV(kl));
   double wP = (P - g.PKV(il)) / (g.PKV(ih) - g.PKV(il));
   // Corners in the order (iL,kL), (iH,kL), (iL,kH), (iH,kH).
@@ -195,7 +217,7 @@ void PSCO2(const double& T, double& PS) {
     return;
   }
   i64 lo, hi;
-  grid_search(g.TKV.data(), g.NSAT, T, lo, hi);
+  grid_bracket(g.TKV.data(), g.NSAT, T, HINT_SAT, lo, hi);
   PS = g.PSATL(lo) + (T - g.TSATL(lo)) * (g.PSATL(hi) - g.PSATL(lo)) / (g.TSATL(hi) - g.TSATL(lo));
 }
 
@@ -208,7 +230,7 @@ void CO2SAT(const double& T, double& DL, double& VL, double& HL, double& DG, dou
   i64 lo, hi;
   // Below the critical temperature this is the bracket in the whole temperature grid; the
   // search stays on the saturation points so that no call can index past them.
-  grid_search(g.TKV.data(), g.NSAT, T, lo, hi);
+  grid_bracket(g.TKV.data(), g.NSAT, T, HINT_SAT, lo, hi);
   double w = (T - g.TKV(lo)) / (g.TKV(hi) - g.TKV(lo));
   DG = g.DGSATL(lo) + w * (g.DGSATL(hi) - g.DGSATL(lo));
   VG = g.VGSATL(lo) + w * (g.VGSATL(hi) - g.VGSATL(lo));
