@@ -37,8 +37,13 @@ void phase_vals(i64 off, i64 np, i64 nk, PhaseVals& v) {
   v.h = p[PW_ENTH - 1];
   v.pc = p[PW_PCAP - 1];
   const double* x = p + pw_mass(1) - 1;
-  for (i64 k = 0; k < nk; ++k) v.X[k] = x[k];
+  bool finite = std::isfinite(v.h);
+  for (i64 k = 0; k < nk; ++k) {
+    v.X[k] = x[k];
+    finite = finite && std::isfinite(x[k]);
+  }
   v.b = b;
+  v.finite = finite;
 }
 
 /// Relative mobility kr/mu (0 without relative permeability).
@@ -115,7 +120,8 @@ void fracture_matrix(ConnWork& w, double dr0, PhaseVals& e1, PhaseVals& e2, doub
 
 /// The components (each followed by its diffusion) and the heat that phase np carries with
 /// weights w1, w2 of the two sets a, b and mass flow q; the specific enthalpy carried.
-double carry(ConnWork& w, i64 np, const PhaseVals* a, const PhaseVals* b, double w1, double w2, double q) {
+[[gnu::always_inline]] inline double carry(ConnWork& w, i64 np, const PhaseVals* a, const PhaseVals* b, double w1,
+                                            double w2, double q) {
   double* F = w.F.col(w.L);
   const i64 nk = w.nk;
   if (w.diffusion) {
@@ -202,7 +208,12 @@ void conn_phase(ConnWork& w, i64 np) {
     // (the current state's driving force was kept at flux set 1).
     FR.FACFLO(I) = 1.0;
     FR.FACDIF(I) = 1.0;
-    carry(w, np, e1, e2, 0.0, 0.0, 0.0);
+    // Zero terms change nothing: the flows of a flux set start at +0 and never become -0,
+    // except a heat flow of -0 that a zero term would turn into +0; without diffusion and
+    // with finite values to carry they need not be added.
+    const double fh = w.F(w.nk + 1, L);
+    if (w.diffusion || !e1->finite || !e2->finite || (fh == 0.0 && std::signbit(fh)))
+      carry(w, np, e1, e2, 0.0, 0.0, 0.0);
     return;
   }
 
