@@ -22,7 +22,8 @@ struct PhaseVals {
   double S, R, mu, rho, h, pc;
   double X[MNK];  ///< mass fractions of the components
   i64 b;          ///< PAR offset of the phase block
-  bool finite;    ///< the mass fractions and the enthalpy are numbers (not infinite)
+  bool finite;    ///< the mass fractions and the enthalpy are numbers (not infinite); false
+                  ///< also when they are but their sum overflows
 };
 
 /// One set of one element of the connection: what every flux set that takes this set uses.

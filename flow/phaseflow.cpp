@@ -37,13 +37,22 @@ void phase_vals(i64 off, i64 np, i64 nk, PhaseVals& v) {
   v.h = p[PW_ENTH - 1];
   v.pc = p[PW_PCAP - 1];
   const double* x = p + pw_mass(1) - 1;
-  bool finite = std::isfinite(v.h);
-  for (i64 k = 0; k < nk; ++k) {
-    v.X[k] = x[k];
-    finite = finite && std::isfinite(x[k]);
+  // The sum is a number only when every term is (it may also overflow: then the terms are
+  // taken as if one were not a number, which costs a little time and nothing else).
+  double sum = v.h;
+  if (nk == 3) {
+    v.X[0] = x[0];
+    v.X[1] = x[1];
+    v.X[2] = x[2];
+    sum += x[0] + x[1] + x[2];
+  } else {
+    for (i64 k = 0; k < nk; ++k) {
+      v.X[k] = x[k];
+      sum += x[k];
+    }
   }
   v.b = b;
-  v.finite = finite;
+  v.finite = std::isfinite(sum);
 }
 
 /// Relative mobility kr/mu (0 without relative permeability).
@@ -130,7 +139,15 @@ void fracture_matrix(ConnWork& w, double dr0, PhaseVals& e1, PhaseVals& e2, doub
       conn_diffusion(w, np, k);
     }
   } else {
-    for (i64 k = 0; k < nk; ++k) F[k] += (w1 * a->X[k] + w2 * b->X[k]) * q;
+    if (nk == 3) {
+      const double f0 = (w1 * a->X[0] + w2 * b->X[0]) * q, f1 = (w1 * a->X[1] + w2 * b->X[1]) * q,
+                   f2 = (w1 * a->X[2] + w2 * b->X[2]) * q;
+      F[0] += f0;
+      F[1] += f1;
+      F[2] += f2;
+    } else {
+      for (i64 k = 0; k < nk; ++k) F[k] += (w1 * a->X[k] + w2 * b->X[k]) * q;
+    }
   }
   const double hf = w1 * a->h + w2 * b->h;
   F[nk] += q * hf;
