@@ -112,7 +112,8 @@ bool COBRI(const double& T, const double& P, const double& PSB, const double& PS
     return false;
   }
   double m = molality(XS);
-  double u = std::pow(1.0 - (T + 273.15) / (tc + 273.15), 1.25);
+  const double r = 1.0 - (T + 273.15) / (tc + 273.15);
+  double u = r * std::sqrt(std::sqrt(r));  // r^1.25
   double c = 3.1975 / (3.1975 - v0);
   double vphi = (448.55 - 261.07 * v0) * v0 - 167.219 + c * c * std::sqrt(m) * (13.97 * v0 - 13.644);
   double d0 = 1000.0 * (1000.0 + AMNACL * m) / (1000.0 * v0 + m * vphi);

@@ -8,10 +8,15 @@
 /// Each result is computed in the call from the arguments and the start-up tables (CO2GRID,
 /// the options, what thcond_init prepared); PHICO2, DWREF and RKSTATE are written per thread
 /// for reading after the call. So every routine may run on worker threads at once.
+#include <cmath>
 #include <string_view>
 
 #include "common/types.hpp"
 #include "props/props_state.hpp"
+
+/// 10^x as exp(x ln 10): a few units in the last place from pow(10, x) for the moderate x of
+/// the property correlations, at a fraction of its cost.
+inline double ten_to(double x) { return std::exp(x * 2.302585092994045684); }
 
 // ---- water and steam (IFC-67) -----------------------------------------------------------
 
