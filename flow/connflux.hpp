@@ -100,6 +100,10 @@ void conn_heat(ConnWork& w);
 /// F(., L); at flux set 1 writes FLO, VEL, VELD, FLOD and, for wellbore connections, PERMWB;
 /// sets the area factors of the two elements in w.
 void conn_phase(ConnWork& w, i64 np);
+/// conn_phase of every phase in turn; a phase without relative permeability in either set of
+/// a later flux set (no print-out) only gets the factors and terms of a phase that does not
+/// flow.
+void conn_phases(ConnWork& w);
 /// Wellbore friction permeability of connection I (aqueous phase, ISOX 5, MOP(17) > 0):
 /// replaces K1, K2 and updates KVERT, REYNUM, FRICT. b1, b2 are the PAR offsets of the
 /// aqueous blocks of the two elements' sets; v the Darcy speed, dpx the pressure gradient.

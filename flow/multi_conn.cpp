@@ -113,7 +113,7 @@ void connection(i64 i, i64 n1, i64 n2, i64 base, const CondFactors& facs) {
     w.DPX = (w.P2 - w.P1) / w.D;
     for (i64 k = 1; k <= nk1; ++k) w.F(k, l) = 0.0;
     conn_heat(w);
-    for (i64 np = 1; np <= DIMS.NPH; ++np) conn_phase(w, np);
+    conn_phases(w);
   }
   FLOWRES.FLOH(i) = w.F(nk1, 1);
   CT.FA(2 * i - 1) = w.FA1;

@@ -177,6 +177,29 @@ void side_phases(const ConnWork& w, i64 n, i64 m, i64 off, double p, SideSet& s)
   }
 }
 
+void conn_phases(ConnWork& w) {
+  const i64 nph = DIMS.NPH, L = w.L;
+  const bool later = L != 1 && w.mop3 < 9;  // not the current state, no print-out
+  for (i64 np = 1; np <= nph; ++np) {
+    const PhaseVals* e1 = &w.s1->ph[np - 1];
+    const PhaseVals* e2 = &w.s2->ph[np - 1];
+    if (!(later && e1->R == 0.0 && e2->R == 0.0)) {
+      conn_phase(w, np);
+      continue;
+    }
+    // Without relative permeability on either side the phase does not flow in this flux set
+    // (the current state's driving force was kept at flux set 1).
+    FLOWRES.FACFLO(w.I) = 1.0;
+    FLOWRES.FACDIF(w.I) = 1.0;
+    // Zero terms change nothing: the flows of a flux set start at +0 and never become -0,
+    // except a heat flow of -0 that a zero term would turn into +0; without diffusion and
+    // with finite values to carry they need not be added.
+    const double fh = w.F(w.nk + 1, L);
+    if (w.diffusion || !e1->finite || !e2->finite || (fh == 0.0 && std::signbit(fh)))
+      carry(w, np, e1, e2, 0.0, 0.0, 0.0);
+  }
+}
+
 void conn_phase(ConnWork& w, i64 np) {
   ElemTab& E = ELEMTAB;
   FlowRes& FR = FLOWRES;
@@ -220,19 +243,6 @@ void conn_phase(ConnWork& w, i64 np) {
   }
   const i64 mop3 = w.mop3;
   const bool print = mop3 >= 7 && (mop3 >= 9 || first);
-  if (e1->R == 0.0 && e2->R == 0.0 && !first && !print) {
-    // Without relative permeability on either side the phase does not flow in this flux set
-    // (the current state's driving force was kept at flux set 1).
-    FR.FACFLO(I) = 1.0;
-    FR.FACDIF(I) = 1.0;
-    // Zero terms change nothing: the flows of a flux set start at +0 and never become -0,
-    // except a heat flow of -0 that a zero term would turn into +0; without diffusion and
-    // with finite values to carry they need not be added.
-    const double fh = w.F(w.nk + 1, L);
-    if (w.diffusion || !e1->finite || !e2->finite || (fh == 0.0 && std::signbit(fh)))
-      carry(w, np, e1, e2, 0.0, 0.0, 0.0);
-    return;
-  }
 
   // The permeabilities of the harmonic mean: those before the fracture-matrix rules.
   const double k1h = k1, k2h = k2;
