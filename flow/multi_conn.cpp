@@ -111,7 +111,12 @@ void connection(i64 i, i64 n1, i64 n2, i64 base, const CondFactors& facs) {
     w.P1 = w.s1->P;
     w.P2 = w.s2->P;
     w.DPX = (w.P2 - w.P1) / w.D;
-    for (i64 k = 1; k <= nk1; ++k) w.F(k, l) = 0.0;
+    double* f = w.F.col(l);
+    if (nk1 == 4) {  // the module's three components and heat
+      f[0] = f[1] = f[2] = f[3] = 0.0;
+    } else {
+      for (i64 k = 0; k < nk1; ++k) f[k] = 0.0;
+    }
     conn_heat(w);
     conn_phases(w);
   }
