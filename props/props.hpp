@@ -57,6 +57,9 @@ void PSCO2(const double& T, double& PS);
 /// Saturated liquid (DL, VL, HL) and vapour (DG, VG, HG) CO2 at T below the critical point.
 void CO2SAT(const double& T, double& DL, double& VL, double& HL, double& DG, double& VG,
             double& HG);
+/// The search index of the axes of CO2GRID, made once the table is read (RCO2TAB): the
+/// lookups then find their cells in a few steps (the same cells as grid_search).
+void co2grid_index();
 /// Bracket x in the ascending grid g(1..n): g(lo) < x <= g(hi), hi = lo + 1 (n >= 2).
 void grid_search(const double* g, i64 n, double x, i64& lo, i64& hi);
 

@@ -170,10 +170,10 @@ TEST_F(Co2Real, OffGridGivesTheRightValueOrAFailure) {
 }
 
 TEST_F(Co2Real, LookupsFindTheirCellInAnyOrder) {
-  // The lookups start their search at the cell of the previous call. Above the critical
-  // temperature the table is interpolated bilinearly: on the grid points the lookup returns
-  // the tabulated density and viscosity, half-way between two grid pressures the mean of
-  // the two, whether the states come in ascending, descending or shuffled order.
+  // The lookups find their cells through an index of the axes made when the table is read.
+  // Above the critical temperature the table is interpolated bilinearly: on the grid points
+  // the lookup returns the tabulated density and viscosity, half-way between two grid
+  // pressures the mean of the two, in any order of the states.
   const Co2Grid& g = CO2GRID;
   struct S {
     double t, p, d, v;  ///< state and expected density, viscosity
