@@ -4,8 +4,6 @@
 /// diffusion of its components (phaseflow.cpp), and the wellbore friction permeability
 /// (fricfac.cpp). One ConnWork per connection in work: connections of the loop may be
 /// evaluated on several threads (wellbore friction excepted, which updates KVERT).
-#include <cstdint>
-
 #include "common/arr.hpp"
 #include "common/capacities.hpp"
 #include "common/gentab.hpp"
@@ -68,8 +66,6 @@ struct ConnWork {
   Arr2<double, MNK1, 2 * MNEQ + 1> F;
   // kept from flux set 1 for the later flux sets of the connection
   Arr1<double, MNPH> DR0;  ///< driving force of each phase in the current state
-  std::uint64_t heat_key[4];  ///< conductivities and temperatures of flux set 1, as bits
-  double heat_coni, heat_f;   ///< its interface conductivity and heat flow
   bool fric;               ///< the friction model set the aqueous permeabilities
   double K1f, K2f;         ///< those permeabilities [m2]
   /// Fracture-matrix area factors this connection gives its elements (FACAREA of N1, N2):

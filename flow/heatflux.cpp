@@ -1,9 +1,7 @@
 /// Heat conduction (saturation-weighted rock conductivity, the mixture models of THCOND,
 /// the conductivity factors of sources), radiant heat exchange and diffusion of the
 /// components, with the heat that diffusing water vapour carries, over one connection.
-#include <bit>
 #include <cmath>
-#include <cstdint>
 
 #include "common/conntab.hpp"
 #include "common/dims.hpp"
@@ -77,17 +75,19 @@ double conductance(i64 b, i64 n, double d, bool enhanced) {
   return d * par(b + PW_DIFS) * par(b + PW_DIFF);
 }
 
-/// Conduction (SIGX >= 0) and radiation (SIGX not 0) of the flux set of w between the
-/// temperatures t1, t2: the interface conductivity coni and the heat flow f.
-void conn_heat_flow(const ConnWork& w, double sigx, double t1, double t2, double& coni, double& f) {
-  coni = 0.0;
-  f = 0.0;
+}  // namespace
+
+void conn_heat(ConnWork& w) {
+  const i64 nk1 = DIMS.NK1, L = w.L;
+  double t1 = w.s1->T, t2 = w.s2->T;
+  double sigx = CONNTAB.SIGX(w.I);
+  double coni = 0.0, f = 0.0;
   if (sigx >= 0.0) {
     double lam1 = w.s1->lam, lam2 = w.s2->lam;
     // The fluid mixture models serve the energy balance, which isothermal runs do not solve
     // (the property module sets them up for non-isothermal runs only). Without a mixture
     // model the first flux set's call alone is made (its version record and check).
-    if (DIMS.NEQ == DIMS.NK1 && (w.L == 1 || thcond_mixes()))
+    if (DIMS.NEQ == DIMS.NK1 && (L == 1 || thcond_mixes()))
       THCOND(w.off1 + 1, w.off2 + 1, w.m1, w.m2, ELEMTAB.PHI(w.N1), ELEMTAB.PHI(w.N2), w.P1, w.P2, lam1,
              lam2);
     if (w.facs->n > 0) {
@@ -108,34 +108,7 @@ void conn_heat_flow(const ConnWork& w, double sigx, double t1, double t2, double
     double a1 = t1 + TKELVIN, a2 = t2 + TKELVIN;
     f += w.AREA * STEFAN_BOLTZMANN * std::abs(sigx) * (a2 * a2 * a2 * a2 - a1 * a1 * a1 * a1);
   }
-}
-
-}  // namespace
-
-void conn_heat(ConnWork& w) {
-  const i64 nk1 = DIMS.NK1, L = w.L;
-  double t1 = w.s1->T, t2 = w.s2->T;
-  double sigx = CONNTAB.SIGX(w.I);
-  double coni, f;
-  // The conductivities and temperatures of the two sets decide the heat flow; when a later
-  // flux set has those of the first (no mixture model or source factors take part), it has
-  // its heat flow too.
-  const bool mixes = DIMS.NEQ == DIMS.NK1 && thcond_mixes();
-  const std::uint64_t key[4] = {std::bit_cast<std::uint64_t>(w.s1->lam), std::bit_cast<std::uint64_t>(w.s2->lam),
-                                std::bit_cast<std::uint64_t>(t1), std::bit_cast<std::uint64_t>(t2)};
-  if (L != 1 && !mixes && w.facs->n == 0 && key[0] == w.heat_key[0] && key[1] == w.heat_key[1] &&
-      key[2] == w.heat_key[2] && key[3] == w.heat_key[3]) {
-    coni = w.heat_coni;
-    f = w.heat_f;
-  } else {
-    conn_heat_flow(w, sigx, t1, t2, coni, f);
-  }
   w.F(nk1, L) = f;
-  if (L == 1) {
-    for (int j = 0; j < 4; ++j) w.heat_key[j] = key[j];
-    w.heat_coni = coni;
-    w.heat_f = f;
-  }
   i64 mop3 = PARAMS.MOP(3);
   if ((mop3 >= 6 && L == 1) || mop3 >= 8) {
     fio::write(UNIT_OUT, FMT_FLUX_NO, {L, w.off1, w.off2, w.P1, w.P2, w.DPX});
