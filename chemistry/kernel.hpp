@@ -23,6 +23,7 @@
 #include "common/arr.hpp"
 #include "common/capacities.hpp"
 #include "common/chempar.hpp"
+#include "common/tenpow.hpp"
 
 // ---- the arrays of one block or water ----------------------------------------------------
 
@@ -50,12 +51,6 @@ using KMat = Arr2<double, MNMTC, MNMTC>;  ///< Newton matrix, column-major
 using KVec = Arr1<double, MNMTC>;         ///< right-hand side and solution
 
 constexpr double H2O_MOL_PER_KG = 55.50929781;  ///< mol of water per kg
-constexpr double LN10 = 2.302585092994046;
-
-/// 10 to the power e as exp(e ln 10), for the molalities and activity coefficients formed
-/// from their logarithms in every Newton iteration: cheaper than the general power, from
-/// which it differs in the last bits only (relatively about 3e-16 (1 + |e|)).
-inline double ten_to(double e) { return std::exp(e * LN10); }
 
 // ---- activity coefficients (extended Debye-Hueckel, Helgeson, Kirkham and Flowers 1981) --
 

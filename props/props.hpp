@@ -11,12 +11,10 @@
 #include <cmath>
 #include <string_view>
 
+#include "common/tenpow.hpp"
 #include "common/types.hpp"
 #include "props/props_state.hpp"
 
-/// 10^x as exp(x ln 10): a few units in the last place from pow(10, x) for the moderate x of
-/// the property correlations, at a fraction of its cost.
-inline double ten_to(double x) { return std::exp(x * 2.302585092994045684); }
 
 // ---- water and steam (IFC-67) -----------------------------------------------------------
 
