@@ -3,17 +3,28 @@
 ///
 /// Block q of block row I holds b by b values from q b^2 on, by columns (entry (r, c) of the
 /// block at q b^2 + c b + r, so that the rows of a block go together through a column); the
-/// blocks of a row ascend by block column. In the factors the diagonal block holds L below
-/// its diagonal, the unscaled pivots on it and U above it; the blocks left of it hold L,
-/// those right of it U.
+/// blocks of a row ascend by block column.
+///
+/// The factors are kept in the order the two sweeps of a preconditioner solve read them, so
+/// that each sweep streams through memory once and reads nothing the other one needs: first
+/// the L stream, the block rows in ascending order, each with its L blocks (ascending block
+/// columns) and the lower part of its diagonal block; then the U stream, part by part, the
+/// block rows of a part in descending order, each with its inverted pivots, its U blocks
+/// (descending block columns) and the upper part of its diagonal block. Beside the values, the
+/// place in the vector of each block's block column, in the same order. The pivots themselves
+/// are kept apart for the factorisation.
 ///
 /// Large matrices are factorised in parts: the block rows are cut into a number of
 /// consecutive parts that depends only on the number of block rows (never on the team), and
 /// the factors are the ILU(0) factors of the matrix without its blocks between two parts
-/// (those blocks of the factors are 0). The parts are independent, so the factorisation and
-/// both triangular sweeps of a part run on one thread from its first row to its last with no
-/// wait for any other thread, and the results are the same on any number of threads. A
-/// matrix of one part has the factors of DILUFAC bit for bit. The products use every block.
+/// (those blocks of the factors are 0, and the streams leave them out). The parts are
+/// independent, so the factorisation and both triangular sweeps of a part run on one thread
+/// from its first row to its last with no wait for any other thread, and the results are
+/// the same on any number of threads. A matrix of one part has the factors of DILUFAC bit for
+/// bit. The products use every block.
+///
+/// The updates of the factorisation (which U blocks of an earlier row reach which block of
+/// the row) depend only on the pattern: they are listed once with the structure.
 #include "flow/solvers/blockrows.hpp"
 
 #include <omp.h>
@@ -29,8 +40,6 @@
 #include "flow/solvers/solvpkg.hpp"
 
 namespace {
-
-constexpr i64 MAX_TARGETS = 64;  ///< U blocks of a row whose targets are kept at once
 
 enum : i64 { FORM_NONE = 0, FORM_BUILT = 1, FORM_UNSUITED = 2 };
 
@@ -51,24 +60,37 @@ struct Form {
   Arr1<i64, NCAP + 1> ILP;  ///< IL of the factors (1-based places) of rows 1..N+1
   Arr1<i64, NCAP + 1> JUP;  ///< JU of the factors
   Arr1<i64, NCAP + 1> LEV;  ///< scratch: the rows of a column, then a cursor per block row
+  Arr1<i64, NCAP> LN;       ///< L blocks of each block row in its part
+  Arr1<i64, NCAP> UN;       ///< U blocks of each block row in its part
+  Arr1<i64, NCAP> LO;       ///< first value of each block row's L stream in SV
+  Arr1<i64, NCAP> UO;       ///< first value of each block row's U stream in SV
+  Arr1<i64, NCAP> LB;       ///< first L block of each block row in SX
+  Arr1<i64, NCAP> UB;       ///< first U block of each block row in SX
+  Arr1<i64, NZCAP> SX;      ///< b times the block column of each block of the streams
+  Arr1<i64, NZCAP + 1> TP;  ///< first update of each L block (in the order of SX) in TU, TT
+  Arr1<i64, NZCAP> TU;      ///< U block of the update (its first value in SV)
+  Arr1<i64, NZCAP> TT;      ///< the block it updates (first value in SV; -1: the diagonal block)
   Arr1<double, NZCAP> AV;   ///< the matrix
-  Arr1<double, NZCAP> FV;   ///< its factors
-  Arr1<double, NCAP> DI;    ///< 1 / pivot of each row
+  Arr1<double, NZCAP> SV;   ///< its factors, the L stream and the U stream
+  Arr1<double, NCAP> PV;    ///< the pivots
 };
 
 /// A form seen without its capacities.
 struct View {
   i64 *state, *N, *b, *nb, *nblk, *np;
   i64 *RP, *BC, *DG, *CP, *CR, *CQ, *PL, *PR, *ILP, *JUP, *LEV;
-  double *AV, *FV, *DI;
+  i64 *LN, *UN, *LO, *UO, *LB, *UB, *SX, *TP, *TU, *TT;
+  double *AV, *SV, *PV;
   i64 nzcap, ncap;
 };
 template <class F>
 View view_of(F& f) {
-  return View{&f.state,     &f.N,         &f.b,         &f.nb,        &f.nblk,     &f.np,
-              f.RP.data(),  f.BC.data(),  f.DG.data(),  f.CP.data(), f.CR.data(), f.CQ.data(),
-              f.PL.data(),  f.PR.data(),  f.ILP.data(), f.JUP.data(), f.LEV.data(), f.AV.data(),
-              f.FV.data(),  f.DI.data(),  F::nzcap,     F::ncap};
+  return View{&f.state,     &f.N,         &f.b,         &f.nb,         &f.nblk,      &f.np,
+              f.RP.data(),  f.BC.data(),  f.DG.data(),  f.CP.data(),   f.CR.data(),  f.CQ.data(),
+              f.PL.data(),  f.PR.data(),  f.ILP.data(), f.JUP.data(),  f.LEV.data(), f.LN.data(),
+              f.UN.data(),  f.LO.data(),  f.UO.data(),  f.LB.data(),   f.UB.data(),  f.SX.data(),
+              f.TP.data(),  f.TU.data(),  f.TT.data(),  f.AV.data(),   f.SV.data(),  f.PV.data(),
+              F::nzcap,     F::ncap};
 }
 
 Form<MNZ, MPRIM> FORM_FLOW;
@@ -174,6 +196,61 @@ void parts(View& v) {
   }
 }
 
+/// The places of the streams (the order is described at the top of this file).
+void streams(View& v) {
+  const i64 nb = *v.nb, np = *v.np, b = *v.b, bb = b * b, nd = b * (b - 1) / 2;
+  i64 val = 0, blk = 0;
+  for (i64 I = 0; I < nb; ++I) {
+    v.LN[I] = v.DG[I] - v.PL[I];
+    v.UN[I] = v.PR[I] - v.DG[I] - 1;
+    v.LO[I] = val;
+    v.LB[I] = blk;
+    for (i64 q = v.PL[I]; q < v.DG[I]; ++q) v.SX[blk++] = b * v.BC[q];
+    val += v.LN[I] * bb + nd;
+  }
+  for (i64 p = 0; p < np; ++p)
+    for (i64 I = part_start(nb, np, p + 1) - 1; I >= part_start(nb, np, p); --I) {
+      v.UO[I] = val;
+      v.UB[I] = blk;
+      for (i64 q = v.PR[I] - 1; q > v.DG[I]; --q) v.SX[blk++] = b * v.BC[q];
+      val += b + v.UN[I] * bb + nd;
+    }
+}
+
+/// Block q of row I with block column J (J > the column of block q0 - 1), or -1.
+inline i64 find_block(const View& v, i64 q0, i64 q1, i64 J) {
+  const i64* at = std::lower_bound(v.BC + q0, v.BC + q1, J);
+  return at != v.BC + q1 && *at == J ? at - v.BC : -1;
+}
+
+/// First value in SV of block q of row I (a block of the row's part).
+inline i64 block_place(const View& v, i64 I, i64 q, i64 b) {
+  return q < v.DG[I] ? v.LO[I] + (q - v.PL[I]) * b * b : v.UO[I] + b + (v.PR[I] - 1 - q) * b * b;
+}
+
+/// The updates of the factorisation: L block q of row I, in block column K, takes l(i,k)
+/// u(k,j) d(k) off every block (I, J) of the part for which row K holds the U block (K, J),
+/// in ascending J. False when they do not fit.
+bool updates(View& v) {
+  const i64 nb = *v.nb, b = *v.b;
+  i64 t = 0;
+  for (i64 I = 0; I < nb; ++I)
+    for (i64 k = 0; k < v.LN[I]; ++k) {
+      const i64 q = v.PL[I] + k, K = v.BC[q];
+      v.TP[v.LB[I] + k] = t;
+      for (i64 y = v.DG[K] + 1; y < v.PR[K]; ++y) {
+        const i64 tq = find_block(v, q + 1, v.PR[I], v.BC[y]);
+        if (tq < 0) continue;
+        if (t == v.nzcap) return false;
+        v.TU[t] = block_place(v, K, y, b);
+        v.TT[t] = tq == v.DG[I] ? -1 : block_place(v, I, tq, b);
+        ++t;
+      }
+    }
+  v.TP[v.LB[nb - 1] + v.LN[nb - 1]] = t;
+  return true;
+}
+
 /// Build the structure of the column form (N, IA, JA); false when it does not suit.
 bool build(View& v, i64 N, i64 NNZ, const i64* IA, const i64* JA) {
   *v.state = FORM_UNSUITED;
@@ -211,6 +288,8 @@ bool build(View& v, i64 N, i64 NNZ, const i64* IA, const i64* JA) {
     if (v.DG[I] < 0) return false;  // not reached: the diagonal entry is stored
   }
   parts(v);
+  streams(v);
+  if (!updates(v)) return false;
   // Places of the factors in DILUFAC's layout: row i of L holds b entries per block left of
   // the diagonal block and those of the diagonal block before i; column j of U b per block
   // above the diagonal block and those of the diagonal block above j.
@@ -271,37 +350,45 @@ void by_block_size(i64 b, F&& f) {
 
 inline bool bad_pivot(double d) { return d == 0.0 || !std::isfinite(d); }
 
-/// Block q of row I with block column J (J > the column of block q0 - 1), or -1.
-inline i64 find_block(const View& v, i64 q0, i64 q1, i64 J) {
-  const i64* at = std::lower_bound(v.BC + q0, v.BC + q1, J);
-  return at != v.BC + q1 && *at == J ? at - v.BC : -1;
+/// Place of entry (il, jl), il > jl, in the lower part of a diagonal block as the L stream
+/// holds it (rows ascending, each from its first column).
+constexpr i64 lower_place(i64 il, i64 jl) { return il * (il - 1) / 2 + jl; }
+/// Place of entry (il, jl), il < jl, in the upper part of a diagonal block as the U stream
+/// holds it (rows descending, each from its last column).
+template <int B>
+constexpr i64 upper_place(i64 il, i64 jl) {
+  return (B - 2 - il) * (B - 1 - il) / 2 + (B - 1 - jl);
 }
 
 /// Block row I of the factors (the earlier rows of its part done); 0 or the first bad pivot
 /// (1-based row). For each row i, in ascending order of the L entries k, the entry is
 /// finished (divided by the pivot of k) and then takes l(i,k) u(k,j) d(k) off every stored
-/// (i, j), j > k; a row's U entries are divided by its pivot once it is reached. The blocks
-/// of the row outside its part are 0 in the factors.
+/// (i, j), j > k; a row's U entries are divided by its pivot once it is reached. The
+/// diagonal block is worked on in D and then split between the streams.
 template <int B>
 i64 factor_row(const View& v, i64 I) {
   constexpr i64 BB = B * B;
-  const i64 q0 = v.PL[I], q1 = v.PR[I], qd = v.DG[I];
-  double* F = v.FV;
-  for (i64 x = v.RP[I] * BB; x < q0 * BB; ++x) F[x] = 0.0;
-  for (i64 x = q0 * BB; x < q1 * BB; ++x) F[x] = v.AV[x];
-  for (i64 x = q1 * BB; x < v.RP[I + 1] * BB; ++x) F[x] = 0.0;
-  for (i64 q = q0; q < qd; ++q) {
-    const i64 K = v.BC[q], kd = v.DG[K], k1 = v.PR[K];
-    const i64 nu = k1 - kd - 1;
-    i64 tgt[MAX_TARGETS];
-    const bool kept = nu <= MAX_TARGETS;
-    if (kept)
-      for (i64 y = 0; y < nu; ++y) tgt[y] = find_block(v, q + 1, q1, v.BC[kd + 1 + y]);
-    const double* Dk = F + kd * BB;
-    double* W = F + q * BB;
+  const i64 nl = v.LN[I], nu = v.UN[I];
+  double* L = v.SV + v.LO[I];
+  double* U = v.SV + v.UO[I];   // inverted pivots, then the U blocks
+  double* Ub = U + B;
+  const double* A = v.AV;
+  for (i64 x = 0; x < nl * BB; ++x) L[x] = A[v.PL[I] * BB + x];
+  double D[BB];
+  #pragma GCC unroll 16
+  for (i64 x = 0; x < BB; ++x) D[x] = A[v.DG[I] * BB + x];
+  for (i64 y = 0; y < nu; ++y)
+    #pragma GCC unroll 16
+    for (i64 x = 0; x < BB; ++x) Ub[y * BB + x] = A[(v.PR[I] - 1 - y) * BB + x];
+  for (i64 k = 0; k < nl; ++k) {
+    const i64 K = v.BC[v.PL[I] + k];
+    const double* pk = v.PV + B * K;
+    const double* Ku = v.SV + v.UO[K] + B + v.UN[K] * BB;  // upper part of K's diagonal block
+    const i64 t0 = v.TP[v.LB[I] + k], t1 = v.TP[v.LB[I] + k + 1];
+    double* W = L + k * BB;
     #pragma GCC unroll 4
     for (i64 kl = 0; kl < B; ++kl) {
-      const double dk = Dk[kl * B + kl];
+      const double dk = pk[kl];
       double lik[B];
       #pragma GCC unroll 4
       for (i64 il = 0; il < B; ++il) {
@@ -310,33 +397,30 @@ i64 factor_row(const View& v, i64 I) {
       }
       #pragma GCC unroll 4
       for (i64 jl = kl + 1; jl < B; ++jl) {
-        const double u = Dk[jl * B + kl];
+        const double u = Ku[upper_place<B>(kl, jl)];
         #pragma GCC unroll 4
         for (i64 il = 0; il < B; ++il) W[jl * B + il] -= lik[il] * u * dk;
       }
-      for (i64 y = 0; y < nu; ++y) {
-        const i64 t = kept ? tgt[y] : find_block(v, q + 1, q1, v.BC[kd + 1 + y]);
-        if (t < 0) continue;
-        const double* U = F + (kd + 1 + y) * BB + kl;
-        double* T = F + t * BB;
+      for (i64 t = t0; t < t1; ++t) {
+        const double* Uk = v.SV + v.TU[t] + kl;
+        double* T = v.TT[t] < 0 ? D : v.SV + v.TT[t];
         #pragma GCC unroll 4
         for (i64 jl = 0; jl < B; ++jl) {
-          const double u = U[jl * B];
+          const double u = Uk[jl * B];
           #pragma GCC unroll 4
           for (i64 il = 0; il < B; ++il) T[jl * B + il] -= lik[il] * u * dk;
         }
       }
     }
   }
-  double* D = F + qd * BB;
   #pragma GCC unroll 4
   for (i64 kl = 0; kl < B; ++kl) {
     const double d = D[kl * B + kl];
     #pragma GCC unroll 4
     for (i64 jl = kl + 1; jl < B; ++jl) D[jl * B + kl] /= d;
-    for (i64 y = qd + 1; y < q1; ++y)
+    for (i64 y = 0; y < nu; ++y)
       #pragma GCC unroll 4
-      for (i64 jl = 0; jl < B; ++jl) F[y * BB + jl * B + kl] /= d;
+      for (i64 jl = 0; jl < B; ++jl) Ub[y * BB + jl * B + kl] /= d;
     if (bad_pivot(d)) return B * I + kl + 1;
     #pragma GCC unroll 4
     for (i64 il = kl + 1; il < B; ++il) {
@@ -344,10 +428,21 @@ i64 factor_row(const View& v, i64 I) {
       D[kl * B + il] = lik;
       #pragma GCC unroll 4
       for (i64 jl = kl + 1; jl < B; ++jl) D[jl * B + il] -= lik * D[jl * B + kl] * d;
-      for (i64 y = qd + 1; y < q1; ++y)
+      for (i64 y = 0; y < nu; ++y)
         #pragma GCC unroll 4
-        for (i64 jl = 0; jl < B; ++jl) F[y * BB + jl * B + il] -= lik * F[y * BB + jl * B + kl] * d;
+        for (i64 jl = 0; jl < B; ++jl) Ub[y * BB + jl * B + il] -= lik * Ub[y * BB + jl * B + kl] * d;
     }
+  }
+  double* Ld = L + nl * BB;
+  double* Ud = Ub + nu * BB;
+  #pragma GCC unroll 4
+  for (i64 il = 0; il < B; ++il) {
+    v.PV[B * I + il] = D[il * B + il];
+    U[il] = 1.0 / D[il * B + il];
+    #pragma GCC unroll 4
+    for (i64 jl = 0; jl < il; ++jl) Ld[lower_place(il, jl)] = D[jl * B + il];
+    #pragma GCC unroll 4
+    for (i64 jl = il + 1; jl < B; ++jl) Ud[upper_place<B>(il, jl)] = D[jl * B + il];
   }
   return 0;
 }
@@ -362,73 +457,81 @@ i64 factor(const View& v) {
   });
   for (i64 p = 0; p < *v.np; ++p)
     if (bad[p] != 0) return bad[p];
-  slv_each(*v.N, [&v](i64 i) {
-    const i64 I = i / B, l = i % B;
-    v.DI[i] = 1.0 / v.FV[v.DG[I] * B * B + l * B + l];
-  });
   return 0;
 }
 
 // ---- solves and products ----------------------------------------------------------------------
 
-/// Forward with L: rows of block row I from R into Z (the L blocks of its part).
+/// Forward with L over the rows lo..hi-1 of a part, from R into Z; L and x run along the
+/// part's L stream and its block columns. Each entry takes its terms in the order of the
+/// column-form sweep: the blocks by ascending block column, then the lower part of the
+/// diagonal block.
 template <int B>
-inline void forward_row(const View& v, i64 I, const double* R, double* Z) {
+inline void forward(const View& v, i64 lo, i64 hi, const double* R, double* Z) {
   constexpr i64 BB = B * B;
-  const double* F = v.FV;
-  const i64 q0 = v.PL[I], qd = v.DG[I];
-  double s[B];
-  #pragma GCC unroll 4
-  for (i64 il = 0; il < B; ++il) s[il] = R[B * I + il];
-  for (i64 q = q0; q < qd; ++q) {
-    const double* z = Z + B * v.BC[q];
-    const double* L = F + q * BB;
+  const double* L = v.SV + v.LO[lo];
+  const i64* x = v.SX + v.LB[lo];
+  const i64* ln = v.LN;
+  for (i64 I = lo; I < hi; ++I) {
+    double s[B];
     #pragma GCC unroll 4
-    for (i64 jl = 0; jl < B; ++jl)
+    for (i64 il = 0; il < B; ++il) s[il] = R[B * I + il];
+    const i64 n = ln[I];
+    for (i64 k = 0; k < n; ++k, L += BB) {
+      const double* z = Z + x[k];
       #pragma GCC unroll 4
-      for (i64 il = 0; il < B; ++il) s[il] -= L[jl * B + il] * z[jl];
-  }
-  const double* D = F + qd * BB;
-  #pragma GCC unroll 4
-  for (i64 il = 0; il < B; ++il) {
+      for (i64 jl = 0; jl < B; ++jl)
+        #pragma GCC unroll 4
+        for (i64 il = 0; il < B; ++il) s[il] -= L[jl * B + il] * z[jl];
+    }
+    x += n;
     #pragma GCC unroll 4
-    for (i64 jl = 0; jl < il; ++jl) s[il] -= D[jl * B + il] * s[jl];
-    Z[B * I + il] = s[il];
+    for (i64 il = 1; il < B; ++il)
+      #pragma GCC unroll 4
+      for (i64 jl = 0; jl < il; ++jl) s[il] -= L[lower_place(il, jl)] * s[jl];
+    L += B * (B - 1) / 2;
+    #pragma GCC unroll 4
+    for (i64 il = 0; il < B; ++il) Z[B * I + il] = s[il];
   }
 }
 
-/// Scaling by DINV and backward with U: rows of block row I of Z, bottom row first (the U
-/// blocks of its part).
+/// Scaling by the inverted pivots and backward with U over the rows hi-1 down to lo of a
+/// part, in Z; U and x run along the part's U stream.
 template <int B>
-inline void backward_row(const View& v, i64 I, double* Z) {
+inline void backward(const View& v, i64 lo, i64 hi, double* Z) {
   constexpr i64 BB = B * B;
-  const double* F = v.FV;
-  const i64 qd = v.DG[I], q1 = v.PR[I];
-  double s[B];
-  #pragma GCC unroll 4
-  for (i64 il = 0; il < B; ++il) s[il] = Z[B * I + il] * v.DI[B * I + il];
-  for (i64 q = q1 - 1; q > qd; --q) {
-    const double* z = Z + B * v.BC[q];
-    const double* U = F + q * BB;
+  const double* U = v.SV + v.UO[hi - 1];
+  const i64* x = v.SX + v.UB[hi - 1];
+  const i64* un = v.UN;
+  for (i64 I = hi - 1; I >= lo; --I) {
+    double s[B];
     #pragma GCC unroll 4
-    for (i64 jl = B - 1; jl >= 0; --jl)
+    for (i64 il = 0; il < B; ++il) s[il] = Z[B * I + il] * U[il];
+    U += B;
+    const i64 n = un[I];
+    for (i64 k = 0; k < n; ++k, U += BB) {
+      const double* z = Z + x[k];
       #pragma GCC unroll 4
-      for (i64 il = 0; il < B; ++il) s[il] -= U[jl * B + il] * z[jl];
-  }
-  const double* D = F + qd * BB;
-  #pragma GCC unroll 4
-  for (i64 il = B - 1; il >= 0; --il) {
+      for (i64 jl = B - 1; jl >= 0; --jl)
+        #pragma GCC unroll 4
+        for (i64 il = 0; il < B; ++il) s[il] -= U[jl * B + il] * z[jl];
+    }
+    x += n;
     #pragma GCC unroll 4
-    for (i64 jl = B - 1; jl > il; --jl) s[il] -= D[jl * B + il] * s[jl];
-    Z[B * I + il] = s[il];
+    for (i64 il = B - 2; il >= 0; --il)
+      #pragma GCC unroll 4
+      for (i64 jl = B - 1; jl > il; --jl) s[il] -= U[upper_place<B>(il, jl)] * s[jl];
+    U += B * (B - 1) / 2;
+    #pragma GCC unroll 4
+    for (i64 il = 0; il < B; ++il) Z[B * I + il] = s[il];
   }
 }
 
 template <int B>
 void solve(const View& v, const double* R, double* Z) {
   by_parts(v, [&](i64, i64 lo, i64 hi) {
-    for (i64 I = lo; I < hi; ++I) forward_row<B>(v, I, R, Z);
-    for (i64 I = hi - 1; I >= lo; --I) backward_row<B>(v, I, Z);
+    forward<B>(v, lo, hi, R, Z);
+    backward<B>(v, lo, hi, Z);
   });
 }
 
@@ -462,7 +565,7 @@ void export_factors(const View& v, i64* IL, i64* JL, double* LVAL, double* DINV,
                     double* UVAL, i64* NROW, i64* NCOL) {
   constexpr i64 BB = B * B;
   const i64 nb = *v.nb, n = *v.N;
-  const double* F = v.FV;
+  const double* F = v.SV;
   slv_each(n + 1, [&](i64 i) {
     IL[i] = v.ILP[i];
     JU[i] = v.JUP[i];
@@ -470,42 +573,54 @@ void export_factors(const View& v, i64* IL, i64* JL, double* LVAL, double* DINV,
   slv_each(n, [&](i64 i) {
     NROW[i] = v.ILP[i + 1];
     NCOL[i] = v.JUP[i + 1];
-    DINV[i] = v.DI[i];
   });
   const int nt = row_team(nb);
 #pragma omp parallel for schedule(static) num_threads(nt) if (nt > 1)
   for (i64 I = 0; I < nb; ++I) {
-    // Rows of L: the blocks left of the diagonal, then the diagonal block's lower part.
     const i64 qd = v.DG[I];
+    const double* Ld = F + v.LO[I] + v.LN[I] * BB;
+    const double* Ud = F + v.UO[I] + B + v.UN[I] * BB;
+    #pragma GCC unroll 4
+    for (i64 l = 0; l < B; ++l) DINV[B * I + l] = F[v.UO[I] + l];
+    // Rows of L: the blocks left of the diagonal (0 outside the part), then the diagonal
+    // block's lower part.
     #pragma GCC unroll 4
     for (i64 il = 0; il < B; ++il) {
       i64 p = v.ILP[B * I + il] - 1;
-      for (i64 q = v.RP[I]; q < qd; ++q)
+      for (i64 q = v.RP[I]; q < qd; ++q) {
+        const bool in = q >= v.PL[I];
+        const double* blk = F + (in ? block_place(v, I, q, B) : 0);
         #pragma GCC unroll 4
         for (i64 jl = 0; jl < B; ++jl) {
           JL[p] = B * v.BC[q] + jl + 1;
-          LVAL[p++] = F[q * BB + jl * B + il];
+          LVAL[p++] = in ? blk[jl * B + il] : 0.0;
         }
+      }
       #pragma GCC unroll 4
       for (i64 jl = 0; jl < il; ++jl) {
         JL[p] = B * I + jl + 1;
-        LVAL[p++] = F[qd * BB + jl * B + il];
+        LVAL[p++] = Ld[lower_place(il, jl)];
       }
     }
-    // Columns of U: the blocks above the diagonal block, then its upper part.
+    // Columns of U: the blocks above the diagonal block (0 outside the part), then its upper
+    // part.
     #pragma GCC unroll 4
     for (i64 jl = 0; jl < B; ++jl) {
       i64 p = v.JUP[B * I + jl] - 1;
-      for (i64 x = v.CP[I]; v.CR[x] < I; ++x)
+      for (i64 x = v.CP[I]; v.CR[x] < I; ++x) {
+        const i64 R = v.CR[x], q = v.CQ[x];
+        const bool in = q < v.PR[R];
+        const double* blk = F + (in ? block_place(v, R, q, B) : 0);
         #pragma GCC unroll 4
         for (i64 rl = 0; rl < B; ++rl) {
-          IU[p] = B * v.CR[x] + rl + 1;
-          UVAL[p++] = F[v.CQ[x] * BB + jl * B + rl];
+          IU[p] = B * R + rl + 1;
+          UVAL[p++] = in ? blk[jl * B + rl] : 0.0;
         }
+      }
       #pragma GCC unroll 4
       for (i64 rl = 0; rl < jl; ++rl) {
         IU[p] = B * I + rl + 1;
-        UVAL[p++] = F[qd * BB + jl * B + rl];
+        UVAL[p++] = Ud[upper_place<B>(rl, jl)];
       }
     }
   }
