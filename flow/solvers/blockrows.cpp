@@ -40,6 +40,20 @@
 #include "flow/solvers/solvpkg.hpp"
 
 namespace {
+/// How far ahead of its reads a stream is prefetched (values): one thread alone does not
+/// keep enough lines in flight to stream at the memory's rate, so the streams of the
+/// products and the sweeps request their lines 8 KiB ahead.
+constexpr i64 AHEAD = 1024;
+
+/// Prefetch of a stream AHEAD values ahead of where it is read: next walks through the stream
+/// a line (8 values) at a time, and upto(p) requests every line before p + AHEAD.
+struct Ahead {
+  const double* next;
+  explicit Ahead(const double* at) : next(at + AHEAD) {}
+  void upto(const double* at) {
+    for (const double* end = at + AHEAD; next < end; next += 8) __builtin_prefetch(next);
+  }
+};
 
 enum : i64 { FORM_NONE = 0, FORM_BUILT = 1, FORM_UNSUITED = 2 };
 
@@ -472,11 +486,13 @@ inline void forward(const View& v, i64 lo, i64 hi, const double* R, double* Z) {
   const double* L = v.SV + v.LO[lo];
   const i64* x = v.SX + v.LB[lo];
   const i64* ln = v.LN;
+  Ahead ahead(L);
   for (i64 I = lo; I < hi; ++I) {
     double s[B];
     #pragma GCC unroll 4
     for (i64 il = 0; il < B; ++il) s[il] = R[B * I + il];
     const i64 n = ln[I];
+    ahead.upto(L + n * BB + B * (B - 1) / 2);
     for (i64 k = 0; k < n; ++k, L += BB) {
       const double* z = Z + x[k];
       #pragma GCC unroll 4
@@ -503,12 +519,14 @@ inline void backward(const View& v, i64 lo, i64 hi, double* Z) {
   const double* U = v.SV + v.UO[hi - 1];
   const i64* x = v.SX + v.UB[hi - 1];
   const i64* un = v.UN;
+  Ahead ahead(U);
   for (i64 I = hi - 1; I >= lo; --I) {
+    const i64 n = un[I];
+    ahead.upto(U + B + n * BB + B * (B - 1) / 2);
     double s[B];
     #pragma GCC unroll 4
     for (i64 il = 0; il < B; ++il) s[il] = Z[B * I + il] * U[il];
     U += B;
-    const i64 n = un[I];
     for (i64 k = 0; k < n; ++k, U += BB) {
       const double* z = Z + x[k];
       #pragma GCC unroll 4
@@ -540,8 +558,14 @@ void matvec(const View& v, const double* X, double* Y) {
   constexpr i64 BB = B * B;
   const i64 nb = *v.nb;
   const int nt = row_team(nb);
-#pragma omp parallel for schedule(static) num_threads(nt) if (nt > 1)
-  for (i64 I = 0; I < nb; ++I) {
+#pragma omp parallel num_threads(nt) if (nt > 1)
+  {
+    // The rows of this thread (as a static schedule would share them), with their stream.
+    const i64 t = omp_get_thread_num(), m = omp_get_num_threads();
+    const i64 lo = nb * t / m, hi = nb * (t + 1) / m;
+    Ahead ahead(v.AV + v.RP[lo] * BB);
+    for (i64 I = lo; I < hi; ++I) {
+    ahead.upto(v.AV + v.RP[I + 1] * BB);
     double s[B];
     #pragma GCC unroll 4
     for (i64 il = 0; il < B; ++il) s[il] = 0.0;
@@ -555,6 +579,7 @@ void matvec(const View& v, const double* X, double* Y) {
     }
     #pragma GCC unroll 4
     for (i64 il = 0; il < B; ++il) Y[B * I + il] = s[il];
+    }
   }
 }
 
