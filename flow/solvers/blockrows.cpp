@@ -476,12 +476,15 @@ i64 factor(const View& v) {
 
 // ---- solves and products ----------------------------------------------------------------------
 
-/// Forward with L over the rows lo..hi-1 of a part, from R into Z; L and x run along the
+/// Forward with L over the rows lo..hi-1 of a part into Z; L and x run along the
 /// part's L stream and its block columns. Each entry takes its terms in the order of the
 /// column-form sweep: the blocks by ascending block column, then the lower part of the
 /// diagonal block.
-template <int B>
-inline void forward(const View& v, i64 lo, i64 hi, const double* R, double* Z) {
+///
+/// rhs(i) gives entry i of the right-hand side; it is called once for each entry, in
+/// ascending order within the part, just before the row is swept.
+template <int B, class Rhs>
+inline void forward(const View& v, i64 lo, i64 hi, Rhs rhs, double* Z) {
   constexpr i64 BB = B * B;
   const double* L = v.SV + v.LO[lo];
   const i64* x = v.SX + v.LB[lo];
@@ -490,7 +493,7 @@ inline void forward(const View& v, i64 lo, i64 hi, const double* R, double* Z) {
   for (i64 I = lo; I < hi; ++I) {
     double s[B];
     #pragma GCC unroll 4
-    for (i64 il = 0; il < B; ++il) s[il] = R[B * I + il];
+    for (i64 il = 0; il < B; ++il) s[il] = rhs(B * I + il);
     const i64 n = ln[I];
     ahead.upto(L + n * BB + B * (B - 1) / 2);
     for (i64 k = 0; k < n; ++k, L += BB) {
@@ -545,12 +548,73 @@ inline void backward(const View& v, i64 lo, i64 hi, double* Z) {
   }
 }
 
-template <int B>
-void solve(const View& v, const double* R, double* Z) {
+template <int B, class Rhs>
+void solve(const View& v, Rhs rhs, double* Z) {
   by_parts(v, [&](i64, i64 lo, i64 hi) {
-    forward<B>(v, lo, hi, R, Z);
+    forward<B>(v, lo, hi, rhs, Z);
     backward<B>(v, lo, hi, Z);
   });
+}
+
+/// The values of block row I of A X into s.
+template <int B>
+inline void product_row(const View& v, i64 I, const double* X, double* s) {
+  constexpr i64 BB = B * B;
+  #pragma GCC unroll 4
+  for (i64 il = 0; il < B; ++il) s[il] = 0.0;
+  for (i64 q = v.RP[I]; q < v.RP[I + 1]; ++q) {
+    const double* x = X + B * v.BC[q];
+    const double* a = v.AV + q * BB;
+    #pragma GCC unroll 4
+    for (i64 jl = 0; jl < B; ++jl)
+      #pragma GCC unroll 4
+      for (i64 il = 0; il < B; ++il) s[il] += a[jl * B + il] * x[jl];
+  }
+}
+
+/// Y = A X and, in the same pass, the two sums of the terms that terms(i, y_i, a1, a2) adds
+/// for each entry, formed as slv_sum2 forms them: in blocks of SLV_RBLOCK entries, each in
+/// ascending order, then the block sums in order. The threads take whole blocks; a block
+/// row that straddles two blocks is formed for each of them, its entries written by the
+/// block they belong to. False (nothing done) for a vector of more blocks than slv_sum2
+/// keeps.
+template <int B, class T>
+bool matvec_summed(const View& v, const double* X, double* Y, T terms, double& s1, double& s2) {
+  const i64 n = *v.N, nsb = (n + SLV_RBLOCK - 1) / SLV_RBLOCK;
+  if (nsb > SLV_MAXPARTS) return false;
+  double* part = slv_partial_sums();
+  const int nt = static_cast<int>(std::min<i64>(row_team(*v.nb), nsb));
+#pragma omp parallel num_threads(nt) if (nt > 1)
+  {
+    const i64 t = omp_get_thread_num(), m = omp_get_num_threads();
+    const i64 b0 = nsb * t / m, b1 = nsb * (t + 1) / m;
+    Ahead ahead(v.AV + v.RP[b0 * SLV_RBLOCK / B] * B * B);
+    for (i64 b = b0; b < b1; ++b) {
+      const i64 lo = b * SLV_RBLOCK, hi = std::min(n, lo + SLV_RBLOCK);
+      double a1 = 0.0, a2 = 0.0;
+      for (i64 I = lo / B; B * I < hi; ++I) {
+        ahead.upto(v.AV + v.RP[I + 1] * B * B);
+        double s[B];
+        product_row<B>(v, I, X, s);
+        #pragma GCC unroll 4
+        for (i64 il = 0; il < B; ++il) {
+          const i64 i = B * I + il;
+          if (i < lo || i >= hi) continue;
+          Y[i] = s[il];
+          terms(i, s[il], a1, a2);
+        }
+      }
+      part[b] = a1;
+      part[SLV_MAXPARTS + b] = a2;
+    }
+  }
+  s1 = 0.0;
+  s2 = 0.0;
+  for (i64 b = 0; b < nsb; ++b) {
+    s1 += part[b];
+    s2 += part[SLV_MAXPARTS + b];
+  }
+  return true;
 }
 
 template <int B>
@@ -565,20 +629,11 @@ void matvec(const View& v, const double* X, double* Y) {
     const i64 lo = nb * t / m, hi = nb * (t + 1) / m;
     Ahead ahead(v.AV + v.RP[lo] * BB);
     for (i64 I = lo; I < hi; ++I) {
-    ahead.upto(v.AV + v.RP[I + 1] * BB);
-    double s[B];
-    #pragma GCC unroll 4
-    for (i64 il = 0; il < B; ++il) s[il] = 0.0;
-    for (i64 q = v.RP[I]; q < v.RP[I + 1]; ++q) {
-      const double* x = X + B * v.BC[q];
-      const double* a = v.AV + q * BB;
+      ahead.upto(v.AV + v.RP[I + 1] * BB);
+      double s[B];
+      product_row<B>(v, I, X, s);
       #pragma GCC unroll 4
-      for (i64 jl = 0; jl < B; ++jl)
-        #pragma GCC unroll 4
-        for (i64 il = 0; il < B; ++il) s[il] += a[jl * B + il] * x[jl];
-    }
-    #pragma GCC unroll 4
-    for (i64 il = 0; il < B; ++il) Y[B * I + il] = s[il];
+      for (i64 il = 0; il < B; ++il) Y[B * I + il] = s[il];
     }
   }
 }
@@ -685,7 +740,46 @@ void brf_matvec(i64 N, const double* X, double* Y, i64 NNZ, const i64* IA, const
 void brf_solve(i64 N, const double* R, double* Z, i64 NNZ, const i64* IA, const i64* JA, const double* A,
                const double* RWORK, const i64* IWORK) {
   View v = current();
-  by_block_size(*v.b, [&]<int B>() { solve<B>(v, R, Z); });
+  by_block_size(*v.b, [&]<int B>() { solve<B>(v, [R](i64 i) { return R[i]; }, Z); });
+}
+
+void brf_solve_direction(bool first, double beta, double omega, const double* r, double* p, const double* w,
+                         double* t, double* Z) {
+  View v = current();
+  by_block_size(*v.b, [&]<int B>() {
+    if (first) {
+      solve<B>(v, [=](i64 i) { return p[i] = r[i]; }, Z);
+    } else {
+      solve<B>(v, [=](i64 i) {
+        t[i] = p[i] - omega * w[i];
+        return p[i] = r[i] + beta * t[i];
+      }, Z);
+    }
+  });
+}
+
+bool brf_matvec_dot(const double* X, double* Y, const double* W, double& yw) {
+  View v = current();
+  bool done = false;
+  double unused = 0.0;
+  by_block_size(*v.b, [&]<int B>() {
+    done = matvec_summed<B>(v, X, Y, [W](i64 i, double y, double& a, double&) { a += W[i] * y; }, yw, unused);
+  });
+  return done;
+}
+
+bool brf_matvec_dot2(const double* X, double* Y, const double* W, double& yw, double& yy) {
+  View v = current();
+  bool done = false;
+  by_block_size(*v.b, [&]<int B>() {
+    done = matvec_summed<B>(v, X, Y,
+                            [W](i64 i, double y, double& a, double& b) {
+                              a += y * W[i];
+                              b += y * y;
+                            },
+                            yw, yy);
+  });
+  return done;
 }
 
 void brf_forget() { FORM_FLOW.state = FORM_TRANSPORT.state = FORM_NONE; }

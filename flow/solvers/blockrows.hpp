@@ -36,6 +36,17 @@ void brf_matvec(i64 N, const double* X, double* Y, i64 NNZ, const i64* IA, const
 /// SlvPrecSolve, not used).
 void brf_solve(i64 N, const double* R, double* Z, i64 NNZ, const i64* IA, const i64* JA, const double* A,
                const double* RWORK, const i64* IWORK);
+/// The BiCGSTAB direction formed in the forward sweep of the solve that takes it: for each
+/// entry i, p(i) = r(i) when first, else t(i) = p(i) - omega w(i) and p(i) = r(i) + beta t(i);
+/// then Z = M^-1 p (Z distinct from the others).
+void brf_solve_direction(bool first, double beta, double omega, const double* r, double* p, const double* w,
+                         double* t, double* Z);
+/// Y = A X with the prepared matrix and yw = (W, Y) formed in the same pass, with the value
+/// slv_dot gives. False (nothing done) where that is not possible; the caller then forms
+/// both by itself.
+bool brf_matvec_dot(const double* X, double* Y, const double* W, double& yw);
+/// Y = A X, yw = (Y, W) and yy = (Y, Y) in one pass, with the values of slv_sum2's blocks.
+bool brf_matvec_dot2(const double* X, double* Y, const double* W, double& yw, double& yy);
 /// Forget the kept structures (with slv_forget_pattern).
 void brf_forget();
 /// Block size and number of parts of the current slot's form.

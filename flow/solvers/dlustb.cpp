@@ -3,10 +3,31 @@
 /// those of the unpreconditioned system.
 #include <cmath>
 
+#include "flow/solvers/blockrows.hpp"
 #include "flow/solvers/slvpar.hpp"
 #include "flow/solvers/solvpkg.hpp"
 
 namespace {
+
+/// y = A x and (w, y) (and (y, y) when yy is given): in one pass where the block-row form
+/// serves the product, with the values of the separate loops.
+double product_dot(SlvMatVec MATVEC, i64 N, const double* x, double* y, const double* w, double* yy, i64 NNZ,
+                   const i64* IA, const i64* JA, const double* A) {
+  double yw = 0.0;
+  if (MATVEC == brf_matvec &&
+      (yy ? brf_matvec_dot2(x, y, w, yw, *yy) : brf_matvec_dot(x, y, w, yw)))
+    return yw;
+  MATVEC(N, x, y, NNZ, IA, JA, A);
+  if (!yy) return slv_dot(N, w, y);
+  slv_sum2(
+      N,
+      [=](i64 i, double& a, double& b) {
+        a += y[i] * w[i];
+        b += y[i] * y[i];
+      },
+      yw, *yy);
+  return yw;
+}
 
 /// BiCGSTAB iteration on the product MATVEC and the preconditioner solve MSOLVE. Vectors
 /// r, r0, p, s, t, v, z of N values each. Two products and two solves per iteration; the
@@ -50,17 +71,21 @@ void DBCGSTIT(i64 N, const double* B, double* X, i64 NNZ, const i64* IA, const i
       return;
     }
     double beta = (rho / rhoprev) * (alpha / omega);
-    if (k == 1) {
-      slv_each(N, [=](i64 i) { p[i] = r[i]; });
+    if (MSOLVE == brf_solve) {
+      // The block-row solve forms the direction in its forward sweep.
+      brf_solve_direction(k == 1, beta, omega, r, p, v, t, z);
     } else {
-      slv_each(N, [=](i64 i) {
-        t[i] = p[i] - omega * v[i];
-        p[i] = r[i] + beta * t[i];
-      });
+      if (k == 1) {
+        slv_each(N, [=](i64 i) { p[i] = r[i]; });
+      } else {
+        slv_each(N, [=](i64 i) {
+          t[i] = p[i] - omega * v[i];
+          p[i] = r[i] + beta * t[i];
+        });
+      }
+      MSOLVE(N, p, z, NNZ, IA, JA, A, RWORK, IWORK);
     }
-    MSOLVE(N, p, z, NNZ, IA, JA, A, RWORK, IWORK);
-    MATVEC(N, z, v, NNZ, IA, JA, A);
-    double sigma = slv_dot(N, r0, v);
+    double sigma = product_dot(MATVEC, N, z, v, r0, nullptr, NNZ, IA, JA, A);
     if (slv_not_finite(sigma, IERR)) return;
     if (std::fabs(sigma) < SLV_BREAK) {
       IERR = IERR_BREAK_SIGMA;
@@ -77,15 +102,8 @@ void DBCGSTIT(i64 N, const double* B, double* X, i64 NNZ, const i64* IA, const i
     if (ERR <= TOL) return;
 
     MSOLVE(N, s, z, NNZ, IA, JA, A, RWORK, IWORK);
-    MATVEC(N, z, t, NNZ, IA, JA, A);
-    double ts = 0.0, tt = 0.0;
-    slv_sum2(
-        N,
-        [=](i64 i, double& a, double& b) {
-          a += t[i] * s[i];
-          b += t[i] * t[i];
-        },
-        ts, tt);
+    double tt = 0.0;
+    const double ts = product_dot(MATVEC, N, z, t, s, &tt, NNZ, IA, JA, A);
     if (slv_not_finite(ts, IERR) || slv_not_finite(tt, IERR)) return;
     // omega divides the next beta: a vanishing one is a breakdown like sigma's. The
     // iterate of the half-step, whose test was the last one made, is handed back.
