@@ -41,6 +41,7 @@
 #include "common/fileunits.hpp"
 #include "common/flowchem.hpp"
 #include "common/flowfeed.hpp"
+#include "common/flowview.hpp"
 #include "common/fortio.hpp"
 #include "common/fpmode.hpp"
 #include "common/rocktab.hpp"
@@ -48,7 +49,6 @@
 #include "common/solucontrol.hpp"
 #include "common/stepstate.hpp"
 #include "coupling/chempass.hpp"
-#include "coupling/flowview.hpp"
 
 namespace {
 

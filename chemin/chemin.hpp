@@ -4,8 +4,6 @@
 /// selections (prtindex). All run once, on the main thread, before the first time step.
 /// Failure contract: every input error ends the run through stop_run (exit status 1) after
 /// its messages in solute.out / chemical.out, runlog.out and on the console.
-#include <cstddef>
-
 #include "common/arr.hpp"
 #include "common/chempar.hpp"
 #include "common/fstr.hpp"
@@ -30,13 +28,6 @@ void prtindex();
 /// CO2 fraction when NK = 3, minus the NaCl fraction when the block holds liquid) of block n's
 /// liquid from its flow state (PAR).
 void block_liquid(i64 n, double& rho, double& s);
-
-/// Blank text from its first "!" to its end ("!" included); text without "!" is unchanged.
-void cut_comment(char* text, std::size_t len);
-template <std::size_t N>
-void cut_comment(FStr<N>& text) {
-  cut_comment(text.c, N);
-}
 
 /// The records of aqueous kinetic reaction n of chemical.inp (unit 41).
 void read_aqkin(const i64& n);

@@ -16,8 +16,6 @@
 
 #include "chemistry/kernel.hpp"
 #include "chemistry/pitzer.hpp"
-#include "coupling/chemservices.hpp"
-#include "thermodb/assign_high_pt.hpp"
 #include "common/blockchem.hpp"
 #include "common/chemprops.hpp"
 #include "common/chemsys.hpp"
@@ -27,11 +25,13 @@
 #include "common/elemtab.hpp"
 #include "common/flowchem.hpp"
 #include "common/flowfeed.hpp"
+#include "common/flowview.hpp"
 #include "common/params.hpp"
 #include "common/rxtables.hpp"
 #include "common/solucontrol.hpp"
-#include "coupling/flowview.hpp"
+#include "coupling/chemservices.hpp"
 #include "props/props.hpp"
+#include "thermodb/assign_high_pt.hpp"
 
 namespace {
 
