@@ -49,6 +49,7 @@
 #include "common/solucontrol.hpp"
 #include "common/stepstate.hpp"
 #include "coupling/chempass.hpp"
+#include "run/flowcalls.hpp"
 
 namespace {
 
@@ -180,6 +181,7 @@ void pass(const State& s, i64 n, Config& c, bool warm_up) {
 
 int chemistry_benchmark(i64 n, int reps, std::vector<int> counts) {
   set_fp_mode();
+  connect_calls();
   if (!copy_file(std::string(QV_SOURCE_DIR) + "/examples/chem-data/thermok.dat", "thermok.dat")) {
     std::fprintf(stderr, "the shipped database is missing\n");
     return 1;

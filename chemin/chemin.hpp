@@ -1,7 +1,9 @@
 #pragma once
 /// Chemical input and initialisation: the reactive-transport controls of solute.inp
-/// (READSOLU), the chemistry input chemical.inp (init) and the index lists of the output
-/// selections (prtindex). All run once, on the main thread, before the first time step.
+/// (READSOLU), the chemistry input chemical.inp (init), the index lists of the output
+/// selections (prtindex) and the equilibration of the sorption surfaces of the grid blocks
+/// with their initial waters (surfequil). All run once, on the main thread, before the first
+/// time step.
 /// Failure contract: every input error ends the run through stop_run (exit status 1) after
 /// its messages in solute.out / chemical.out, runlog.out and on the console.
 #include "common/arr.hpp"
@@ -24,6 +26,11 @@ void init(Arr1<double, mmin>& mz_area, Arr1<double, mmin>& mz_par1, i64& itch_ma
           i64& avitch, Arr1<i64, MPRI>& icon_w);
 /// Turn the output name lists of solute.inp into indices of the chemical system.
 void prtindex();
+/// Brings the sorption surfaces of every grid block into equilibrium with its water before the
+/// first coupling step (main thread, blocks in order); icon_w are the constraint types of the
+/// last water of chemical.inp. Stores c, pH, cads, psi_sf, ctot, ut, utold of every block
+/// and clears iequil_blk. A block that does not converge ends the run after its message.
+void surfequil(const Arr1<i64, MPRI>& icon_w);
 /// Liquid density rho [kg/m3] (1000 for 0 or above 2000) and water mass fraction s (1 minus the
 /// CO2 fraction when NK = 3, minus the NaCl fraction when the block holds liquid) of block n's
 /// liquid from its flow state (PAR).

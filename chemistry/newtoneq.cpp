@@ -8,13 +8,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chemistry/assign_high_pt.hpp"
 #include "chemistry/formats.hpp"
-#include "chemistry/newton.hpp"
-#include "chemistry/kinetics.hpp"
 #include "chemistry/kernel.hpp"
+#include "chemistry/kinetics.hpp"
+#include "chemistry/newton.hpp"
 #include "chemistry/pitzer.hpp"
-#include "coupling/chemservices.hpp"
-#include "thermodb/assign_high_pt.hpp"
 #include "common/blockchem.hpp"
 #include "common/chemsys.hpp"
 #include "common/elemtab.hpp"

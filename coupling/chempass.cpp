@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chemistry/assign_high_pt.hpp"
 #include "chemistry/kernel.hpp"
+#include "chemistry/kinetics.hpp"
 #include "chemistry/pitzer.hpp"
 #include "common/blockchem.hpp"
 #include "common/chemprops.hpp"
@@ -29,9 +31,7 @@
 #include "common/params.hpp"
 #include "common/rxtables.hpp"
 #include "common/solucontrol.hpp"
-#include "coupling/chemservices.hpp"
 #include "props/props.hpp"
-#include "thermodb/assign_high_pt.hpp"
 
 namespace {
 
