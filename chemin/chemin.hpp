@@ -1,4 +1,5 @@
 #pragma once
+/// Layer 8 of 11 (chemin): includes its own headers and those of chemistry/ and the layers below.
 /// Chemical input and initialisation: the reactive-transport controls of solute.inp
 /// (READSOLU), the chemistry input chemical.inp (init), the index lists of the output
 /// selections (prtindex) and the equilibration of the sorption surfaces of the grid blocks

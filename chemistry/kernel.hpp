@@ -1,4 +1,5 @@
 #pragma once
+/// Layer 7 of 11 (chemistry): includes its own headers and those of thermodb/ and the layers below.
 /// The geochemical kernel: the chemical state of one grid block or one water of chemical.inp,
 /// by Newton-Raphson iteration, with extended Debye-Hueckel activities, mass action, mineral
 /// and gas equilibria, gas fugacity coefficients and log K at the temperature and pressure.
