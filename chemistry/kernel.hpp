@@ -127,9 +127,9 @@ void Gas_fuga_coe(const double& P, const double& T, const i64& g, double& phi);
 /// The state of one grid block that newtoneq solves, by reference to the caller's storage
 /// (the coupling step's per-thread block work, a test's fixture): one object names them all.
 struct NewtonEqArgs {
-  i64& iterch;    ///< out: iteration of convergence, or MXITCH
-  const i64& ib;  ///< the grid block
-  i64& nonconv;   ///< out: 1 (relative, mass balance) or 2 (absolute) when not converged
+  i64& iterch;            ///< out: iteration of convergence, or MXITCH
+  const i64& ib;          ///< the grid block
+  i64& nonconv;           ///< out: 1 (relative, mass balance) or 2 (absolute) when not converged
   const double &tc, &tk;  ///< temperature [deg C], [K]
   const double& dliq;     ///< liquid density [kg/m3]
   const double &agamma, &bgamma, &binacl, &bil;  ///< Debye-Hueckel parameters (hkfpar)

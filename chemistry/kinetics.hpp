@@ -1,9 +1,10 @@
 #pragma once
 /// Kinetic reactions inside a block solve: the rate laws of the kinetic minerals (cr_cp.cpp),
-/// their reactive surface areas (rsfarea.cpp) and the aqueous kinetic reactions (cr_cp_rx.cpp). Rates are in mol per kg of water per s
-/// (minerals: positive for dissolution), sources in mol per L of liquid per s. They run on the
-/// chemistry threads, read the read-only tables and write their arguments and row ib of the
-/// per-block tables they name; they report nothing and never stop the run.
+/// their reactive surface areas (rsfarea.cpp) and the aqueous kinetic reactions (cr_cp_rx.cpp).
+/// Rates are in mol per kg of water per s (minerals: positive for dissolution), sources in mol
+/// per L of liquid per s. They run on the chemistry threads, read the read-only tables and
+/// write their arguments and row ib of the per-block tables they name; they report nothing and
+/// never stop the run.
 #include "chemistry/kernel.hpp"
 
 /// Saturation ratios Q/K of the kinetic minerals of a water (omega_kin = omega_dir), from

@@ -10,7 +10,7 @@
 #include "common/outhold.hpp"
 
 /// The program's version and its date as every listing prints them.
-constexpr std::string_view VERSION9 = "V4.13omp ";      ///< the version, as printed in A9
+constexpr std::string_view VERSION9 = "V4.13omp ";         ///< the version, as printed in A9
 constexpr std::string_view VERSION_DATE = "Jan 10, 2022";  ///< the date, as printed in A12
 constexpr char PAGE_EJECT = '\f';                          ///< starts every new listing page
 

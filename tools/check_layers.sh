@@ -15,7 +15,8 @@ order="common props flow/solvers flow meshgen thermodb chemistry chemin chemout 
 files=()
 for d in $order; do
   [ -d "$d" ] || continue
-  while IFS= read -r f; do files+=("$f"); done < <(find "$d" -type f \( -name '*.cpp' -o -name '*.hpp' -o -name '*.h' \))
+  while IFS= read -r f; do files+=("$f"); done \
+    < <(find "$d" -type f \( -name '*.cpp' -o -name '*.hpp' -o -name '*.h' \))
 done
 mapfile -t files < <(printf '%s\n' "${files[@]}" | sed 's|^\./||' | sort -u)
 [ ${#files[@]} -gt 0 ] || { echo "check_layers: no sources of the layers under $root" >&2; exit 2; }
