@@ -9,7 +9,6 @@
 /// block's new state.
 #include "chemin/chemin.hpp"
 #include "chemin/chemincalls.hpp"
-#include "chemistry/formats.hpp"
 #include "chemistry/surface.hpp"
 #include "common/blockchem.hpp"
 #include "common/chemsys.hpp"
