@@ -20,3 +20,7 @@ struct ChemInCalls {
   ChdumpRoutine* CHDUMP;  ///< the dump of a water of chemical.inp (init) and of a block (surfequil)
 };
 extern ChemInCalls CHEMINCALLS;
+
+/// The connected dump; a call before the program connected it is a fault of the program
+/// (a message on the console and the stop routine), never a jump through a null pointer.
+ChdumpRoutine* connected_chdump();

@@ -250,7 +250,7 @@ void speciate() {
   chemsys.iwat_num = W.number;
   const i64 block = 0;
   const double time = 0.0;
-  CHEMINCALLS.CHDUMP(W.iterch, block, time, W.T, W.si_min.data(), W.qk_kin.data(), W.zero_min.data(),
+  connected_chdump()(W.iterch, block, time, W.T, W.si_min.data(), W.qk_kin.data(), W.zero_min.data(),
                      W.CG.data(), W.si_gas.data(), W.zero_pri.data(), W.gamp.data(), W.gams.data(),
                      W.fugc.data(), W.cs.data(), W.U2.data(), W.zero_gas.data(), W.zero_min.data(),
                      W.ctot.data(), W.cd.data(), W.ypot.data(), W.cp.data(), W.P, W.Xh2o, nsa,

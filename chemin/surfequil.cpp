@@ -159,7 +159,7 @@ void surfequil(const KIcon& icon_w) {
            w.logk_mineq_t, w.logk_gas_t, w.logk_ads_t, w.logk_minkin_t, w.area_ads, w.cd, w.sres, w.ypot,
            w.tt, w.cp, Xsolved, pH, nsa, w.isa, w.ksa, icon_w, w.lgamp, w.lgams);
     if (printed(n))
-      CHEMINCALLS.CHDUMP(iterch, n, fc.TIMETOT, T, w.si_min.data(), w.qk_kin.data(), w.rate_kin.data(),
+      connected_chdump()(iterch, n, fc.TIMETOT, T, w.si_min.data(), w.qk_kin.data(), w.rate_kin.data(),
                          w.CG.data(), w.si_gas.data(), w.rxaq.data(), w.gamp.data(), w.gams.data(),
                          w.fugc.data(), w.cs.data(), w.U2.data(), w.cmg.data(), w.dmin.data(), w.tt.data(),
                          w.cd.data(), w.ypot.data(), w.cp.data(), P, Xsolved, nsa, w.logk_aqx_t.data(),
