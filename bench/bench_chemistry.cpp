@@ -41,6 +41,7 @@
 #include "common/fileunits.hpp"
 #include "common/flowchem.hpp"
 #include "common/flowfeed.hpp"
+#include "common/flowview.hpp"
 #include "common/fortio.hpp"
 #include "common/fpmode.hpp"
 #include "common/rocktab.hpp"
@@ -48,7 +49,7 @@
 #include "common/solucontrol.hpp"
 #include "common/stepstate.hpp"
 #include "coupling/chempass.hpp"
-#include "coupling/flowview.hpp"
+#include "run/flowcalls.hpp"
 
 namespace {
 
@@ -180,6 +181,7 @@ void pass(const State& s, i64 n, Config& c, bool warm_up) {
 
 int chemistry_benchmark(i64 n, int reps, std::vector<int> counts) {
   set_fp_mode();
+  connect_calls();
   if (!copy_file(std::string(QV_SOURCE_DIR) + "/examples/chem-data/thermok.dat", "thermok.dat")) {
     std::fprintf(stderr, "the shipped database is missing\n");
     return 1;

@@ -42,6 +42,7 @@
 #include "common/secpar.hpp"
 #include "common/solucontrol.hpp"
 #include "common/stepstate.hpp"
+#include "run/flowcalls.hpp"
 
 namespace {
 
@@ -176,6 +177,7 @@ int main(int argc, char** argv) {
   const int reps = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
   return bench::in_scratch_dir("qv-bench-kernel", [&] {
     set_fp_mode();
+    connect_calls();
     const std::string db = slurp(std::string(QV_SOURCE_DIR) + "/examples/chem-data/thermok.dat");
     if (db.empty()) {
       std::fprintf(stderr, "the shipped database is missing\n");

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "chemin/listrecords.hpp"
 #include "common/fileunits.hpp"
+#include "common/listrecords.hpp"
 #include "common/stop.hpp"
 
 namespace chemrec {

@@ -4,15 +4,16 @@
 #include <climits>
 #include <cmath>
 
+#include "chemin/chemin.hpp"
+#include "chemin/chemincalls.hpp"
 #include "chemin/chemrec.hpp"
 #include "chemin/init_blocks.hpp"
 #include "chemin/init_formats.hpp"
-#include "chemin/chemin.hpp"
 #include "chemin/zone_checks.hpp"
+#include "chemistry/assign_high_pt.hpp"
+#include "chemistry/eleccond.hpp"
 #include "chemistry/kernel.hpp"
 #include "chemistry/pitzer.hpp"
-#include "coupling/chemservices.hpp"
-#include "chemout/chdump.hpp"
 #include "common/blockchem.hpp"
 #include "common/chemprops.hpp"
 #include "common/chemsys.hpp"
@@ -30,7 +31,6 @@
 #include "common/stop.hpp"
 #include "common/watercons.hpp"
 #include "props/props.hpp"
-#include "thermodb/assign_high_pt.hpp"
 #include "thermodb/thermodb.hpp"
 
 using namespace initfmt;
@@ -250,11 +250,12 @@ void speciate() {
   chemsys.iwat_num = W.number;
   const i64 block = 0;
   const double time = 0.0;
-  CHDUMP(W.iterch, block, time, W.T, W.si_min.data(), W.qk_kin.data(), W.zero_min.data(), W.CG.data(),
-         W.si_gas.data(), W.zero_pri.data(), W.gamp.data(), W.gams.data(), W.fugc.data(), W.cs.data(),
-         W.U2.data(), W.zero_gas.data(), W.zero_min.data(), W.ctot.data(), W.cd.data(), W.ypot.data(),
-         W.cp.data(), W.P, W.Xh2o, nsa, W.logk_aqx_t.data(), W.logk_mineq_t.data(), W.logk_gas_t.data(),
-         W.logk_ads_t.data(), W.logk_minkin_t.data());
+  connected_chdump()(W.iterch, block, time, W.T, W.si_min.data(), W.qk_kin.data(), W.zero_min.data(),
+                     W.CG.data(), W.si_gas.data(), W.zero_pri.data(), W.gamp.data(), W.gams.data(),
+                     W.fugc.data(), W.cs.data(), W.U2.data(), W.zero_gas.data(), W.zero_min.data(),
+                     W.ctot.data(), W.cd.data(), W.ypot.data(), W.cp.data(), W.P, W.Xh2o, nsa,
+                     W.logk_aqx_t.data(), W.logk_mineq_t.data(), W.logk_gas_t.data(), W.logk_ads_t.data(),
+                     W.logk_minkin_t.data());
   if (W.converged == 0) {
     chemrec::console_error();
     chemrec::both_fmt(FMT_WATER_NONCONV);

@@ -4,14 +4,14 @@
 
 #include "chemin/readsolu_lists.hpp"
 #include "chemin/solurec.hpp"
-#include "common/fileunits.hpp"
 #include "common/chemzones.hpp"
 #include "common/dims.hpp"
 #include "common/elemtab.hpp"
+#include "common/fileunits.hpp"
+#include "common/nameindex.hpp"
 #include "common/params.hpp"
 #include "common/solucontrol.hpp"
 #include "common/stop.hpp"
-#include "run/nameindex.hpp"
 
 using solurec::Rec;
 

@@ -36,6 +36,8 @@ inline constexpr std::string_view FMT_VERS_CHEMINIT =
     "(6X,'cheminit   2.3    12 April  2016',6X,'Initializes chemical parameters for Newton-Raphson','iterations')";
 inline constexpr std::string_view FMT_VERS_JACOBINIT =
     "(6X,'jacobinit 2.1     12 September  2013',6X,'Construct Jacobian matrix for initial chemical system')";
+inline constexpr std::string_view FMT_VERS_RSFAREA =
+    "(6X,'rsfarea  2.2      14 January 2014',6X,'Calculate reactive surface area')";
 
 // ---- gas fugacity coefficients
 inline constexpr std::string_view MSG_FUGACITY = "There is a problem with fugacity coefficient";

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "chemistry/eleccond.hpp"
 #include "common/blockchem.hpp"
 #include "common/chemsys.hpp"
 #include "common/couplework.hpp"
@@ -18,7 +19,6 @@
 #include "common/solucontrol.hpp"
 #include "common/stepstate.hpp"
 #include "coupling/chempass.hpp"
-#include "coupling/chemservices.hpp"
 #include "coupling/rxsource.hpp"
 
 namespace {

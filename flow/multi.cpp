@@ -29,12 +29,12 @@
 #include "common/stepstate.hpp"
 #include "common/team.hpp"
 #include "common/version.hpp"
-#include "coupling/rxsource.hpp"
 #include "flow/connflux.hpp"
 #include "flow/formats.hpp"
 #include "flow/multi_conn.hpp"
 #include "flow/qloss.hpp"
 #include "flow/qu.hpp"
+#include "flow/rxterms.hpp"
 #include "props/eos.hpp"
 
 MultiState MULTISTATE;

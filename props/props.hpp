@@ -1,4 +1,5 @@
 #pragma once
+/// Layer 2 of 11 (props): includes its own headers and those of common/.
 /// Property routines of water, steam, CO2, brine and salt, the mutual solubility of water and
 /// CO2, the gas-mixture properties and the fluid thermal conductivities.
 /// Units: deg C, Pa, kg/m3, J/kg, Pa s, W/(m C). A routine that fails (also on inputs out of

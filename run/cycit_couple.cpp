@@ -7,20 +7,20 @@
 #include <algorithm>
 
 #include "chemout/chemout.hpp"
-#include "common/fileunits.hpp"
 #include "common/conntab.hpp"
-#include "common/couplework.hpp"
 #include "common/couplestate.hpp"
+#include "common/couplework.hpp"
 #include "common/dims.hpp"
+#include "common/fileunits.hpp"
 #include "common/flowchem.hpp"
 #include "common/flowres.hpp"
 #include "common/fortio.hpp"
 #include "common/params.hpp"
 #include "common/stepstate.hpp"
 #include "common/stop.hpp"
-#include "coupling/stepctl.hpp"
 #include "run/cycit.hpp"
 #include "run/flowcalls.hpp"
+#include "run/stepctl.hpp"
 #include "run/wrifi.hpp"
 
 namespace {

@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "chemin/chemin.hpp"
-#include "common/solucontrol.hpp"
 #include "chemout/chemout.hpp"
 #include "common/blockchem.hpp"
 #include "common/chemprops.hpp"
@@ -23,16 +22,17 @@
 #include "common/primvar.hpp"
 #include "common/rocktab.hpp"
 #include "common/secpar.hpp"
+#include "common/solucontrol.hpp"
 #include "common/stepstate.hpp"
 #include "common/steptarget.hpp"
 #include "common/stop.hpp"
 #include "coupling/couple.hpp"
-#include "coupling/stepctl.hpp"
 #include "run/conver.hpp"
 #include "run/cycit.hpp"
 #include "run/flowcalls.hpp"
 #include "run/inputstate.hpp"
 #include "run/out.hpp"
+#include "run/stepctl.hpp"
 #include "run/wrifi.hpp"
 
 namespace {

@@ -22,3 +22,8 @@ struct FlowCalls {
   void (*CHEMIN)();
 };
 extern FlowCalls FLOWCALLS;
+
+/// Hand the layers below the routines above them that they call (CHEMINCALLS of the chemistry
+/// input, chemin/chemincalls.hpp). MAIN does it first; a test or a benchmark that runs a part
+/// of the program without MAIN does it before.
+void connect_calls();

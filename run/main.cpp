@@ -6,16 +6,17 @@
 #include "common/dims.hpp"
 #include "common/elemtab.hpp"
 #include "common/fileunits.hpp"
-#include "common/fpmode.hpp"
 #include "common/fortio.hpp"
+#include "common/fpmode.hpp"
 #include "common/params.hpp"
 #include "common/stepstate.hpp"
 #include "common/stop.hpp"
+#include "flow/solvers/lineq.hpp"
 #include "run/banner.hpp"
+#include "run/flowcalls.hpp"
 #include "run/input.hpp"
 #include "run/inputstate.hpp"
 #include "run/io.hpp"
-#include "flow/solvers/lineq.hpp"
 #include "run/pending.hpp"
 
 namespace {
@@ -142,6 +143,7 @@ void version_summary() {
 
 int MAIN() {
   set_fp_mode();
+  connect_calls();
   TWALL0 = omp_get_wtime();
   DIMS.IEOS = 14;
   OPTIONS.IVERS = 1;

@@ -4,6 +4,7 @@
 #include "common/dims.hpp"
 #include "common/elemtab.hpp"
 #include "common/fileunits.hpp"
+#include "common/nameindex.hpp"
 #include "common/params.hpp"
 #include "common/primvar.hpp"
 #include "common/rocktab.hpp"
@@ -11,7 +12,6 @@
 #include "run/inprec.hpp"
 #include "run/inputstate.hpp"
 #include "run/messages.hpp"
-#include "run/nameindex.hpp"
 #include "run/restartrec.hpp"
 #include "run/rfile.hpp"
 

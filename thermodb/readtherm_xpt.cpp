@@ -8,10 +8,10 @@
 #include <cmath>
 #include <string_view>
 
-#include "chemin/listrecords.hpp"
 #include "common/chemprops.hpp"
 #include "common/chemsys.hpp"
 #include "common/fileunits.hpp"
+#include "common/listrecords.hpp"
 #include "common/ptgrid.hpp"
 #include "common/rxtables.hpp"
 #include "common/solucontrol.hpp"

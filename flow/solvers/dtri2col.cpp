@@ -358,6 +358,20 @@ bool slv_frame(i64 N, i64 NNZ, i64* IA, i64* JA, double* A, const double* B, i64
   return true;
 }
 
+bool slv_start(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, double* A, double& TOL,
+               i64& ITS, double& ERR, i64& IERR, double* RWORK, i64 LENW, i64* IWORK, i64 LENIW) {
+  bool zero_b = false;
+  if (!slv_frame(N, NNZ, IA, JA, A, B, 0, 0, RWORK, LENW, IWORK, LENIW, ITS, ERR, IERR, zero_b))
+    return false;
+  ITS = 0;
+  slv_tolerance_floor(TOL, IERR);
+  if (zero_b) {
+    slv_zero_solution(N, XSOL, ITS, ERR);
+    return false;
+  }
+  return true;
+}
+
 SlvMatVec slv_frame_matvec() { return FRAME_FAST ? brf_matvec : DCOLMV; }
 SlvPrecSolve slv_frame_solve() { return FRAME_FAST ? brf_solve : DILUSOL; }
 

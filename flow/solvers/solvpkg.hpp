@@ -125,6 +125,12 @@ void DWRKCHK(i64 INEED, i64 LENIW, i64 RNEED, i64 LENW, i64& IERR, i64& ITS, dou
 bool slv_frame(i64 N, i64 NNZ, i64* IA, i64* JA, double* A, const double* B, i64 ISHIFT,
                i64 NSAVE, double* RWORK, i64 LENW, i64* IWORK, i64 LENIW, i64& ITS,
                double& ERR, i64& IERR, bool& ZERO_B);
+/// The start of the Krylov drivers without a restart (DSLUBC, DSLUCS, DLUSTB): the frame
+/// (slv_frame, no shift), ITS = 0 and the tolerance floor (slv_tolerance_floor); for a zero B
+/// the solution 0 (slv_zero_solution). True when the driver goes on to iterate, false when it
+/// returns with what is set.
+bool slv_start(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, double* A, double& TOL,
+               i64& ITS, double& ERR, i64& IERR, double* RWORK, i64 LENW, i64* IWORK, i64 LENIW);
 /// The product and the preconditioner solve for the system of the last frame: those of the
 /// block-row form (blockrows.hpp; the same results on the threads of the team) when it
 /// serves, else DCOLMV and DILUSOL.

@@ -25,12 +25,12 @@
 #include "common/flowres.hpp"
 #include "common/fortio.hpp"
 #include "common/gentab.hpp"
+#include "common/gridlists.hpp"
 #include "common/params.hpp"
 #include "common/rxfeed.hpp"
 #include "common/rxtables.hpp"
 #include "common/secpar.hpp"
 #include "common/solucontrol.hpp"
-#include "run/gridlists.hpp"
 #include "support/testutil.hpp"
 
 namespace cofix {

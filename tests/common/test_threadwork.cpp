@@ -33,7 +33,7 @@ struct Crowd {
 TEST(ThreadWork, ThreadsAliveAtOnceHoldTheirOwnArea) {
   constexpr int N = 8;
   std::vector<Probe*> seen(N, nullptr);
-  std::vector<bool> kept(N, false);
+  std::vector<char> kept(N, 0);  // one byte a thread: the bits of a vector<bool> share words
   std::barrier all(N);
   std::vector<std::thread> threads;
   for (int t = 0; t < N; ++t)

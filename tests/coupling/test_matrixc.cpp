@@ -13,12 +13,12 @@
 #include "common/dims.hpp"
 #include "common/elemtab.hpp"
 #include "common/flowchem.hpp"
+#include "common/flowview.hpp"
 #include "common/gentab.hpp"
 #include "common/jacobian.hpp"
 #include "common/params.hpp"
 #include "common/secpar.hpp"
 #include "common/solucontrol.hpp"
-#include "coupling/flowview.hpp"
 #include "transport_fixture.hpp"
 
 namespace {

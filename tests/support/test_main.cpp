@@ -1,5 +1,6 @@
-/// Test driver: the floating-point mode of the program (subnormals flushed to zero), and the
-/// version records of the routines under test in a scratch VERS file.
+/// Test driver: the floating-point mode of the program (subnormals flushed to zero), the lower
+/// layers connected to the routines above them as the program connects them, and the version
+/// records of the routines under test in a scratch VERS file.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include "common/fileunits.hpp"
 #include "common/fortio.hpp"
 #include "common/fpmode.hpp"
+#include "run/flowcalls.hpp"
 #include "run/waitpolicy.hpp"
 #include "support/testutil.hpp"
 
@@ -24,6 +26,7 @@ void drop_scratch() {
 
 int main(int argc, char** argv) {
   set_fp_mode();  // first, so that every thread the tests start inherits it
+  connect_calls();
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::FLAGS_gtest_death_test_style = "threadsafe";
   if (!::testing::GTEST_FLAG(internal_run_death_test).empty()) testutil::scratch_inside_parent();
