@@ -1,8 +1,8 @@
 /// Benchmark of the block-row kernels of the solver package (not a test): for a 40 x 40 x 30
 /// grid Jacobian of 4 equations per element (192,000 equations), the time of one product,
-/// one preconditioner solve (forward and backward by levels), one factorisation and one
+/// one preconditioner solve (forward and backward, part by part), one factorisation and one
 /// blocked dot product, on 1, 2, 4, 8 threads and all, with the memory the product and the
-/// solve stream and the rate that makes; and the levels of the block rows.
+/// solve stream and the rate that makes; and the parts of the factors.
 ///
 /// Usage: bench_blockrows [nx ny nz] (default 40 40 30).
 #include <omp.h>
@@ -17,6 +17,7 @@
 #include "flow/solvers/blockrows.hpp"
 #include "flow/solvers/solvpkg.hpp"
 #include "grid_jacobian.hpp"
+#include "run/waitpolicy.hpp"
 
 namespace {
 
@@ -44,14 +45,12 @@ int main(int argc, char** argv) {
   const i64 nnz = J.NZ;
   if (DTRI2COL(n, nnz, J.IRN.data(), J.ICN.data(), J.CO.data()) != IERR_OK) return 1;
   if (!brf_prepare(n, nnz, J.IRN.data(), J.ICN.data(), J.CO.data(), false)) return 1;
-  i64 b = 0, nlf = 0, nlb = 0;
-  brf_shape(b, nlf, nlb);
-  std::printf(
-      "%lld x %lld x %lld elements, %lld equations, %lld entries, blocks of %lld, %lld forward and %lld "
-      "backward levels\n",
-      static_cast<long long>(nx), static_cast<long long>(ny), static_cast<long long>(nz),
-      static_cast<long long>(n), static_cast<long long>(nnz), static_cast<long long>(b),
-      static_cast<long long>(nlf), static_cast<long long>(nlb));
+  i64 b = 0, np = 0;
+  brf_shape(b, np);
+  std::printf("%lld x %lld x %lld elements, %lld equations, %lld entries, blocks of %lld, factors in %lld parts\n",
+              static_cast<long long>(nx), static_cast<long long>(ny), static_cast<long long>(nz),
+              static_cast<long long>(n), static_cast<long long>(nnz), static_cast<long long>(b),
+              static_cast<long long>(np));
   // Bytes streamed: the values and the block indices (one per b^2 values), the vectors.
   const double mat = static_cast<double>(nnz) * (8.0 + 8.0 / static_cast<double>(b * b));
   const double prod_bytes = mat + 2.0 * 8.0 * static_cast<double>(n), solve_bytes = prod_bytes + 8.0 * n;

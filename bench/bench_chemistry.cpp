@@ -3,24 +3,32 @@
 /// One chemistry pass of the coupling step (COUPLE_omp7) over a calcite-CO2 system of the
 /// shipped database (h2o h+ ca+2 hco3- na+ cl- with calcite and co2(g), complexes selected
 /// by the database reader) in every block, its totals moved by a transport step of a few per
-/// cent, on 1, 2, 4, 8 and all threads of the OpenMP runtime. Printed per thread count: blocks
-/// per second (best of the repetitions), the speed-up over one thread and the efficiency
-/// (speed-up / threads; the goal is 0.8 or more up to the physical cores).
-///     bench_chemistry [blocks] [repetitions]
+/// cent, on 1, 2, 4, 8 and all threads of the OpenMP runtime. Every thread count makes one
+/// untimed pass, then the counts take turns pass by pass, each pass after the same restore of
+/// the state. Printed per thread count: blocks per second (the median of the timed passes,
+/// with the slowest and fastest), the speed-up over one thread and the efficiency (speed-up /
+/// threads; the goal is 0.8 or more up to the physical cores), and the CPU time of the
+/// process per block (waits that spin included; OMP_WAIT_POLICY=passive leaves them out, and
+/// the figure shows whether the work of a block grows with the threads). The last line is
+/// the largest count with each pass after a team of two threads, which makes the runtime
+/// start the other threads anew. The wall-clock figures need a machine without other load.
+/// The scratch directory is removed at the end.
+///     bench_chemistry [blocks (48000)] [timed passes (7)] [thread counts (1 2 4 8 all)]
 #include <omp.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "bench/scratch.hpp"
+#include "bench/timing.hpp"
 #include "chemin/chemin.hpp"
 #include "common/blockchem.hpp"
 #include "common/chemsys.hpp"
@@ -33,6 +41,7 @@
 #include "common/fileunits.hpp"
 #include "common/flowchem.hpp"
 #include "common/flowfeed.hpp"
+#include "common/flowview.hpp"
 #include "common/fortio.hpp"
 #include "common/fpmode.hpp"
 #include "common/rocktab.hpp"
@@ -40,7 +49,7 @@
 #include "common/solucontrol.hpp"
 #include "common/stepstate.hpp"
 #include "coupling/chempass.hpp"
-#include "coupling/flowview.hpp"
+#include "run/flowcalls.hpp"
 
 namespace {
 
@@ -133,36 +142,46 @@ void restore(const State& s, i64 n) {
   }
 }
 
-struct Figures {
-  double per_s = 0, iters = 0;
+/// CPU time of the process [s] (all threads, waits that spin included).
+double cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+/// One way of running the pass: a team size, and whether each pass follows a region of a
+/// team of two threads (as a loop that sizes its team to its work would leave it: the
+/// runtime has ended the other threads and starts them anew for the pass).
+struct Config {
+  int threads;
+  bool shrink;
+  std::vector<double> rate, cpu;  ///< blocks per second, CPU us per block of each timed pass
+  double iters = 0;
   i64 failed = 0;
 };
 
-Figures measure(const State& s, i64 n, int threads, int reps) {
-  omp_set_num_threads(threads);
-  Figures f;
-  for (int r = 0; r < reps; ++r) {
-    restore(s, n);
-    const auto t0 = std::chrono::steady_clock::now();
-    ChemPassResult res{};
-    COUPLE_omp7(res);
-    const double dt = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    f.per_s = std::max(f.per_s, res.nsolved / dt);
-    f.iters = static_cast<double>(res.niter) / std::max(res.nsolved, 1.0);
-    f.failed = COUPLEWORK.nfail;
+/// One pass of the configuration from the saved state; timed unless `warm_up`.
+void pass(const State& s, i64 n, Config& c, bool warm_up) {
+  omp_set_num_threads(c.threads);
+  restore(s, n);
+  if (c.shrink) {
+#pragma omp parallel num_threads(2)
+    { asm volatile(""); }
   }
-  return f;
+  const double t0 = omp_get_wtime(), c0 = cpu_seconds();
+  ChemPassResult res{};
+  COUPLE_omp7(res);
+  const double dt = omp_get_wtime() - t0, dc = cpu_seconds() - c0;
+  if (warm_up) return;
+  c.rate.push_back(res.nsolved / dt);
+  c.cpu.push_back(1e6 * dc / std::max(res.nsolved, 1.0));
+  c.iters = static_cast<double>(res.niter) / std::max(res.nsolved, 1.0);
+  c.failed = COUPLEWORK.nfail;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int chemistry_benchmark(i64 n, int reps, std::vector<int> counts) {
   set_fp_mode();
-  const i64 n = argc > 1 ? std::atoll(argv[1]) : 10000;
-  const int reps = argc > 2 ? std::atoi(argv[2]) : 5;
-  char tmpl[] = "/tmp/qv-bench-chemistry-XXXXXX";
-  const char* d = ::mkdtemp(tmpl);
-  if (!d || ::chdir(d) != 0) return 1;
+  connect_calls();
   if (!copy_file(std::string(QV_SOURCE_DIR) + "/examples/chem-data/thermok.dat", "thermok.dat")) {
     std::fprintf(stderr, "the shipped database is missing\n");
     return 1;
@@ -182,22 +201,46 @@ int main(int argc, char** argv) {
   init(area, par1, a, b, cc, icon);
   const State s = save(n);
   const int all = omp_get_max_threads(), cores = physical_cores();
-  measure(s, n, 1, 1);  // warm-up: version lines, pages of the tables
   std::printf(
       "Chemistry of all grid blocks (COUPLE_omp7): %lld blocks, calcite-CO2-NaCl, npri %lld, "
-      "naqx %lld; %d physical cores, %d threads available\n",
+      "naqx %lld; %d physical cores, %d threads available; medians of %d passes after one untimed\n",
       static_cast<long long>(n), static_cast<long long>(chemsys.npri), static_cast<long long>(chemsys.naqx),
-      cores, all);
-  std::printf("%8s %12s %9s %10s %9s %7s\n", "threads", "blocks/s", "speed-up", "efficiency", "mean its",
-              "failed");
-  std::vector<int> counts = {1, 2, 4, 8};
-  if (std::find(counts.begin(), counts.end(), all) == counts.end()) counts.push_back(all);
-  double one = 0;
-  for (int t : counts) {
-    const Figures f = measure(s, n, t, reps);
-    if (t == 1) one = f.per_s;
-    std::printf("%8d %12.0f %9.2f %10.2f %9.2f %7lld\n", t, f.per_s, f.per_s / one, f.per_s / one / t,
-                f.iters, static_cast<long long>(f.failed));
+      cores, all, reps);
+  std::printf("%8s %12s %15s %9s %10s %13s %9s %7s\n", "threads", "blocks/s", "range k/s", "speed-up",
+              "efficiency", "CPU us/block", "mean its", "failed");
+  if (counts.empty()) {
+    counts = {1, 2, 4, 8};
+    if (std::find(counts.begin(), counts.end(), all) == counts.end()) counts.push_back(all);
+  }
+  if (counts.front() != 1) counts.insert(counts.begin(), 1);  // the reference of the ratios
+  // Every configuration once untimed (thread teams, pages of the tables), then the timed
+  // passes in turn, configuration after configuration, so that a change of the machine's
+  // load or clock during the run falls on all of them alike.
+  std::vector<Config> configs;
+  for (int t : counts) configs.push_back(Config{t, false, {}, {}});
+  if (counts.back() > 2) configs.push_back(Config{counts.back(), true, {}, {}});
+  for (Config& c : configs) pass(s, n, c, true);
+  for (int r = 0; r < reps; ++r)
+    for (Config& c : configs) pass(s, n, c, false);
+  const double one = bench::median(configs.front().rate);
+  for (const Config& c : configs) {
+    const double rate = bench::median(c.rate);
+    std::printf("%8d %12.0f %7.0f-%-7.0f %9.2f %10.2f %13.2f %9.2f %7lld%s\n", c.threads, rate,
+                *std::min_element(c.rate.begin(), c.rate.end()) / 1e3,
+                *std::max_element(c.rate.begin(), c.rate.end()) / 1e3, rate / one, rate / one / c.threads,
+                bench::median(c.cpu), c.iters, static_cast<long long>(c.failed),
+                c.shrink ? "   each pass after a team of 2" : "");
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const i64 n = argc > 1 ? std::atoll(argv[1]) : 48000;
+  const int reps = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
+  std::vector<int> counts;
+  for (int a = 3; a < argc; ++a)
+    if (std::atoi(argv[a]) > 0) counts.push_back(std::atoi(argv[a]));
+  return bench::in_scratch_dir("qv-bench-chemistry", [&] { return chemistry_benchmark(n, reps, counts); });
 }

@@ -3,9 +3,8 @@
 /// written to a unit, against plain snprintf of the same fields written with fwrite, and
 /// the heap allocations per record once the engine has warmed up.
 ///
-/// Run: build/bench/bench_fortio [records]   (default 200000 records per measurement)
-#include <unistd.h>
-
+/// Run: build/bench/bench_fortio [records]   (default 200000 records per measurement); the
+/// files are written in a scratch directory that is removed at the end.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/scratch.hpp"
 #include "common/fortio.hpp"
 #include "tests/support/alloc_counter.hpp"
 
@@ -83,22 +83,24 @@ Figures measure(int per, long nrec, const std::string& dir) {
 
 int main(int argc, char** argv) {
   long nrec = argc > 1 ? std::atol(argv[1]) : 200000;
-  char tmpl[] = "/tmp/bench_fortio.XXXXXX";
-  std::string dir = ::mkdtemp(tmpl);
-  std::printf("records of a name, an index and n reals (ES12.5), %ld records per measurement\n", nrec);
-  std::printf("%-8s %16s %16s %12s %22s\n", "reals", "engine rec/s", "snprintf rec/s", "time ratio", "allocations/record");
-  for (int per : {7, 10}) {
-    Figures best{0, 0, 0};
-    for (int round = 0; round < 3; ++round) {  // the best of three rounds of each
-      Figures f = measure(per, nrec, dir);
-      if (f.engine > best.engine) { best.engine = f.engine; best.allocations = f.allocations; }
-      if (f.plain > best.plain) best.plain = f.plain;
+  return bench::in_scratch_dir("qv-bench-fortio", [&] {
+    const std::string dir = ".";
+    std::printf("records of a name, an index and n reals (ES12.5), %ld records per measurement\n", nrec);
+    std::printf("%-8s %16s %16s %12s %22s\n", "reals", "engine rec/s", "snprintf rec/s", "time ratio",
+                "allocations/record");
+    for (int per : {7, 10}) {
+      Figures best{0, 0, 0};
+      for (int round = 0; round < 3; ++round) {  // the best of three rounds of each
+        Figures f = measure(per, nrec, dir);
+        if (f.engine > best.engine) {
+          best.engine = f.engine;
+          best.allocations = f.allocations;
+        }
+        if (f.plain > best.plain) best.plain = f.plain;
+      }
+      std::printf("%-8d %16.0f %16.0f %12.2f %22.3f\n", per, best.engine, best.plain, best.plain / best.engine,
+                  static_cast<double>(best.allocations) / static_cast<double>(nrec));
     }
-    std::printf("%-8d %16.0f %16.0f %12.2f %22.3f\n", per, best.engine, best.plain, best.plain / best.engine,
-                static_cast<double>(best.allocations) / static_cast<double>(nrec));
-  }
-  std::remove((dir + "/engine.txt").c_str());
-  std::remove((dir + "/plain.txt").c_str());
-  ::rmdir(dir.c_str());
-  return 0;
+    return 0;
+  });
 }

@@ -9,6 +9,11 @@
 /// (64-bit indices, the program's integers), which is the memory-traffic floor of an
 /// iteration. Set-up costs are given in such products too.
 ///
+/// Each grid is measured on one thread and again on all (OMP_NUM_THREADS if set, else every
+/// processor); every ratio compares figures taken on the same number of threads (the
+/// compressed-row product runs on the team the program's product takes). The column-form
+/// kernels, which run on one thread, are given in the one-thread pass only.
+///
 /// The time per iteration is the difference of two solves with different iteration limits
 /// on the same column form, divided by the difference of their iteration counts, so the
 /// conversion and the factorisation drop out. The matrix is an ill-conditioned M-matrix,
@@ -25,8 +30,10 @@
 #include "common/capacities.hpp"
 #include "common/jacobian.hpp"
 #include "common/lsolver.hpp"
+#include "common/team.hpp"
 #include "flow/solvers/solvpkg.hpp"
 #include "grid_jacobian.hpp"
+#include "run/waitpolicy.hpp"
 
 namespace {
 
@@ -83,13 +90,18 @@ double per_iteration(Kind kind, i64 n, i64 it1, i64 it2) {
 int main() {
   _mm_setcsr(_mm_getcsr() | 0x8040);  // flush-to-zero and denormals-are-zero, as in a run
   struct Grid { i64 nx, ny, nz; };
-  for (Grid g : {Grid{40, 25, 20}, Grid{55, 50, 20}}) {
+  const int all = omp_get_max_threads();
+  for (Grid g : {Grid{40, 25, 20}, Grid{55, 50, 20}})
+  for (int threads : {1, all}) {
+    if (threads == all && all == 1) break;
+    omp_set_num_threads(threads);
+    const bool one = threads == 1;
     const i64 nel = g.nx * g.ny * g.nz;
     const i64 n = build_grid_jacobian(g.nx, g.ny, g.nz);
     const i64 nnz = JACOBIAN.NZ;
-    std::printf("\n%ld elements (%ldx%ldx%ld), N = %ld equations, %ld entries\n", static_cast<long>(nel),
-                static_cast<long>(g.nx), static_cast<long>(g.ny), static_cast<long>(g.nz),
-                static_cast<long>(n), static_cast<long>(nnz));
+    std::printf("\n%ld elements (%ldx%ldx%ld), N = %ld equations, %ld entries, %d thread%s\n",
+                static_cast<long>(nel), static_cast<long>(g.nx), static_cast<long>(g.ny), static_cast<long>(g.nz),
+                static_cast<long>(n), static_cast<long>(nnz), threads, one ? "" : "s");
 
     // The triplets as the assembly leaves them, to hand the same pattern over again.
     std::vector<i64> irn0(JACOBIAN.IRN.data(), JACOBIAN.IRN.data() + nnz),
@@ -136,8 +148,10 @@ int main() {
       return t;
     };
     double tfac = 1e30, tmerge = 1e30;
-    for (int rep = 0; rep < 5; ++rep) tfac = std::min(tfac, factorise(false));
-    for (int rep = 0; rep < 2; ++rep) tmerge = std::min(tmerge, factorise(true));
+    if (one) {
+      for (int rep = 0; rep < 5; ++rep) tfac = std::min(tfac, factorise(false));
+      for (int rep = 0; rep < 2; ++rep) tmerge = std::min(tmerge, factorise(true));
+    }
     // The whole set-up of a driver call on an unchanged pattern (no iteration allowed),
     // after the triplets were handed over again as the assembly leaves them.
     auto setup = [&] {
@@ -165,7 +179,10 @@ int main() {
           va[q] = a[p - 1];
         }
     }
+    // On the team the program's own product takes: the same threads on both sides.
+    const int csr_team = team_size(n / 4, TEAM_GRAIN_ROWS);
     auto csr = [&] {
+#pragma omp parallel for schedule(static) num_threads(csr_team) if (csr_team > 1)
       for (i64 i = 0; i < n; ++i) {
         double s = 0.0;
         for (i64 p = rp[i]; p < rp[i + 1]; ++p) s += va[p] * x[ci[p]];
@@ -190,14 +207,16 @@ int main() {
       DILUSOL(n, x.data(), z.data(), nnz, ia, ja, a, LSOLV.RWORK.data(), LSOLV.IWORK.data());
     }, 40);
     std::printf("  compressed-row product A x     %9.3f ms   (the floor)\n", 1e3 * tcsr);
-    std::printf("  conversion, sorting            %9.2f ms   %6.2f products\n", 1e3 * tconv, tconv / tcsr);
     std::printf("  conversion, unchanged pattern  %9.2f ms   %6.2f products\n", 1e3 * treuse, treuse / tcsr);
-    std::printf("  ILU(0) factorisation, by rows  %9.2f ms   %6.2f products\n", 1e3 * tfac, tfac / tcsr);
-    std::printf("  ILU(0) factorisation, merges   %9.2f ms   %6.2f products\n", 1e3 * tmerge, tmerge / tcsr);
-    std::printf("  column-form product (DCOLMV)   %9.3f ms   %5.2f x floor\n", 1e3 * tcol, tcol / tcsr);
-    std::printf("  ILU(0) solve (DILUSOL)         %9.3f ms   %5.2f x floor\n", 1e3 * tsol, tsol / tcsr);
-    std::printf("  BiCGSTAB makes 2 products and 2 solves per iteration: %5.2f x floor before vector work\n",
-                2.0 * (tcol + tsol) / tcsr);
+    if (one) {
+      std::printf("  conversion, sorting            %9.2f ms   %6.2f products\n", 1e3 * tconv, tconv / tcsr);
+      std::printf("  ILU(0) factorisation, by rows  %9.2f ms   %6.2f products\n", 1e3 * tfac, tfac / tcsr);
+      std::printf("  ILU(0) factorisation, merges   %9.2f ms   %6.2f products\n", 1e3 * tmerge, tmerge / tcsr);
+      std::printf("  column-form product (DCOLMV)   %9.3f ms   %5.2f x floor\n", 1e3 * tcol, tcol / tcsr);
+      std::printf("  ILU(0) solve (DILUSOL)         %9.3f ms   %5.2f x floor\n", 1e3 * tsol, tsol / tcsr);
+      std::printf("  BiCGSTAB makes 2 products and 2 solves per iteration: %5.2f x floor before vector work\n",
+                  2.0 * (tcol + tsol) / tcsr);
+    }
     for (Kind k : {BICG, CGS, BICGSTAB, GMRES}) {
       double t = k == GMRES ? per_iteration(k, n, 30, 120) : per_iteration(k, n, 10, 40);
       std::printf("  %-20s one iteration %9.3f ms   %5.2f x floor\n", NAMES[k], 1e3 * t, t / tcsr);

@@ -10,17 +10,18 @@
 ///    with the transport's own pattern slot none (the flow pattern is reused), with a single
 ///    slot a full sort.
 /// The goal of the ratios is 0.25 or less. The transport field is a uniform flow along x at
-/// a Courant number of 1 with molecular diffusion.
+/// a Courant number of 1 with molecular diffusion. The units are written in a scratch
+/// directory that is removed at the end.
 #include <omp.h>
 #include <xmmintrin.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "bench/scratch.hpp"
 #include "common/blockchem.hpp"
 #include "common/chemsys.hpp"
 #include "common/conntab.hpp"
@@ -30,6 +31,7 @@
 #include "common/fileunits.hpp"
 #include "common/flowchem.hpp"
 #include "common/flowres.hpp"
+#include "common/flowview.hpp"
 #include "common/fortio.hpp"
 #include "common/jacobian.hpp"
 #include "common/lsolver.hpp"
@@ -37,7 +39,6 @@
 #include "common/solucontrol.hpp"
 #include "common/stepstate.hpp"
 #include "coupling/couplesteps.hpp"
-#include "coupling/flowview.hpp"
 #include "coupling/transport.hpp"
 #include "flow/solvers/solvpkg.hpp"
 #include "grid_jacobian.hpp"
@@ -147,16 +148,15 @@ double best_of(int reps, F f) {
 
 }  // namespace
 
-int main() {
+/// The benchmark, in its scratch directory.
+int transport_benchmark() {
   _mm_setcsr(_mm_getcsr() | 0x8040);  // flush-to-zero and denormals-are-zero, as in a run
   // The units the routines write to (version lines, runlog.out, flow.out, LINEQ).
-  const std::string dir = (std::filesystem::temp_directory_path() / "qv-bench-transport").string();
-  std::filesystem::create_directories(dir);
   for (auto [unit, name] : {std::pair<i64, const char*>{UNIT_VERS, "VERS"},
                             {UNIT_RUNLOG, "runlog.out"},
                             {UNIT_OUT, "flow.out"},
                             {UNIT_LINEQ, "LINEQ"}})
-    fio::open(unit, dir + "/" + name, fio::Status::Replace);
+    fio::open(unit, name, fio::Status::Replace);
   std::printf("transport of the coupling step against one flow solve (%d threads for the block loops)\n",
               omp_get_max_threads());
   struct Grid {
@@ -231,3 +231,5 @@ int main() {
   }
   return 0;
 }
+
+int main() { return bench::in_scratch_dir("qv-bench-transport", transport_benchmark); }

@@ -1,11 +1,12 @@
 #pragma once
+/// Layer 8 of 11 (chemin): includes its own headers and those of chemistry/ and the layers below.
 /// Chemical input and initialisation: the reactive-transport controls of solute.inp
-/// (READSOLU), the chemistry input chemical.inp (init) and the index lists of the output
-/// selections (prtindex). All run once, on the main thread, before the first time step.
+/// (READSOLU), the chemistry input chemical.inp (init), the index lists of the output
+/// selections (prtindex) and the equilibration of the sorption surfaces of the grid blocks
+/// with their initial waters (surfequil). All run once, on the main thread, before the first
+/// time step.
 /// Failure contract: every input error ends the run through stop_run (exit status 1) after
 /// its messages in solute.out / chemical.out, runlog.out and on the console.
-#include <cstddef>
-
 #include "common/arr.hpp"
 #include "common/chempar.hpp"
 #include "common/fstr.hpp"
@@ -26,17 +27,15 @@ void init(Arr1<double, mmin>& mz_area, Arr1<double, mmin>& mz_par1, i64& itch_ma
           i64& avitch, Arr1<i64, MPRI>& icon_w);
 /// Turn the output name lists of solute.inp into indices of the chemical system.
 void prtindex();
+/// Brings the sorption surfaces of every grid block into equilibrium with its water before the
+/// first coupling step (main thread, blocks in order); icon_w are the constraint types of the
+/// last water of chemical.inp. Stores c, pH, cads, psi_sf, ctot, ut, utold of every block
+/// and clears iequil_blk. A block that does not converge ends the run after its message.
+void surfequil(const Arr1<i64, MPRI>& icon_w);
 /// Liquid density rho [kg/m3] (1000 for 0 or above 2000) and water mass fraction s (1 minus the
 /// CO2 fraction when NK = 3, minus the NaCl fraction when the block holds liquid) of block n's
 /// liquid from its flow state (PAR).
 void block_liquid(i64 n, double& rho, double& s);
-
-/// Blank text from its first "!" to its end ("!" included); text without "!" is unchanged.
-void cut_comment(char* text, std::size_t len);
-template <std::size_t N>
-void cut_comment(FStr<N>& text) {
-  cut_comment(text.c, N);
-}
 
 /// The records of aqueous kinetic reaction n of chemical.inp (unit 41).
 void read_aqkin(const i64& n);

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "chemin/listrecords.hpp"
 #include "common/fileunits.hpp"
+#include "common/listrecords.hpp"
 #include "common/stop.hpp"
 
 namespace chemrec {
@@ -17,6 +17,8 @@ constexpr std::string_view FMT_REC = "(A200)";
 constexpr std::string_view FMT_LAST_RECORD = "('last input record starts with: ',A40,/)";
 constexpr std::string_view MSG_CHECK_CHEMICAL_OUT = "Error in chemical.inp, check chemical.out";
 constexpr std::string_view MSG_EOF = "(the end of chemical.inp came where a record was expected)";
+constexpr std::string_view FMT_AFTER_LAST_BLOCK =
+    "(/,1X,'Error: chemical.inp goes on after its last block (the cation exchange zones)',' with the record',/,1X,A40,/,1X,'       a block above holds a record more than it is read with,',' so the later blocks were read from the wrong records - stop')";
 
 /// Read-error texts of a block: runlog.out (one or two parts), chemical.out, last record shown.
 struct BlockMessage {
@@ -183,6 +185,16 @@ void zone_record(Zone z, i64 number, Rec& rec) {
   write_zone_message(z, number);
   both_list({MSG_EOF});
   stop_run(EXIT_FAILED);
+}
+
+void require_end() {
+  Rec rec;
+  while (next(rec)) {
+    if (rec.at(0) == '#' || rec.blank()) continue;
+    both_fmt(FMT_AFTER_LAST_BLOCK, {std::string_view(rec.c, 40)});
+    console_error();
+    stop_run(EXIT_FAILED);
+  }
 }
 
 void zone_read(Zone z, i64 number, const Rec& rec, std::initializer_list<fio::In> items) {

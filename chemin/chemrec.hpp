@@ -56,5 +56,9 @@ void zone_record(Zone z, i64 number, Rec& rec);
 void zone_read(Zone z, i64 number, const Rec& rec, std::initializer_list<fio::In> items);
 /// Items straight from the file in free form, over as many records as they need.
 void zone_span(Zone z, i64 number, std::initializer_list<fio::In> items);
+/// After the last block only comment and blank records may follow: a data record there
+/// means that a block above held a record more than it was read with, and every later block
+/// was read from the wrong records. Its message names the record; stops.
+void require_end();
 
 }  // namespace chemrec

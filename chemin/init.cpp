@@ -96,6 +96,7 @@ void init(Arr1<double, mmin>& mz_area, Arr1<double, mmin>& mz_par1, i64& itch_ma
   read_database();
   read_exchange_block();
   complete_chemical_system();
+  check_kd_species();
   for (i64 k = 1; k <= mmin; ++k) mz_area(k) = mz_par1(k) = 0.0;
   read_water_block(itch_max, itch_last, avitch, icon_w);
   read_mineral_zone_block(mz_area, mz_par1);

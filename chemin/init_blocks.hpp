@@ -23,6 +23,9 @@ void read_kd_block();
 void read_exchange_block();
 /// After the database: name table, special species, side files, rate-law species, surfaces.
 void complete_chemical_system();
+/// A Kd on a species that exchange, surface complexes, minerals, gases or aqueous kinetics
+/// move into or out of the solution stops the run, naming the species and its record.
+void check_kd_species();
 
 /// The initial and injection waters, each speciated as it is read; the injection totals
 /// (chemzones.ctot_inj) and the initial state of the grid blocks of each initial water.

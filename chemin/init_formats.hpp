@@ -37,6 +37,8 @@ inline constexpr std::string_view FMT_SURFACE_ECHO_CAP =
 inline constexpr std::string_view MSG_SITE_DENSITY = "Site density (mol_sites/m2)=";
 inline constexpr std::string_view FMT_AQUEOUS_AFTER_SURFACE =
     "(/,1X,'Error: the aqueous primary species ',A20,' follows a surface primary species',/,1X,'       (list the aqueous primary species first) - stop')";
+inline constexpr std::string_view FMT_PRI_TWICE =
+    "(/,1X,'Error: the primary species ',A20,' is listed twice in chemical.inp - stop')";
 inline constexpr std::string_view FMT_PRI_DONE = "(/,'   finished reading all primary species')";
 inline constexpr std::string_view FMT_NPRI = "('   total primary species     npri = ',I3)";
 inline constexpr std::string_view FMT_NPAQ = "('     aqueous primary species npaq = ',I3)";
@@ -138,6 +140,13 @@ inline constexpr std::string_view MSG_NO_MW = " icon=0 (mg/L) needs a molecular 
 inline constexpr std::string_view MSG_WATER_TOTAL_ZERO =
     " icon=1: the total given for h2o is 0, so the totals cannot be referred to it";
 inline constexpr std::string_view MSG_BAD_GUESS = " the guess of a primary species must be above 0; it is";
+inline constexpr std::string_view MSG_BAD_PH = " icon=0: the pH of h+ must lie between -2 and 16; it is";
+inline constexpr std::string_view MSG_NEGATIVE_TOTAL = " the total concentration must not be negative; it is";
+inline constexpr std::string_view MSG_BAD_ACTIVITY = " icon=3: the activity must be above 0; it is";
+inline constexpr double PH_MIN = -2.0, PH_MAX = 16.0;  ///< pH of a water given by icon 0
+inline constexpr double T_WATER_MIN = 1.0, T_WATER_MAX = 350.0;  ///< water temperatures [deg C]
+inline constexpr std::string_view FMT_WATER_T_RANGE =
+    "(/,1X,'Error: water',I4,' (number',I5,') is given the temperature',ES12.4,' C;',/,1X,'       a water must lie between',F5.1,' and',F6.1,' C - stop')";
 inline constexpr std::string_view MSG_NPRI_ZONE = "error in number of primary species in zone=";
 inline constexpr std::string_view FMT_WATER_NONCONV =
     "(/,2X,'ERROR (convergence problem in initialization ','of water composition)',/,2X,'   Please adjust convergence',' criteria regarding chemical iteration',/,2X,' and initial',' guess of concentration of primary species')";

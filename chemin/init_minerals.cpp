@@ -32,6 +32,8 @@ constexpr std::string_view FMT_NMECH = "(I10)";
 constexpr std::string_view FMT_MECHANISM = "(9X,ES14.4,F10.4,I5,4X,5(2X,A15,F10.4))";
 constexpr std::string_view FMT_EQUILIBRIUM_AFTER_KINETIC =
     "(/,1X,'Error: the equilibrium mineral ',A20,' follows a kinetic mineral',/,1X,'       (list the equilibrium minerals first) - stop')";
+constexpr std::string_view FMT_EQUILIBRIUM_SS =
+    "(/,1X,'Error: the mineral ',A20,' has ikin = ',I0,' and iss = ',I0,': only kinetic minerals',/,1X,'       (ikin 1 or 2) can be members of a solid solution - stop')";
 constexpr std::string_view FMT_MIN_DONE = "('   finished reading minerals')";
 constexpr std::string_view FMT_NMIN = "('    nmin  = ',I3)";
 constexpr std::string_view FMT_NMEQU = "('    nmequ = ',I3)";
@@ -280,6 +282,12 @@ void read_mineral_block() {
     // Kinetic mineral k is mineral nmequ + k: the equilibrium minerals come first.
     if (ikin <= 0 && cs.nmkin > 0) {
       chemrec::both_fmt(FMT_EQUILIBRIUM_AFTER_KINETIC, {name});
+      chemrec::console_error();
+      stop_run(EXIT_FAILED);
+    }
+    // The solid-solution rate laws work on the kinetic minerals only.
+    if (ikin <= 0 && iss > 0) {
+      chemrec::both_fmt(FMT_EQUILIBRIUM_SS, {name, ikin, iss});
       chemrec::console_error();
       stop_run(EXIT_FAILED);
     }

@@ -4,11 +4,13 @@
 /// get their mineral amounts, grains and surface-area input.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "chemin/chemrec.hpp"
 #include "chemin/init_blocks.hpp"
 #include "chemin/init_formats.hpp"
+#include "chemin/zone_checks.hpp"
 #include "common/blockchem.hpp"
 #include "common/chemprops.hpp"
 #include "common/chemsys.hpp"
@@ -190,6 +192,7 @@ void read_zone(Arr1<double, mmin>& mz_area, Arr1<double, mmin>& mz_par1) {
     }
     fill_block(n, mz_area, mz_par1, imflg);
   }
+  zonecheck::take_numbered(cz.IZMI, z, std::abs(z));
 }
 
 }  // namespace
@@ -203,6 +206,7 @@ void read_mineral_zone_block(Arr1<double, mmin>& mz_area, Arr1<double, mmin>& mz
     for (i64 m = 1; m <= s.nmin; ++m) b.min_off(n, m) = 0;
     b.pre0(n, s.nmin + 1) = 1.0 - b.phit0(n);
   }
+  zonecheck::clear_taken();
   chemrec::Rec rec;
   chemrec::zone_start(Zone::Mineral, 0, rec);
   i64 nzones = 0;
@@ -211,4 +215,5 @@ void read_mineral_zone_block(Arr1<double, mmin>& mz_area, Arr1<double, mmin>& mz
     for (i64 k = 1; k <= nzones; ++k) read_zone(mz_area, mz_par1);
   }
   fio::write(UNIT_CHEM_OUT, FMT_N_MINZONES, {std::max<i64>(nzones, 0)});
+  zonecheck::require_taken("IZMI", "mineral zone", chemzones.IZMI, nzones);
 }

@@ -9,6 +9,7 @@
 #include "chemin/chemrec.hpp"
 #include "chemin/init_blocks.hpp"
 #include "chemin/init_formats.hpp"
+#include "chemin/zone_checks.hpp"
 #include "chemistry/exchange.hpp"
 #include "common/blockchem.hpp"
 #include "common/chemprops.hpp"
@@ -107,11 +108,16 @@ void read_gas_zones() {
   ninj = std::max<i64>(ninj, 0);
   if (ninj > MINJGAS) chemrec::capacity_stop(FMT_INJ_GAS_MAX, {MINJGAS});
   Arr1<double, mgas> p;
+  zonecheck::clear_taken();
   for (i64 k = 1; k <= ninit; ++k) {
     const i64 z = zone_number(Zone::Gas, k);
     fio::write(UNIT_CHEM_OUT, FMT_GAS_ZONE, {z});
     fio::write(UNIT_CHEM_OUT, FMT_GAS_ZONE_HEAD);
     const i64 nrec = read_gas_records(z, p, true);
+    if (nrec > 0)
+      zonecheck::take_numbered(cz.IZGS, z, z);
+    else
+      zonecheck::take_all();
     for (i64 n = 1; n <= fc.nel; ++n) {
       if (nrec > 0 && cz.IZGS(n) != z) continue;
       for (i64 g = 1; g <= s.ngas; ++g) {
@@ -130,6 +136,9 @@ void read_gas_zones() {
   }
   fio::write(UNIT_CHEM_OUT, FMT_N_GAS_ZONES, {ninit});
   fio::write(UNIT_CHEM_OUT, FMT_N_INJ_GAS_ZONES, {ninj});
+  zonecheck::require_taken("IZGS", "initial gas zone", cz.IZGS, ninit);
+  // The injection gas zones are numbered by their position in the block.
+  zonecheck::require_within("IZBG", "injection gas zones", cz.IZBG, ninj);
 }
 
 /// Block 13: the permeability law and its parameters of the blocks of each zone.
@@ -139,6 +148,7 @@ void read_permeability_zones() {
   heading(MSG_PERM_ZONES);
   for (i64 n = 1; n <= nel; ++n) b.perm_law(n) = 0, b.perm_a(n) = b.perm_b(n) = 0.0;
   chemrec::Rec rec;
+  zonecheck::clear_taken();
   const i64 nz = zone_count(Zone::Permeability, rec);
   for (i64 k = 1; k <= nz; ++k) {
     const i64 z = zone_number(Zone::Permeability, k);
@@ -151,9 +161,11 @@ void read_permeability_zones() {
     fio::write(UNIT_CHEM_OUT, FMT_PERM_ECHO, {law, a, bb});
     for (i64 n = 1; n <= nel; ++n)
       if (chemzones.IZPP(n) == z) b.perm_law(n) = law, b.perm_a(n) = a, b.perm_b(n) = bb;
+    zonecheck::take_numbered(chemzones.IZPP, z, z);
   }
   if (nz > 0) chemrec::zone_record(Zone::Permeability, nz, rec);  // the block's terminator
   fio::write(UNIT_CHEM_OUT, FMT_N_PERM_ZONES, {nz});
+  zonecheck::require_taken("IZPP", "permeability-porosity zone", chemzones.IZPP, nz);
 }
 
 /// Sorption area of a record in the units of its surface: flag 0 from cm2/g of mineral to
@@ -173,6 +185,7 @@ void read_adsorption_zones() {
   const i64 nel = FLOWCHEM.nel;
   heading(MSG_ADS_ZONES);
   chemrec::Rec rec;
+  zonecheck::clear_taken();
   const i64 nz = zone_count(Zone::Adsorption, rec);
   for (i64 k = 1; k <= nz; ++k) {
     fio::write(UNIT_RUNLOG, FMT_ADS_NOTE);
@@ -204,6 +217,7 @@ void read_adsorption_zones() {
         if (chemzones.IZAD(n) == z) b.ads_area_in(n, h) = a, b.iequil_blk(n) = iequil;
     }
     chemrec::zone_record(Zone::Adsorption, z, rec);  // the zone's terminator
+    zonecheck::take_numbered(chemzones.IZAD, z, z);
   }
   if (nz > 0)
     for (i64 n = 1; n <= nel; ++n) {
@@ -211,6 +225,7 @@ void read_adsorption_zones() {
       for (i64 j = 1; j <= s.nads_surf; ++j) b.psi_sf(n, j) = 0.0;
     }
   fio::write(UNIT_CHEM_OUT, FMT_N_ADS_ZONES, {nz});
+  zonecheck::require_taken("IZAD", "adsorption zone", chemzones.IZAD, nz);
 }
 
 /// Block 15: solid density and Kd (or retardation factor) of the Kd species of each zone.
@@ -223,9 +238,11 @@ void read_kd_zones() {
   if (nkz > MKDZONE) chemrec::capacity_stop_list({MSG_KD_DIMENSION});
   for (i64 z = 1; z <= MKDZONE; ++z)
     for (i64 j = 1; j <= s.nkdd; ++j) t.kdz_sden(z, j) = t.kdz_kd(z, j) = 0.0;
+  i64 numbers[MKDZONE] = {};
   for (i64 k = 1; k <= nkz; ++k) {
     const i64 z = zone_number(Zone::Kd, k);
     if (z < 1 || z > MKDZONE) chemrec::capacity_stop_list({MSG_KD_DIMENSION});
+    numbers[k - 1] = z;
     fio::write(UNIT_CHEM_OUT, FMT_KD_ZONE, {z});
     fio::write(UNIT_CHEM_OUT, FMT_KDZ_HEAD);
     chemrec::zone_start(Zone::Kd, z, rec);
@@ -255,6 +272,8 @@ void read_kd_zones() {
     for (i64 j = 1; j <= s.nkdd; ++j)
       if (t.kdz_sden(z, j) == 0.0 && t.kdz_kd(z, j) == 0.0) t.kdz_kd(z, j) = 1.0;
   fio::write(UNIT_CHEM_OUT, FMT_N_KD_ZONES, {nkz});
+  // The coupling step looks the entries up by IZKD (0: no sorption, negative: no decay either).
+  zonecheck::require_among("IZKD", "Kd zone", chemzones.IZKD, numbers, nkz, MKDZONE, "Kd zones of the table");
 }
 
 /// Work storage of the activity coefficients of one block (main thread).
@@ -307,6 +326,7 @@ void read_exchange_zones() {
   const ChemSys& s = chemsys;
   heading(MSG_EXC_ZONES);
   chemrec::Rec rec;
+  zonecheck::clear_taken();
   const i64 nz = zone_count(Zone::Exchange, rec);
   if (nz > 0) fio::write(UNIT_CHEM_OUT, FMT_EXC_ZONE_HEAD);
   for (i64 k = 1; k <= nz; ++k) {
@@ -317,8 +337,10 @@ void read_exchange_zones() {
     fio::write(UNIT_CHEM_OUT, FMT_EXC_ZONE_ECHO, {z, fio::Out::reals(cap, s.nxsite)});
     for (i64 n = 1; n <= FLOWCHEM.nel; ++n)
       if (chemzones.IZEX(n) == z) exchange_block(n, cap);
+    zonecheck::take_numbered(chemzones.IZEX, z, z);
   }
   fio::write(UNIT_CHEM_OUT, FMT_N_EXC_ZONES, {nz});
+  zonecheck::require_taken("IZEX", "cation exchange zone", chemzones.IZEX, nz);
 }
 
 }  // namespace
@@ -329,4 +351,5 @@ void read_other_zone_blocks() {
   read_adsorption_zones();
   read_kd_zones();
   read_exchange_zones();
+  chemrec::require_end();
 }

@@ -73,6 +73,13 @@ void read_primary_block() {
     i64 trflag = 0;
     chemrec::read_rec(Block::Primary, rec, {&name, &trflag});
     normname20(name);
+    // A second record of a species would leave one of the two without its database entry.
+    for (i64 k = 1; k <= cs.npri; ++k)
+      if (cs.name_pri(k) == name) {
+        chemrec::both_fmt(FMT_PRI_TWICE, {name});
+        chemrec::console_error();
+        stop_run(EXIT_FAILED);
+      }
     i64 i = ++cs.npri;
     cs.name_pri(i) = name;
     cs.trflag(i) = trflag;

@@ -4,14 +4,16 @@
 #include <climits>
 #include <cmath>
 
+#include "chemin/chemin.hpp"
+#include "chemin/chemincalls.hpp"
 #include "chemin/chemrec.hpp"
 #include "chemin/init_blocks.hpp"
 #include "chemin/init_formats.hpp"
-#include "chemin/chemin.hpp"
+#include "chemin/zone_checks.hpp"
+#include "chemistry/assign_high_pt.hpp"
+#include "chemistry/eleccond.hpp"
 #include "chemistry/kernel.hpp"
 #include "chemistry/pitzer.hpp"
-#include "coupling/chemservices.hpp"
-#include "chemout/chdump.hpp"
 #include "common/blockchem.hpp"
 #include "common/chemprops.hpp"
 #include "common/chemsys.hpp"
@@ -29,7 +31,6 @@
 #include "common/stop.hpp"
 #include "common/watercons.hpp"
 #include "props/props.hpp"
-#include "thermodb/assign_high_pt.hpp"
 #include "thermodb/thermodb.hpp"
 
 using namespace initfmt;
@@ -83,6 +84,12 @@ void read_head(bool initial) {
     chemrec::zone_read_error(Zone::Water, W.pos);
   if (initial && num < 0) chemrec::zone_read(Zone::Water, num, rec, {&num, &W.T, &W.P, &W.rock});
   W.number = num;
+  // The water's saturation pressure and density need liquid water within the property range.
+  if (!(W.T >= T_WATER_MIN && W.T <= T_WATER_MAX)) {
+    chemrec::both_fmt(FMT_WATER_T_RANGE, {W.pos, num, W.T, T_WATER_MIN, T_WATER_MAX});
+    chemrec::console_error();
+    stop_run(EXIT_FAILED);
+  }
   if (!initial)
     fio::write(UNIT_CHEM_OUT, FMT_INJECTION_WATER, {num});
   else if (num < 0)
@@ -176,12 +183,17 @@ void read_composition() {
     if (icon < 0 || icon > 5) composition_stop({MSG_WATER_COMPOSITION, name, MSG_BAD_ICON, icon});
     if (icon == 0) {
       if (name == "h+") {
+        for (double ph : {guess, ctot})
+          if (!(ph >= PH_MIN && ph <= PH_MAX)) composition_stop({MSG_WATER_COMPOSITION, name, MSG_BAD_PH, ph});
         guess = std::pow(10.0, -guess), ctot = std::pow(10.0, -ctot), icon = 3;
       } else {
         if (p.mw_aq(i) <= 0.0) composition_stop({MSG_WATER_COMPOSITION, name, MSG_NO_MW});
         guess *= 0.001 / p.mw_aq(i), ctot *= 0.001 / p.mw_aq(i), icon = 1;
       }
     }
+    if ((icon == 1 || icon == 5) && !(ctot >= 0.0))
+      composition_stop({MSG_WATER_COMPOSITION, name, MSG_NEGATIVE_TOTAL, ctot});
+    if (icon == 3 && !(ctot > 0.0)) composition_stop({MSG_WATER_COMPOSITION, name, MSG_BAD_ACTIVITY, ctot});
     if (icon == 2) set_fixing(i, name, fix, logqk);
     if (i <= s.npaq && i != s.nw && !(guess > 0.0))
       composition_stop({MSG_WATER_COMPOSITION, name, MSG_BAD_GUESS, guess});
@@ -238,11 +250,12 @@ void speciate() {
   chemsys.iwat_num = W.number;
   const i64 block = 0;
   const double time = 0.0;
-  CHDUMP(W.iterch, block, time, W.T, W.si_min.data(), W.qk_kin.data(), W.zero_min.data(), W.CG.data(),
-         W.si_gas.data(), W.zero_pri.data(), W.gamp.data(), W.gams.data(), W.fugc.data(), W.cs.data(),
-         W.U2.data(), W.zero_gas.data(), W.zero_min.data(), W.ctot.data(), W.cd.data(), W.ypot.data(),
-         W.cp.data(), W.P, W.Xh2o, nsa, W.logk_aqx_t.data(), W.logk_mineq_t.data(), W.logk_gas_t.data(),
-         W.logk_ads_t.data(), W.logk_minkin_t.data());
+  connected_chdump()(W.iterch, block, time, W.T, W.si_min.data(), W.qk_kin.data(), W.zero_min.data(),
+                     W.CG.data(), W.si_gas.data(), W.zero_pri.data(), W.gamp.data(), W.gams.data(),
+                     W.fugc.data(), W.cs.data(), W.U2.data(), W.zero_gas.data(), W.zero_min.data(),
+                     W.ctot.data(), W.cd.data(), W.ypot.data(), W.cp.data(), W.P, W.Xh2o, nsa,
+                     W.logk_aqx_t.data(), W.logk_mineq_t.data(), W.logk_gas_t.data(), W.logk_ads_t.data(),
+                     W.logk_minkin_t.data());
   if (W.converged == 0) {
     chemrec::console_error();
     chemrec::both_fmt(FMT_WATER_NONCONV);
@@ -321,6 +334,7 @@ void read_water_block(i64& itch_max, i64& itch_last, i64& avitch, Arr1<i64, MPRI
     s.niwat = niwat, s.nbwat = nbwat;
   }
   const i64 nwat = s.niwat + s.nbwat;
+  zonecheck::clear_taken();
   if (nwat > 0 && s.nw == 0) chemrec::capacity_stop(FMT_NO_WATER_SPECIES, {});
   for (i64 pos = 1; pos <= nwat; ++pos) {
     W.pos = pos;
@@ -335,12 +349,18 @@ void read_water_block(i64& itch_max, i64& itch_last, i64& avitch, Arr1<i64, MPRI
     avitch += W.iterch;
     if (initial) {
       fill_blocks(pos);
+      zonecheck::take_numbered(chemzones.IZIW, W.number, W.rock.blank() ? W.number : pos);
     } else {
       for (i64 i = 1; i <= s.npri; ++i) chemzones.ctot_inj(pos - s.niwat, i) = W.ctot(i);
     }
   }
   fio::write(UNIT_CHEM_OUT, FMT_N_INITIAL, {s.niwat});
   fio::write(UNIT_CHEM_OUT, FMT_N_INJECTION, {s.nbwat});
+  // The initial waters the blocks name and the injection waters the zone table names exist.
+  const ChemZones& cz = chemzones;
+  zonecheck::require_taken("IZIW", "initial water", cz.IZIW, s.niwat);
+  zonecheck::require_within("IZBW", "injection waters", cz.IZBW, s.nbwat);
+  zonecheck::require_within("IZBOUT", "injection waters", cz.IZBOUT, s.nbwat);
   if (nwat > 0) avitch /= nwat;
   s.iwat_pos = 0;
   s.nmin = s.nmin_save;

@@ -12,10 +12,11 @@
 
 #include "chemin/chemin.hpp"
 #include "chemin/chemrec.hpp"
-#include "chemin/listrecords.hpp"
 #include "common/aqkintab.hpp"
 #include "common/chemsys.hpp"
+#include "common/cut_comment.hpp"
 #include "common/fileunits.hpp"
+#include "common/listrecords.hpp"
 #include "common/stop.hpp"
 #include "common/version.hpp"
 #include "thermodb/thermodb.hpp"

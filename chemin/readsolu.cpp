@@ -201,6 +201,7 @@ void read_convergence() {
   fio::write(u, FMT_MXITTR, {S.MXITTR});
   fio::write(u, FMT_TOLTR, {S.TOLTR});
   fio::write(u, FMT_MXITCH, {S.MXITCH});
+  if (S.MXITCH < 1) solurec::input_stop_fmt(FMT_MXITCH_RANGE, {S.MXITCH});
   fio::write(u, FMT_TOLCH, {S.TOLCH});
   fio::write(u, FMT_MASS_ACTION);
   fio::write(u, FMT_TOLMB, {S.TOLMB});

@@ -94,6 +94,8 @@ inline constexpr std::string_view FMT_CONV_HEAD = "(/,1X,'Convergence tolerance 
 inline constexpr std::string_view FMT_MXITTR = "(2X,'Maximum iterations for solving transport    =',I5)";
 inline constexpr std::string_view FMT_TOLTR = "(2X,'Relative tolerance for solving transport    =',ES10.3)";
 inline constexpr std::string_view FMT_MXITCH = "(2X,'Maximum iterations for whole chemical system=',I5)";
+inline constexpr std::string_view FMT_MXITCH_RANGE =
+    "(/,1X,'Error: MXITCH = ',I0,': the chemical system needs at least one iteration',' (MXITCH 1 or more) - stop')";
 inline constexpr std::string_view FMT_TOLCH = "(2X,'Relative tolerance for whole chemical system=',ES10.3)";
 inline constexpr std::string_view FMT_MASS_ACTION = "(2X,'(absolute mass action tolerance set at min. 1.E-6)')";
 inline constexpr std::string_view FMT_TOLMB = "(2X,'Absolute mass balance tolerance   =',ES10.3)";

@@ -1,16 +1,17 @@
 /// Output selections and the chemical-zone table of solute.inp (the end of READSOLU's pass).
+#include <cstdint>
 #include <string>
 
 #include "chemin/readsolu_lists.hpp"
 #include "chemin/solurec.hpp"
-#include "common/fileunits.hpp"
 #include "common/chemzones.hpp"
 #include "common/dims.hpp"
 #include "common/elemtab.hpp"
+#include "common/fileunits.hpp"
+#include "common/nameindex.hpp"
 #include "common/params.hpp"
 #include "common/solucontrol.hpp"
 #include "common/stop.hpp"
-#include "run/nameindex.hpp"
 
 using solurec::Rec;
 
@@ -40,7 +41,9 @@ constexpr std::string_view FMT_ZONE_UNKNOWN_SO = "(/,1X,'!!! Warning: grid block
 constexpr std::string_view FMT_ZONE_UNKNOWN_RL =
     "(/,1X,'!!! Warning: grid block  ',A5,' in solute.inp zone is not found in the MESH',/)";
 constexpr std::string_view FMT_ZONE_OUTSIDE =
-    "(/,1X,'Error: the zone record of grid block ',A5,' with NSEQ =',I8,' and NADD =',I8,/,1X,'       reaches element',I9,', outside the grid blocks 1 to',I8,' - stop')";
+    "(/,1X,'Error: the zone record of grid block ',A5,' with NSEQ = ',I0,' and NADD = ',I0,/,1X,'       reaches element',I9,', outside the grid blocks 1 to',I8,' - stop')";
+constexpr std::string_view FMT_NSEQ_RANGE =
+    "(/,1X,'Error: the zone record of grid block ',A5,' has NSEQ = ',I0,'; the repetitions of a record',/,1X,'       must number 0 to ',I0,' (the grid blocks less one) - stop')";
 constexpr std::string_view FMT_BLOCK_ZONES = "(A5,2I5,10I5)";
 constexpr std::string_view FMT_BLOCK_ZONES_VSED = "(A5,2I5,10I5,ES10.3)";
 constexpr std::string_view FMT_IZBW_RANGE =
@@ -223,8 +226,12 @@ void read_zone_table(bool vsed, ZoneValues prev) {
       fio::write(UNIT_RUNLOG_NEW, FMT_ZONE_UNKNOWN_RL, {name});
       continue;
     }
-    for (i64 k = 1; k <= v.nseq; ++k) {
-      i64 n = j + k * v.nadd;
+    // NSEQ below NEL keeps the loops short; the repetitions step by NADD from element j, so
+    // they stay in the grid when the first (for |NADD| beyond NEL) or the last one does.
+    if (v.nseq < 0 || v.nseq >= nel) solurec::input_stop_fmt(FMT_NSEQ_RANGE, {name, v.nseq, nel - 1});
+    if (v.nseq > 0) {
+      const bool far = v.nadd > nel || v.nadd < -nel;
+      const i64 n = !far ? j + v.nseq * v.nadd : v.nadd > INT64_MAX - j ? INT64_MAX : j + v.nadd;
       if (n < 1 || n > nel) solurec::input_stop_fmt(FMT_ZONE_OUTSIDE, {name, v.nseq, v.nadd, n, nel});
     }
     set_block(j, v);

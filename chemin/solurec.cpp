@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "chemin/listrecords.hpp"
 #include "common/fileunits.hpp"
+#include "common/listrecords.hpp"
 #include "common/stop.hpp"
 
 namespace solurec {

@@ -1,13 +1,17 @@
 /// Log K of every reaction at the temperature and pressure of one block or water (assign) and
 /// the six-term temperature function of the fits (tfun6).
+#include <atomic>
 #include <cmath>
 
 #include "chemistry/formats.hpp"
 #include "chemistry/kernel.hpp"
 #include "chemistry/pitzer.hpp"
 #include "common/chemsys.hpp"
+#include "common/fileunits.hpp"
+#include "common/fortio.hpp"
 #include "common/minkin.hpp"
 #include "common/params.hpp"
+#include "common/prtlock.hpp"
 #include "common/rxtables.hpp"
 #include "common/version.hpp"
 
@@ -34,6 +38,31 @@ double pressure_term(const Tab& w, i64 r, const TPow& p, double fP) {
   return -(w(r, 1) + w(r, 2) * p.T + w(r, 3) * p.T2 + w(r, 4) * p.rT + w(r, 5) * p.rT2) * fP;
 }
 
+/// Whether every reaction has been warned of a temperature below (0) or above (1) the range
+/// of the database fits: the range is the same for all reactions, so one call warns them
+/// all, once per run and side.
+std::atomic<bool> RANGE_WARNED[2];
+
+/// The warning of every reaction (secondary species, minerals, gases, surface complexes) that
+/// its log K is taken at tc, the nearer end of the range, to runlog.out and chemical.out.
+/// Under the lock, so the lines of one side come together and only once, on any thread.
+void warn_range(int side, double tc) {
+  PRTLOCK section;
+  if (RANGE_WARNED[side].load(std::memory_order_relaxed)) return;
+  const ChemSys& s = chemsys;
+  const RxTables& t = rxtables;
+  const std::string_view where = side == 1 ? "above" : "below";
+  auto line = [&](const Name20& name) {
+    for (i64 u : {UNIT_RUNLOG, UNIT_CHEM_OUT})
+      if (fio::is_open(u)) fio::write(u, FMT_LOGK_RANGE, {name, where, t.tdbmin, t.tdbmax, tc});
+  };
+  for (i64 j = 1; j <= s.naqx; ++j) line(s.name_aq(s.npri + j));
+  for (i64 m = 1; m <= s.nmequ + s.nmkin; ++m) line(s.name_min(m));
+  for (i64 g = 1; g <= s.ngas; ++g) line(s.name_gas(g));
+  for (i64 a = 1; a <= s.nads; ++a) line(s.name_ads(a));
+  RANGE_WARNED[side].store(true, std::memory_order_release);
+}
+
 /// Van 't Hoff reaction enthalpy [J/mol] from the first five coefficients:
 /// R ln 10 T^2 dlogK/dT with R = 8.3144 J/(mol K).
 template <class Tab>
@@ -42,6 +71,10 @@ double enthalpy(const Tab& c, i64 r, const TPow& p) {
 }
 
 }  // namespace
+
+void clear_logk_range_warnings() {
+  for (std::atomic<bool>& w : RANGE_WARNED) w.store(false);
+}
 
 double sswin_at(double w, double sst1, double sst2, double T) {
   if (T > sst1 && sst1 != 0.0 && sst2 != 0.0) return w * std::exp(-4.61 * (T - sst1) / (sst2 - sst1));
@@ -65,6 +98,10 @@ void assign(const double& T, const double& TK, const double& P, const double& Pr
   if (OPTIONS.MOPR(21) > 0) PITZ_TRAN(T);
 
   const double tc = T > t.tdbmax ? t.tdbmax : std::fmax(T, t.tdbmin);
+  if (tc != T) {
+    const int side = T > t.tdbmax ? 1 : 0;
+    if (!RANGE_WARNED[side].load(std::memory_order_acquire)) warn_range(side, tc);
+  }
   TPow p;
   p.T = tc + 273.15;
   p.lnT = std::log(p.T);

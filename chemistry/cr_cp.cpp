@@ -22,6 +22,7 @@
 #include "common/rxtables.hpp"
 #include "common/solucontrol.hpp"
 #include "common/stepstate.hpp"
+#include "common/threadwork.hpp"
 #include "common/version.hpp"
 
 namespace {
@@ -33,7 +34,7 @@ constexpr std::string_view FMT_VERS_CR_CP_INIT =
 constexpr std::string_view FMT_VERS_RATE_SPECIES =
     "(6X,'rate_species 2.1  17 September  2013',6X,'Calculate part of rate constant contributed from',' dependent species')";
 
-// ---- values with their derivatives d/d(unknown), over the first NV unknowns (KW.NV) ---------
+// ---- values with their derivatives d/d(unknown), over the first NV unknowns -----------------
 
 
 struct Dv {
@@ -41,56 +42,59 @@ struct Dv {
   double d[MPRI];
 };
 
+/// The unknowns whose derivatives the values carry (this thread's solve).
+thread_local i64 NV;
+
+/// The rate laws' values of one solve (static, one per thread: common/threadwork.hpp).
 struct KinWork {
-  i64 NV;         ///< unknowns whose derivatives the values carry (this thread's solve)
   Dv lnom[mmin];  ///< ln Omega of each kinetic mineral from its own ion activity product
   Dv omk[mmin];   ///< saturation ratio of the rate law
   Dv lnk[mmin];   ///< its natural logarithm
   Dv omd[mmin];   ///< saturation ratio of the direction (solid solutions)
 };
-thread_local KinWork KW;
+KinWork& kin_work() { return thread_work<KinWork>("cr_cp"); }
 
 Dv cst(double v) {
   Dv r;
   r.v = v;
-  for (i64 l = 0; l < KW.NV; ++l) r.d[l] = 0.0;
+  for (i64 l = 0; l < NV; ++l) r.d[l] = 0.0;
   return r;
 }
 Dv operator+(const Dv& a, const Dv& b) {
   Dv r;
   r.v = a.v + b.v;
-  for (i64 l = 0; l < KW.NV; ++l) r.d[l] = a.d[l] + b.d[l];
+  for (i64 l = 0; l < NV; ++l) r.d[l] = a.d[l] + b.d[l];
   return r;
 }
 Dv operator-(const Dv& a, const Dv& b) {
   Dv r;
   r.v = a.v - b.v;
-  for (i64 l = 0; l < KW.NV; ++l) r.d[l] = a.d[l] - b.d[l];
+  for (i64 l = 0; l < NV; ++l) r.d[l] = a.d[l] - b.d[l];
   return r;
 }
 Dv operator*(const Dv& a, const Dv& b) {
   Dv r;
   r.v = a.v * b.v;
-  for (i64 l = 0; l < KW.NV; ++l) r.d[l] = a.d[l] * b.v + a.v * b.d[l];
+  for (i64 l = 0; l < NV; ++l) r.d[l] = a.d[l] * b.v + a.v * b.d[l];
   return r;
 }
 Dv operator*(double s, const Dv& a) {
   Dv r;
   r.v = s * a.v;
-  for (i64 l = 0; l < KW.NV; ++l) r.d[l] = s * a.d[l];
+  for (i64 l = 0; l < NV; ++l) r.d[l] = s * a.d[l];
   return r;
 }
 Dv operator/(const Dv& a, const Dv& b) {
   Dv r;
   r.v = a.v / b.v;
-  for (i64 l = 0; l < KW.NV; ++l) r.d[l] = (a.d[l] - r.v * b.d[l]) / b.v;
+  for (i64 l = 0; l < NV; ++l) r.d[l] = (a.d[l] - r.v * b.d[l]) / b.v;
   return r;
 }
 /// f(a) with f'(a) given.
 Dv chain(const Dv& a, double f, double df) {
   Dv r;
   r.v = f;
-  for (i64 l = 0; l < KW.NV; ++l) r.d[l] = df * a.d[l];
+  for (i64 l = 0; l < NV; ++l) r.d[l] = df * a.d[l];
   return r;
 }
 Dv exp_dv(const Dv& a) {
@@ -215,7 +219,7 @@ Dv ph_factor(const Law& L, i64 k, const Dv& lnah) {
 /// Step 3: the ratio of each solid solution from the members' ratios and mole fractions.
 void solid_solutions(i64 b) {
   const ChemSys& s = chemsys;
-  KinWork& w = KW;
+  KinWork& w = kin_work();
   for (i64 ss = 1; ss <= s.nss; ++ss) {
     Dv S = cst(0.0);
     double amax = 0.0;
@@ -271,9 +275,9 @@ void cr_cp(const i64& ib, const i64& iterch, const double& tk, KMin& omega_kin, 
   const RxTables& t = rxtables;
   const MinKinTab& kin = minkin_tab;
   BlockChem& bc = BLOCKCHEM;
-  KinWork& w = KW;
+  KinWork& w = kin_work();
   const i64 b = ib, npri = s.npri, nw = s.nw, nh = s.nh;
-  KW.NV = npri;
+  NV = npri;
   for (i64 l = 1; l <= npri; ++l) {
     rhs_kin(l) = 0.0;
     for (i64 i = 1; i <= npri; ++i) jac_kin(i, l) = 0.0;

@@ -12,6 +12,7 @@
 #include "common/aqkintab.hpp"
 #include "common/chemsys.hpp"
 #include "common/stepstate.hpp"
+#include "common/threadwork.hpp"
 #include "common/version.hpp"
 
 namespace {
@@ -21,7 +22,8 @@ constexpr std::string_view FMT_VERS_CR_CP_RX =
 constexpr std::string_view FMT_VERS_DCR_DCP_RX =
     "(6X,'dcr_dcp_rx 2.2    10 March  2015',6X,'Calculates derivatives of aqueous kinetic rates')";
 
-/// Work storage of the derivative evaluation (per thread): the perturbed state.
+/// Work storage of the rates and their derivatives (static, one per thread:
+/// common/threadwork.hpp): the perturbed state, the activities.
 struct RxWork {
   KPri cp, U2, rx;
   KAqx cs;
@@ -29,7 +31,6 @@ struct RxWork {
   KPriPri dtdc;
   double act[MAQ];
 };
-thread_local RxWork RW;
 
 /// The species quantity of a term entry by its flag: 2 molality, 3 total, else activity.
 double quantity(i64 flag, i64 idx, const double* act, const KAq& caq, const KPri& U2) {
@@ -162,7 +163,7 @@ void all_species(const KGam& gamp, const KAqx& gams, const KAqx& cs, const KPri&
 void cr_cp_rx(const KGam& gamp, const KAqx& gams, const KAqx& cs, KAq& caq, const KPri& U2, KPri& rxaq,
               const KPri& cp, const double& Xh2o, const double& sl, const double& tfac,
               const double& temp_rx) {
-  double* act = RW.act;
+  double* act = thread_work<RxWork>("cr_cp_rx").act;
   all_species(gamp, gams, cs, cp, caq, act);
   sources(act, caq, U2, rxaq, cp, Xh2o, sl, tfac, temp_rx);
 }
@@ -174,7 +175,7 @@ void dcr_dcp_rx(const KGam& gamp, const KAqx& gams, KAqx& cs, KAq& caq, KPri& U2
   QV_VERSION(FMT_VERS_DCR_DCP_RX);
   (void)cs, (void)caq, (void)U2, (void)dtdc;
   const ChemSys& s = chemsys;
-  RxWork& w = RW;
+  RxWork& w = thread_work<RxWork>("cr_cp_rx");
   const i64 npri = s.npri;
   for (i64 i = 1; i <= npri; ++i) w.cp(i) = cp(i);
   for (i64 i = 1; i <= npri; ++i) {

@@ -44,11 +44,12 @@ void cs_cp(KAqx& cs, KPri& U2, KPriPri& dtdc, const KGam& gamp, const KAqx& gams
   const i64 npri = s.npri, nw = s.nw;
   double la[MPRI];
   log_activities(cp, lgamp, la);
-  const double emax = soluctl.logstimax;
+  const double emax = soluctl.logstimax, cap = soluctl.stimax;
   for (i64 j = 1; j <= s.naqx; ++j) {
     double e = log_iap(j, t.ncomp_aqx(j), t.icomp_aqx, t.stq_aqx, la) - logk_aqx_t(j) - lgams(j);
     e = std::fmin(e, emax);
-    cs(j) = e < -300.0 ? 1.0e-300 : std::pow(10.0, e);
+    // At the cap the molality is stimax itself: its power could round above it.
+    cs(j) = e >= emax ? cap : (e < -300.0 ? 1.0e-300 : ten_to(e));
   }
   for (i64 k = 1; k <= npri; ++k) {
     for (i64 i = 1; i <= npri; ++i) dtdc(i, k) = 0.0;
@@ -91,7 +92,7 @@ void cmq_cp(KMin& si_min, KMin& si_prev, KGas& CG, KGas& cmg, KGas& si_gas, cons
       si_gas(g) = d - std::log10(CG(g) * fugc(g));
       for (i64 i = 1; i <= s.npri; ++i) dgas(g, i) = 0.0;
     } else {
-      CG(g) = std::pow(10.0, d) / fugc(g);
+      CG(g) = ten_to(d) / fugc(g);
       si_gas(g) = 0.0;
       cmg(g) = CG(g) * h;
       for (i64 i = 1; i <= s.npri; ++i) dgas(g, i) *= h * CG(g) * LN10;
@@ -109,7 +110,7 @@ void cmq_cp_init(KMin& si_min, KMin& si_prev, KGas& CG, KGas& si_gas, const KPri
   mineral_si(si_min, si_prev, logk_mineq_t, la);
   for (i64 g = 1; g <= chemsys.ngas; ++g) {
     const double q = log_iap(g, t.ncomp_gas(g), t.icomp_gas, t.stq_gas, la);
-    CG(g) = std::pow(10.0, q - logk_gas_t(g)) / fugc(g);
+    CG(g) = ten_to(q - logk_gas_t(g)) / fugc(g);
     si_gas(g) = q - std::log10(CG(g)) - std::log10(fugc(g)) - logk_gas_t(g);
   }
 }

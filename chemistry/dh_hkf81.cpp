@@ -112,9 +112,9 @@ void dh_hkf81(i64& flag, const double& tk, const double& agamma, const double& b
     };
     double lg;
     for (i64 i = 1; i <= npaq; ++i)
-      if (log_gamma(i, lg)) lgamp(i) = lg, gamp(i) = std::pow(10.0, lg);
+      if (log_gamma(i, lg)) lgamp(i) = lg, gamp(i) = ten_to(lg);
     for (i64 j = 1; j <= naqx; ++j)
-      if (log_gamma(npri + j, lg)) lgams(j) = lg, gams(j) = std::pow(10.0, lg);
+      if (log_gamma(npri + j, lg)) lgams(j) = lg, gams(j) = ten_to(lg);
     // Water activity from the osmotic sum over the charged counted primary species.
     const double sqs = std::sqrt(Is);
     const double ratio = x18 > 0.0 ? gam_mx / x18 : -1.0 / LN10;

@@ -16,6 +16,8 @@ inline constexpr std::string_view FMT_VERS_CMQ_CP_INIT =
     "(6X,'cmq_cp_init 1.1       1 May  2014',6X,'Calculate initial saturation indexes of minerals and gases')";
 inline constexpr std::string_view FMT_VERS_ASSIGN =
     "(6X,'assign    3.0     12 September  2013',6X,'Assigns logK values to each reaction')";
+inline constexpr std::string_view FMT_LOGK_RANGE =
+    "(1X,A20,' log K asked for ',A5,' the temperature range of the thermodynamic database (',F8.3,' to',F8.3,' C);',' taken at',F8.3,' C')";
 inline constexpr std::string_view FMT_VERS_FUGACOMP =
     "(6X,'fugacomp   2.1    08 October  2013',6X,'Assigns gas fugacity coefficient computation method')";
 inline constexpr std::string_view FMT_VERS_GAS_FUGA_COE =
@@ -34,6 +36,8 @@ inline constexpr std::string_view FMT_VERS_CHEMINIT =
     "(6X,'cheminit   2.3    12 April  2016',6X,'Initializes chemical parameters for Newton-Raphson','iterations')";
 inline constexpr std::string_view FMT_VERS_JACOBINIT =
     "(6X,'jacobinit 2.1     12 September  2013',6X,'Construct Jacobian matrix for initial chemical system')";
+inline constexpr std::string_view FMT_VERS_RSFAREA =
+    "(6X,'rsfarea  2.2      14 January 2014',6X,'Calculate reactive surface area')";
 
 // ---- gas fugacity coefficients
 inline constexpr std::string_view MSG_FUGACITY = "There is a problem with fugacity coefficient";

@@ -1,4 +1,5 @@
 #pragma once
+/// Layer 7 of 11 (chemistry): includes its own headers and those of thermodb/ and the layers below.
 /// The geochemical kernel: the chemical state of one grid block or one water of chemical.inp,
 /// by Newton-Raphson iteration, with extended Debye-Hueckel activities, mass action, mineral
 /// and gas equilibria, gas fugacity coefficients and log K at the temperature and pressure.
@@ -18,9 +19,12 @@
 /// nonconv, the converged flag of nrinit) and a warning in runlog.out written whole under
 /// PRTLOCK; consistency errors (a fugacity coefficient not above 0, a model not available in
 /// this version) write one message under PRTLOCK and end the run through stop_run.
+#include <cmath>
+
 #include "common/arr.hpp"
 #include "common/capacities.hpp"
 #include "common/chempar.hpp"
+#include "common/tenpow.hpp"
 
 // ---- the arrays of one block or water ----------------------------------------------------
 
@@ -48,7 +52,6 @@ using KMat = Arr2<double, MNMTC, MNMTC>;  ///< Newton matrix, column-major
 using KVec = Arr1<double, MNMTC>;         ///< right-hand side and solution
 
 constexpr double H2O_MOL_PER_KG = 55.50929781;  ///< mol of water per kg
-constexpr double LN10 = 2.302585092994046;
 
 // ---- activity coefficients (extended Debye-Hueckel, Helgeson, Kirkham and Flowers 1981) --
 
@@ -89,11 +92,16 @@ double tfun6(const double* c, const double& T, const double& lnT, const double& 
              const i64& ncoef);
 /// Log K of every reaction, the mineral windows and reaction enthalpies [J/mol] at T [deg C]
 /// and P [bar], corrected from Pref [bar]; the Debye-Hueckel parameters at T. The fits use
-/// T clamped into [tdbmin, tdbmax]; the windows and the DH parameters the true T.
+/// T clamped into [tdbmin, tdbmax]; the windows and the DH parameters the true T. The first
+/// T below (or above) the range warns every reaction once (runlog.out, chemical.out).
 void assign(const double& T, const double& TK, const double& P, const double& Pref, double& agamma,
             double& bgamma, double& binacl, double& bil, KAqx& logk_aqx_t, KMin& logk_mineq_t,
             KGas& logk_gas_t, KAds& logk_ads_t, KMin& logk_minkin_t, KMin& sswin_t, KMin& sswink_t,
             KAqx& hrx_aqx, KMin& hrx_mineq, KMin& hrx_minkin, KGas& hrx_gas);
+
+/// Forget that the reactions were warned of temperatures outside the database range (the
+/// warning is written once per run and side of the range).
+void clear_logk_range_warnings();
 
 /// The supersaturation window w of a mineral at T [deg C]: it fades as w exp(-4.61 (T - sst1) /
 /// (sst2 - sst1)) above sst1 when sst1 and sst2 are not 0, else stays w.
@@ -111,26 +119,65 @@ void Gas_fuga_coe(const double& P, const double& T, const i64& g, double& phi);
 
 // ---- the Newton solver of a grid block --------------------------------------------------------
 
+/// The state of one grid block that newtoneq solves, by reference to the caller's storage
+/// (the coupling step's per-thread block work, a test's fixture): one object names them all.
+struct NewtonEqArgs {
+  i64& iterch;            ///< out: iteration of convergence, or MXITCH
+  const i64& ib;          ///< the grid block
+  i64& nonconv;           ///< out: 1 (relative, mass balance) or 2 (absolute) when not converged
+  const double &tc, &tk;  ///< temperature [deg C], [K]
+  const double& dliq;     ///< liquid density [kg/m3]
+  const double &agamma, &bgamma, &binacl, &bil;  ///< Debye-Hueckel parameters (hkfpar)
+  double& ionstr;
+  KMin &si_min, &omega_kin, &omega_dir, &rate_kin;
+  KGam& gamp;
+  KAqx& gams;
+  const KGas& fugc;
+  KGas& CG;
+  KAqx& cs;
+  KMin& dmin;
+  KAds& cd;
+  KGas& si_gas;
+  KPri &rxaq, &U2;
+  KBlkMinI& sat_flips;
+  KBlkMin& sat_prev;
+  KXexc& xexc;
+  const KSites& cec;
+  KExc& kex_site;
+  KGas& cmg;
+  const KMin& logk_mineq_t;
+  const KAqx& logk_aqx_t;
+  const KGas& logk_gas_t;
+  const KAds& logk_ads_t;
+  const KMin &logk_minkin_t, &sswin_t, &sswink_t;
+  const KPri& tt;  ///< the target totals
+  const KSurf& area_ads;
+  KSurf& ypot;
+  KPri& cp;
+  double &Xh2o, &pH;
+  const double &phi, &phisl, &sl, &sg2;
+  const i64& nsa;
+  const KSurfIdx& isa;
+  const KAdsIdx& ksa;
+  const double& gasfac;
+  KMin& area_kin;
+  const double &rsf_f1, &rsf_f2;  ///< the area factors of rsfarea
+  const double &cecfac, &tfac, &FACAREA;
+  KGam& lgamp;
+  KAqx& lgams;
+  const double& h2o_kgl;
+  KGasPri& dgas;
+  double &summ, &sqrti;
+  KAq& caq;
+};
+
 /// Equilibrium chemistry of grid block ib at the end of a transport step: Newton-Raphson on
 /// the primary molalities (relative changes; water: Xh2o), the equilibrium minerals entering
 /// and leaving, the fixed-pressure gas amounts and the surface potentials, to the totals tt.
 /// iterch: iteration of convergence or MXITCH; nonconv: 1 (relative, mass balance) or 2
 /// (absolute) when not converged, left alone otherwise, with a warning in runlog.out.
 /// Reads pre, min_off, preold of block ib; writes row ib of ionstr, aw, gam1_b, si_blk.
-void newtoneq(i64& iterch, const i64& ib, i64& nonconv, const double& tc, const double& tk,
-              const double& dliq, const double& agamma, const double& bgamma, const double& binacl,
-              const double& bil, double& ionstr, KMin& si_min, KMin& omega_kin, KMin& omega_dir,
-              KMin& rate_kin, KGam& gamp, KAqx& gams, const KGas& fugc, KGas& CG, KAqx& cs, KMin& dmin,
-              KAds& cd, KGas& si_gas, KPri& rxaq, KPri& U2, KBlkMinI& sat_flips, KBlkMin& sat_prev,
-              KXexc& xexc, const KSites& cec, KExc& kex_site, KGas& cmg, const KMin& logk_mineq_t,
-              const KAqx& logk_aqx_t, const KGas& logk_gas_t, const KAds& logk_ads_t,
-              const KMin& logk_minkin_t, const KMin& sswin_t, const KMin& sswink_t, const KPri& tt,
-              const KSurf& area_ads, KSurf& ypot, KPri& cp, double& Xh2o, double& pH, const double& phi,
-              const double& phisl, const double& sl, const double& sg2, const i64& nsa, const KSurfIdx& isa,
-              const KAdsIdx& ksa, const double& gasfac, KMin& area_kin, const double& rsf_f1,
-              const double& rsf_f2, const double& cecfac, const double& tfac, const double& FACAREA,
-              KGam& lgamp, KAqx& lgams, const double& h2o_kgl, KGasPri& dgas, double& summ, double& sqrti,
-              KAq& caq);
+void newtoneq(const NewtonEqArgs& a);
 
 // ---- the speciation of a water of chemical.inp ------------------------------------------------
 

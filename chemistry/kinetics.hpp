@@ -1,9 +1,10 @@
 #pragma once
-/// Kinetic reactions inside a block solve: the rate laws of the kinetic minerals (cr_cp.cpp)
-/// and the aqueous kinetic reactions (cr_cp_rx.cpp). Rates are in mol per kg of water per s
-/// (minerals: positive for dissolution), sources in mol per L of liquid per s. They run on the
-/// chemistry threads, read the read-only tables and write their arguments and row ib of the
-/// per-block tables they name; they report nothing and never stop the run.
+/// Kinetic reactions inside a block solve: the rate laws of the kinetic minerals (cr_cp.cpp),
+/// their reactive surface areas (rsfarea.cpp) and the aqueous kinetic reactions (cr_cp_rx.cpp).
+/// Rates are in mol per kg of water per s (minerals: positive for dissolution), sources in mol
+/// per L of liquid per s. They run on the chemistry threads, read the read-only tables and
+/// write their arguments and row ib of the per-block tables they name; they report nothing and
+/// never stop the run.
 #include "chemistry/kernel.hpp"
 
 /// Saturation ratios Q/K of the kinetic minerals of a water (omega_kin = omega_dir), from
@@ -22,6 +23,14 @@ void cr_cp(const i64& ib, const i64& iterch, const double& tk, KMin& omega_kin, 
            const KAqx& cs, const KPri& cp, const double& Xh2o, KBlkMinI& sat_flips, KBlkMin& sat_prev,
            const double& tfac, const KGam& lgamp);
 
+/// Reactive surface area of every kinetic mineral k of block ib [m2/kg water] into
+/// area_kin(k), from the block's mineral amounts (pre, vmol_blk), the zone's area input
+/// (rsa_zone, imflg_blk), the grains (grain_r, grain_r3, ngrain; absent minerals get their
+/// grain number) and the seed volume fraction vf0_p; rsf_f1 turns an area per volume of
+/// medium into one per kg of water, rsf_f2 is the solid fraction. Minerals excluded from
+/// the block (min_off) and IMFLG 4 keep their entry; a mineral group shares the area of its
+/// members present (of all when none is). No failure.
+void rsfarea(const i64& ib, KMin& area_kin, const double& rsf_f1, const double& rsf_f2);
 /// Sources rxaq [mol/L liquid/s] of every primary species from the aqueous kinetic reactions;
 /// caq gets cp then cs. temp_rx is the block temperature [deg C] of the cardinal-temperature
 /// law; tfac (1/TK - 1/298.15)/0.0083144 that of the Arrhenius constants.

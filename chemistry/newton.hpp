@@ -1,6 +1,6 @@
 #pragma once
 /// The pieces of one Newton iteration of a grid block (newtoneq): the block state it works
-/// on (references to newtoneq's arguments), the per-thread work block, the chemical
+/// on (newtoneq's arguments), the per-thread work block, the chemical
 /// parameters of the iteration (chemeq) and the Newton system (jacobeq).
 #include "chemistry/kernel.hpp"
 #include "common/arr3.hpp"
@@ -35,51 +35,8 @@ struct NewtonWork {
   i64 nm;                                   ///< their number
 };
 
-/// The state of the block being solved: newtoneq's arguments, by reference.
-struct NewtonBlock {
-  i64& iterch;
-  const i64& ib;
-  const double &tc, &tk, &dliq, &agamma, &bgamma, &binacl, &bil;
-  double& ionstr;
-  KMin &si_min, &omega_kin, &omega_dir, &rate_kin;
-  KGam& gamp;
-  KAqx& gams;
-  const KGas& fugc;
-  KGas& CG;
-  KAqx& cs;
-  KMin& dmin;
-  KAds& cd;
-  KGas& si_gas;
-  KPri &rxaq, &U2;
-  KBlkMinI& sat_flips;
-  KBlkMin& sat_prev;
-  KXexc& xexc;
-  const KSites& cec;
-  KExc& kex_site;
-  KGas& cmg;
-  const KMin& logk_mineq_t;
-  const KAqx& logk_aqx_t;
-  const KGas& logk_gas_t;
-  const KAds& logk_ads_t;
-  const KMin &logk_minkin_t, &sswin_t, &sswink_t;
-  const KPri& tt;
-  const KSurf& area_ads;
-  KSurf& ypot;
-  KPri& cp;
-  double &Xh2o, &pH;
-  const double &phi, &phisl, &sl, &sg2;
-  const i64& nsa;
-  const KSurfIdx& isa;
-  const KAdsIdx& ksa;
-  const double& gasfac;
-  KMin& area_kin;
-  const double &rsf_f1, &rsf_f2, &cecfac, &tfac, &FACAREA;
-  KGam& lgamp;
-  KAqx& lgams;
-  const double& h2o_kgl;
-  KGasPri& dgas;
-  double &summ, &sqrti;
-  KAq& caq;
+/// The block being solved: newtoneq's arguments and the solving thread's work block.
+struct NewtonBlock : NewtonEqArgs {
   NewtonWork& w;
 };
 

@@ -8,13 +8,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chemistry/assign_high_pt.hpp"
 #include "chemistry/formats.hpp"
-#include "chemistry/newton.hpp"
-#include "chemistry/kinetics.hpp"
 #include "chemistry/kernel.hpp"
+#include "chemistry/kinetics.hpp"
+#include "chemistry/newton.hpp"
 #include "chemistry/pitzer.hpp"
-#include "coupling/chemservices.hpp"
-#include "thermodb/assign_high_pt.hpp"
 #include "common/blockchem.hpp"
 #include "common/chemsys.hpp"
 #include "common/elemtab.hpp"
@@ -23,12 +22,10 @@
 #include "common/prtlock.hpp"
 #include "common/solucontrol.hpp"
 #include "common/stepstate.hpp"
+#include "common/threadwork.hpp"
 #include "common/version.hpp"
 
 namespace {
-
-/// The work block of the calling thread: static storage, not the worker's stack.
-thread_local NewtonWork WORK;
 
 /// What the last failing test of an iteration reports.
 struct Failure {
@@ -211,50 +208,29 @@ void debug_trace(const NewtonBlock& b, i64 nmtc, double errval) {
 }
 
 /// The non-convergence warning, written whole under the lock; sets nonconv.
-void warn_nonconvergence(const NewtonBlock& b, const Failure& f, i64& nonconv) {
+void warn_nonconvergence(const NewtonBlock& b, const Failure& f) {
   PRTLOCK section;
   const FStr<10> name = FStr<10>::of(f.errname.str().substr(0, 10));
   fio::write(UNIT_RUNLOG, FMT_NONCONV_HEAD, {ELEMTAB.ELEM(b.ib), f.nctype, b.tc, b.sl});
   if (f.nctype == "absolute") {
     fio::write(UNIT_RUNLOG, FMT_NONCONV_ABSOLUTE, {name, f.errval, f.errtol});
-    nonconv = 2;
+    b.nonconv = 2;
   } else if (f.nctype == "mass bal") {
     fio::write(UNIT_RUNLOG, FMT_NONCONV_MASSBAL, {name, f.errval, f.errtol});
-    nonconv = 1;
+    b.nonconv = 1;
   } else {
     fio::write(UNIT_RUNLOG, FMT_NONCONV_RELATIVE, {name, f.errval, f.errtol});
-    nonconv = 1;
+    b.nonconv = 1;
   }
 }
 
 }  // namespace
 
-void newtoneq(i64& iterch, const i64& ib, i64& nonconv, const double& tc, const double& tk,
-              const double& dliq, const double& agamma, const double& bgamma, const double& binacl,
-              const double& bil, double& ionstr, KMin& si_min, KMin& omega_kin, KMin& omega_dir,
-              KMin& rate_kin, KGam& gamp, KAqx& gams, const KGas& fugc, KGas& CG, KAqx& cs, KMin& dmin,
-              KAds& cd, KGas& si_gas, KPri& rxaq, KPri& U2, KBlkMinI& sat_flips, KBlkMin& sat_prev,
-              KXexc& xexc, const KSites& cec, KExc& kex_site, KGas& cmg, const KMin& logk_mineq_t,
-              const KAqx& logk_aqx_t, const KGas& logk_gas_t, const KAds& logk_ads_t,
-              const KMin& logk_minkin_t, const KMin& sswin_t, const KMin& sswink_t, const KPri& tt,
-              const KSurf& area_ads, KSurf& ypot, KPri& cp, double& Xh2o, double& pH, const double& phi,
-              const double& phisl, const double& sl, const double& sg2, const i64& nsa, const KSurfIdx& isa,
-              const KAdsIdx& ksa, const double& gasfac, KMin& area_kin, const double& rsf_f1,
-              const double& rsf_f2, const double& cecfac, const double& tfac, const double& FACAREA,
-              KGam& lgamp, KAqx& lgams, const double& h2o_kgl, KGasPri& dgas, double& summ, double& sqrti,
-              KAq& caq) {
+void newtoneq(const NewtonEqArgs& a) {
   QV_VERSION(FMT_VERS_NEWTONEQ);
-  NewtonBlock b{
-      iterch,   ib,       tc,        tk,           dliq,       agamma,     bgamma,     binacl,        bil,
-      ionstr,   si_min,   omega_kin, omega_dir,    rate_kin,   gamp,       gams,       fugc,          CG,
-      cs,       dmin,     cd,        si_gas,       rxaq,       U2,         sat_flips,  sat_prev,      xexc,
-      cec,      kex_site, cmg,       logk_mineq_t, logk_aqx_t, logk_gas_t, logk_ads_t, logk_minkin_t, sswin_t,
-      sswink_t, tt,       area_ads,  ypot,         cp,         Xh2o,       pH,         phi,           phisl,
-      sl,       sg2,      nsa,       isa,          ksa,        gasfac,     area_kin,   rsf_f1,        rsf_f2,
-      cecfac,   tfac,     FACAREA,   lgamp,        lgams,      h2o_kgl,    dgas,       summ,          sqrti,
-      caq,      WORK};
+  NewtonBlock b{a, thread_work<NewtonWork>("newtoneq")};
   const ChemSys& s = chemsys;
-  NewtonWork& w = WORK;
+  NewtonWork& w = b.w;
   const i64 npri = s.npri, nw = s.nw, mxitch = soluctl.MXITCH;
   Failure f;
   f.clear();
@@ -262,22 +238,23 @@ void newtoneq(i64& iterch, const i64& ib, i64& nonconv, const double& tc, const 
   const bool reactions = s.naqx != 0 || s.nmin != 0 || s.nads != 0 || s.ngas != 0 || s.ntrx != 0;
   const double steplim = reactions ? 0.5 : 1000.0;
   // The rate laws read the block's liquid-filled porosity from its row of the block tables.
-  BLOCKCHEM.phisl(ib) = phisl;
+  BLOCKCHEM.phisl(b.ib) = b.phisl;
   start_solve(b);
   for (i64 i = 1; i <= npri; ++i) w.rhs_kin(i) = 0.0;
-  iterch = mxitch;
+  b.iterch = mxitch;
 
   for (i64 k = 1; k <= mxitch; ++k) {
-    Xh2o = cp(nw);
-    cp(nw) = 1.0;
-    iterch = k;
+    b.Xh2o = b.cp(nw);
+    b.cp(nw) = 1.0;
+    b.iterch = k;
     f.clear();
     chemeq(b);
     oscillation_control(b);
     if (s.nmkin > 0) {
-      if (soluctl.IRSFA == 1) rsfarea(ib, area_kin, rsf_f1, rsf_f2);
-      cr_cp(ib, iterch, tk, omega_kin, omega_dir, rate_kin, w.pmech, w.dmech, logk_minkin_t, area_kin,
-            sswink_t, w.rhs_kin, w.jac_kin, gamp, gams, cs, cp, Xh2o, sat_flips, sat_prev, tfac, lgamp);
+      if (soluctl.IRSFA == 1) rsfarea(b.ib, b.area_kin, b.rsf_f1, b.rsf_f2);
+      cr_cp(b.ib, b.iterch, b.tk, b.omega_kin, b.omega_dir, b.rate_kin, w.pmech, w.dmech, b.logk_minkin_t,
+            b.area_kin, b.sswink_t, w.rhs_kin, w.jac_kin, b.gamp, b.gams, b.cs, b.cp, b.Xh2o, b.sat_flips,
+            b.sat_prev, b.tfac, b.lgamp);
     }
     mineral_list(b);
     i64 nmtc = npri + w.nm;
@@ -285,7 +262,7 @@ void newtoneq(i64& iterch, const i64& ib, i64& nonconv, const double& tc, const 
     for (i64 i = 1; i <= npri; ++i) w.rhs_mb(i) = w.rhs(i);
     // A singular (or not finite) system gives no step: the iteration cannot pass its tests.
     const bool solved = kernel_solve(w.mat, w.rhs, nmtc);
-    cp(nw) = Xh2o;
+    b.cp(nw) = b.Xh2o;
     bool all = relative_changes(b, f);
     for (i64 r = npri + 1; r <= nmtc; ++r) w.step(r) = w.rhs(r);
     if (!solved) all = false, f.errname.set("singular");
@@ -293,7 +270,7 @@ void newtoneq(i64& iterch, const i64& ib, i64& nonconv, const double& tc, const 
       for (i64 r = 1; r <= nmtc; ++r) w.step(r) *= steplim / f.errval;
     if (all && converged(b, f)) return;
     const bool used_up = update(b);
-    if (OPTIONS.MOPR(3) > 0 && ib == 1) debug_trace(b, nmtc, used_up ? 1.0 : f.errval);
+    if (OPTIONS.MOPR(3) > 0 && b.ib == 1) debug_trace(b, nmtc, used_up ? 1.0 : f.errval);
   }
-  warn_nonconvergence(b, f, nonconv);
+  warn_nonconvergence(b, f);
 }

@@ -14,19 +14,19 @@
 #include "common/chemsys.hpp"
 #include "common/rxtables.hpp"
 #include "common/solucontrol.hpp"
+#include "common/threadwork.hpp"
 #include "common/version.hpp"
 #include "common/watercons.hpp"
 
 namespace {
 
-/// Work storage of one speciation (static, per thread).
+/// Work storage of one speciation (static, one per thread: common/threadwork.hpp).
 struct InitWork {
   KMat mat;
   KVec rhs;
   KAdsPri dcd;
   KSurfMat dtot_dy, dsr_dc, dsr_dy;
 };
-thread_local InitWork IWORK;
 
 /// Step limit of iteration k: 0.75, 0.625, 0.5 up to iteration 80, then 0.5 (k div 80).
 double step_limit(i64 k) {
@@ -163,7 +163,7 @@ void nrinit(const i64& mode, i64& iterch, i64& converged, const double& tk, cons
             const KAdsIdx& ksa, const KIcon& icon, KGam& lgamp, KAqx& lgams) {
   QV_VERSION(FMT_VERS_NRINIT);
   const ChemSys& s = chemsys;
-  InitWork& w = IWORK;
+  InitWork& w = thread_work<InitWork>("nrinit");
   const i64 npri = s.npri, nw = s.nw, mxitch = soluctl.MXITCH;
   const bool surfaces = mode != 0 && s.nads > 0;
   converged = 0;

@@ -12,6 +12,7 @@
 #include "common/chemprops.hpp"
 #include "common/chemsys.hpp"
 #include "common/params.hpp"
+#include "common/threadwork.hpp"
 
 namespace {
 
@@ -48,7 +49,6 @@ struct PitzScratch {
   Arr1<double, mpair> eth_cc, ethp_cc, eth_aa, ethp_aa;
   Arr2<double, MPAIRROW, MPAIRROW> psum;  ///< (i, j): sum of m_k psi over the psi entries of pair (i, j)
 };
-thread_local PitzScratch pitz_scratch;
 
 /// The species whose molalities enter the sums: all but water, the electron and the surface
 /// species (their molality is no solute's).
@@ -87,7 +87,7 @@ void PITZ(const double& summ, const double& ionstr, const double& sqrti, const K
   const PitzPairs& pp = pitzpairs;
   const PitzPar& par = pitzpar;
   PitzWork& w = PITZWK();
-  PitzScratch& sc = pitz_scratch;
+  PitzScratch& sc = thread_work<PitzScratch>("PITZ");
   const double I = ionstr, sq = sqrti;
   const i64 naq = s.npri + s.naqx;
   auto& m = sc.m;

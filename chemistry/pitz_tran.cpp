@@ -4,6 +4,7 @@
 
 #include "chemistry/pitzer.hpp"
 #include "common/chemprops.hpp"
+#include "common/threadwork.hpp"
 
 namespace {
 
@@ -20,11 +21,9 @@ double param(const Tab& c, i64 r, const TDiff& t) {
          c(r, 6) * t.d[4];
 }
 
-thread_local PitzWork pitzwk_of_thread;
-
 }  // namespace
 
-PitzWork& PITZWK() { return pitzwk_of_thread; }
+PitzWork& PITZWK() { return thread_work<PitzWork>("PITZWK"); }
 
 void PITZ_TRAN(const double& T) {
   const PitzPairs& pp = pitzpairs;

@@ -6,7 +6,7 @@
 /// and the unsymmetrical mixing terms (PITZ_MIX).
 ///
 /// Threads: PITZ_TRAN, PITZ and PITZ_MIX run on the chemistry threads; each thread has its
-/// own work block PITZWK and PITZ scratch (thread-local static storage, never allocated);
+/// own work block PITZWK and PITZ scratch (static storage, one per thread; never allocated);
 /// the tables pitzpairs and pitzpar are read-only during the run. PITZ relies on PITZ_TRAN
 /// having been called on the same thread for the same block. None of them reports failures.
 #include "chemistry/kernel.hpp"

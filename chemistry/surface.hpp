@@ -1,9 +1,8 @@
 #pragma once
 /// Surface complexation on up to five sorption surfaces: the sorption areas and site totals of
 /// a block (surface_conc.cpp), the complexes with their electrostatic terms, the charge
-/// residuals and derivatives of one Newton iteration (admodel.cpp), and the equilibration of
-/// every block's surfaces with its initial water (surfequil.cpp). The potential variable of a
-/// surface is y = -F psi/(R T).
+/// residuals and derivatives of one Newton iteration (admodel.cpp). The potential variable of
+/// a surface is y = -F psi/(R T).
 #include "chemistry/kernel.hpp"
 
 /// Sorption area [m2/kg water] of each surface in block n: F1 turns an area per m3 of medium
@@ -22,8 +21,3 @@ void admodel(const double& tk, const double& ionstr, const KGam& gamp, const KAd
              KSurfMat& dTdy, KSurfMat& dRdc, const KSurf& area_ads, KAds& cd, KAdsPri& dcd, const KSurf& ypot,
              KSurf& res, const KPri& cp, const double& Xh2o, const i64& nsa, const KSurfIdx& isa,
              const KAdsIdx& ksa);
-/// Brings the sorption surfaces of every grid block into equilibrium with its water before the
-/// first coupling step (main thread, blocks in order); icon_w are the constraint types of the
-/// last water of chemical.inp. Stores c, pH, cads, psi_sf, ctot, ut, utold of every block
-/// and clears iequil_blk. A block that does not converge ends the run after its message.
-void surfequil(const KIcon& icon_w);

@@ -7,15 +7,10 @@
 /// of a block still awaiting its initial surface equilibration at time 0. Takes PRTLOCK for
 /// the whole dump, so dumps of the chemistry loop never interleave. From the 1001st call
 /// on, a grid block only logs the limit to runlog.out. No failure.
+#include "chemin/chemincalls.hpp"
 #include "common/types.hpp"
 
-void CHDUMP(const i64& iterch, const i64& n, const double& time, const double& temp, const double* si_min,
-            const double* qk_kin, const double* rate_kin, const double* CG, const double* si_gas,
-            const double* rxaq, const double* gamp, const double* gams, const double* fugc, const double* cs,
-            double* U2, const double* cmg, double* dmin, double* utin, const double* cd, const double* ypot,
-            const double* cp, const double& pres, const double& Xh2o, const i64& nsa,
-            const double* logk_aqx_t, const double* logk_mineq_t, const double* logk_gas_t,
-            const double* logk_ads_t, const double* logk_minkin_t);
+ChdumpRoutine CHDUMP;
 /// Number of CHDUMP calls so far (waters included).
 i64 chdump_calls();
 /// Start the count again (a test's new run).

@@ -1,4 +1,5 @@
 #pragma once
+/// Layer 9 of 11 (chemout): includes its own headers and those of chemin/ and the layers below.
 /// Reactive-transport output services the time loop calls: the iteration file, the chemical
 /// restart files and the end-of-run water chemistry.
 #include "common/arr.hpp"

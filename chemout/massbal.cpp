@@ -4,9 +4,11 @@
 ///
 /// The account follows the transport's own bookkeeping, so that a closed system and a
 /// system with sources balance: every holding is taken at one time level (the end of a
-/// coupled step), water sources carry their volume (mass over the block's liquid density)
-/// in and out, the dry-out residue is a holding, and the gas the gas transport withdraws
-/// with the fluid is the gas output.
+/// coupled step), injected water brings its mass of water times the injection water's
+/// totals per kg of water, withdrawn liquid takes its volume (mass over the block's liquid
+/// density) times the block's totals per litre of liquid, the dry-out residue is a holding,
+/// and the gas the gas transport withdraws with the fluid is the gas output. The CO2 that the
+/// flow carries enters where the import gives it to the blocks.
 #include "chemout/massbal.hpp"
 
 #include "chemout/chemout.hpp"
@@ -19,6 +21,7 @@
 #include "common/elemtab.hpp"
 #include "common/fileunits.hpp"
 #include "common/flowchem.hpp"
+#include "common/flowco2.hpp"
 #include "common/fortio.hpp"
 #include "common/gentab.hpp"
 #include "common/rxtables.hpp"
@@ -57,6 +60,7 @@ constexpr std::string_view FMT_BALANCE_HEAD =
 constexpr std::string_view FMT_BALANCE = "(1X,A10,2X,ES12.4,4X,ES12.4,4ES13.4)";
 
 constexpr i64 ITYPG_WATER = 1;
+constexpr double MW_CO2 = 0.044;  ///< kg/mol, as the import converts the flow's CO2
 constexpr double STEAM_ENTHALPY = 1.8e6;  ///< J/kg: water sources from here on inject steam
 
 /// Grid block n takes part: below the volume of the fixed-state boundary blocks.
@@ -107,7 +111,37 @@ double gas_withdrawn(i64 s, i64 n, i64 g, double dt) {
   return -G.GX(s) * dt * x * BLOCKCHEM.pgas(n, g) / (rt * rg);
 }
 
-/// The step's flow through the sinks and sources into the account.
+/// Moles of the flow's CO2 gas that sink s took from its block n over the step: its gas
+/// share of the fluid withdrawn (the flow's phase shares) times the CO2 mass fraction of the
+/// gas.
+double co2_gas_withdrawn(i64 s, i64 n, double dt) {
+  const GenTab& G = GENTAB;
+  const i64 t = G.ITYPG(s), nk1 = DIMS.NK1;
+  // rate sinks of a component, wells on deliverability and on wellbore-pressure tables
+  if (!(G.GX(s) < 0) || !((t >= 1 && t <= DIMS.NK) || t == nk1 + 1 || t == nk1 + 2)) return 0.0;
+  return -G.GX(s) * dt * G.FF(IPGAS, s) * par_word(n, 1, IPGAS, pw_mass(3)) / MW_CO2;
+}
+
+/// The CO2 of the flow: what the step's import moved into the blocks and what the flow's sinks
+/// took as gas, which the import then took from the blocks, are the input of the CO2 gas;
+/// the latter is its output.
+void add_flow_co2(double dt) {
+  MassAccount& a = MASSACCT;
+  const RxTables& r = rxtables;
+  const i64 g = chemsys.igas_co2;
+  double moved = 0, out = 0;
+  for (i64 n = 1; n <= FLOWCHEM.nel; ++n)
+    if (inside(n)) moved += FLOWCO2.moved(n);
+  for (i64 s = 1; s <= DIMS.NOGN; ++s) {
+    const i64 n = GENTAB.NEXG(s);
+    if (n >= 1 && n <= FLOWCHEM.nel && inside(n)) out += co2_gas_withdrawn(s, n, dt);
+  }
+  through(a.gas_in, moved + out, r.icomp_gas, r.stq_gas, g, r.ncomp_gas(g));
+  through(a.gas_out, out, r.icomp_gas, r.stq_gas, g, r.ncomp_gas(g));
+}
+
+/// The step's flow through the sinks and sources into the account. Without transport
+/// (ITRSOLV 0) the sources carry no solute and no transported gas.
 void add_flows(double dt, const Arr2<double, MNOGN, mgas>& gasinj) {
   MassAccount& a = MASSACCT;
   const GenTab& G = GENTAB;
@@ -115,13 +149,15 @@ void add_flows(double dt, const Arr2<double, MNOGN, mgas>& gasinj) {
   const ChemSys& S = chemsys;
   const RxTables& r = rxtables;
   const bool kept = SINKTOTALS.fresh == 1;
+  if (FLOWCO2.fresh == 1 && flow_sets_co2_gas()) add_flow_co2(dt);
+  if (soluctl.ITRSOLV == 0) return;
   for (i64 s = 1; s <= DIMS.NOGN; ++s) {
     const i64 n = G.NEXG(s);
     if (n < 1 || n > FLOWCHEM.nel || !inside(n)) continue;
     const i64 w = chemzones.IZBW(n);
     if (G.ITYPG(s) == ITYPG_WATER && G.GX(s) > 0 && w > 0 && G.EX(s) < STEAM_ENTHALPY) {
-      const double l = litres(G.GX(s) * dt, n);
-      for (i64 k = 1; k <= S.npri; ++k) a.aq_in(k) += COUPLEWORK.ub(w, k) * l;
+      const double kg = G.GX(s) * dt;  // of water; the injection water's totals per kg of water
+      for (i64 k = 1; k <= S.npri; ++k) a.aq_in(k) += COUPLEWORK.ub(w, k) * kg;
     }
     // The water leaves with the totals the transport withdrew, before the block's chemistry
     // changed them (the block's totals now when no transport ran this step).
@@ -192,11 +228,11 @@ void COMPUTE_MASS(i64& ncall, double& deltex, Arr2<double, MNOGN, mgas>& gasinj)
     for (Arr1<double, MPRI>* v : {&a.aq_in, &a.aq_out, &a.gas_in, &a.gas_out}) clear(*v);
     mass_holdings(a.init_aq, a.init_solid, a.init_gas, a.init_dry);
     a.opened = 1;
-    SINKTOTALS.fresh = 0;
+    SINKTOTALS.fresh = FLOWCO2.fresh = 0;
     return;
   }
   add_flows(deltex, gasinj);
-  SINKTOTALS.fresh = 0;
+  SINKTOTALS.fresh = FLOWCO2.fresh = 0;
 }
 
 void WRITE_MASS() {

@@ -10,9 +10,9 @@
 #include "common/elemtab.hpp"
 #include "common/fileunits.hpp"
 #include "common/flowchem.hpp"
+#include "common/flowview.hpp"
 #include "common/params.hpp"
 #include "common/rxfeed.hpp"
-#include "coupling/flowview.hpp"
 
 namespace {
 

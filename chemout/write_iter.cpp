@@ -8,7 +8,6 @@
 #include "common/solucontrol.hpp"
 #include "common/stepstate.hpp"
 #include "common/version.hpp"
-#include "run/banner.hpp"
 
 IterFile ITERFILE;
 

@@ -10,10 +10,10 @@
 #include "common/fileunits.hpp"
 #include "common/flowchem.hpp"
 #include "common/fortio.hpp"
+#include "common/gridlists.hpp"
 #include "common/params.hpp"
 #include "common/stop.hpp"
 #include "common/version.hpp"
-#include "run/gridlists.hpp"
 
 namespace {
 

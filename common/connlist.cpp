@@ -3,6 +3,7 @@
 
 #include "common/conntab.hpp"
 #include "common/dims.hpp"
+#include "common/team.hpp"
 
 ConnList CONNLIST;
 
@@ -18,7 +19,8 @@ bool lists_current() {
   const i64* kb = L.NEX2.data();
   bool same = true;
   const i64 ncon = L.NCON;
-#pragma omp parallel for schedule(static) reduction(&& : same) if (ncon >= 4000)
+  const int nt = team_size(2 * ncon, TEAM_GRAIN_VECTOR);
+#pragma omp parallel for schedule(static) reduction(&& : same) num_threads(nt) if (nt > 1)
   for (i64 c = 0; c < ncon; ++c) same = same && a[c] == ka[c] && b[c] == kb[c];
   return same;
 }

@@ -4,6 +4,7 @@
 /// only over the active blocks; species-first tables (dsp, deff, dgas) hold the species of
 /// one block together, block-first tables the blocks of one species.
 #include "common/arr.hpp"
+#include "common/arr3.hpp"
 #include "common/capacities.hpp"
 #include "common/chempar.hpp"
 #include "common/fstr.hpp"
@@ -34,6 +35,11 @@ struct CoupleWork {
   Arr1<double, MNEL> rhandg;            ///< right-hand side of the gas equation [mol/L medium]
   Arr2<double, MNEL, mgas> cgas_start;  ///< cgas at the start of the coupling step
   Arr2<double, MNEL, mgas> pgas_start;  ///< pgas at the start of the coupling step
+  /// Exchanged amounts and surface complexes at the start of the coupling step. Every
+  /// chemistry pass of the step counts them in its totals (a pass overwrites xexc and cads,
+  /// while the transport of the next pass starts again from the step-start totals).
+  Arr3<double, MNEL, MXsites, MEXC> xexc_start;
+  Arr2<double, MNEL, mads> cads_start;
   Arr1<i64, MNEL> itch_blk;  ///< kernel iterations of the block's last solve in this pass (0: not solved)
   Arr1<i64, MNEL> blkfac;    ///< 1 while the block's chemistry is due in this step
   Arr2<double, MNEL, mmin> kinwk1;  ///< rate-law state the kernel keeps during one solve

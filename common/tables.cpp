@@ -4,8 +4,10 @@
 #include "common/dims.hpp"
 #include "common/elemtab.hpp"
 #include "common/gentab.hpp"
+#include "common/gridlists.hpp"
 #include "common/jacobian.hpp"
 #include "common/lsolver.hpp"
+#include "common/nameindex.hpp"
 #include "common/params.hpp"
 #include "common/primvar.hpp"
 #include "common/rocktab.hpp"
@@ -25,6 +27,8 @@ StepState STEPSTATE;
 ParamsTab PARAMS;
 OptionsTab OPTIONS;
 LinSolver LSOLV;
+NameIndex ELEMINDEX;
+GridLists GRIDLISTS;
 i64 ERRCNT;
 i64 PMODE;
 i64 NELST;

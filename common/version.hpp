@@ -1,6 +1,6 @@
 #pragma once
-/// The version table: every routine writes its own version record to VERS (unit 11) once,
-/// at its first call, also when first calls race on several threads.
+/// The program's version, and the version table: every routine writes its own version record
+/// to VERS (unit 11) once, at its first call, also when first calls race on several threads.
 #include <atomic>
 #include <mutex>
 #include <string_view>
@@ -8,6 +8,11 @@
 #include "common/fileunits.hpp"
 #include "common/fortio.hpp"
 #include "common/outhold.hpp"
+
+/// The program's version and its date as every listing prints them.
+constexpr std::string_view VERSION9 = "V4.13omp ";         ///< the version, as printed in A9
+constexpr std::string_view VERSION_DATE = "Jan 10, 2022";  ///< the date, as printed in A12
+constexpr char PAGE_EJECT = '\f';                          ///< starts every new listing page
 
 /// Write the record under the layout to VERS unless this routine has already done so.
 inline void version_once(std::once_flag& once, std::string_view layout) {

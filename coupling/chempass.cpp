@@ -14,10 +14,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chemistry/assign_high_pt.hpp"
 #include "chemistry/kernel.hpp"
+#include "chemistry/kinetics.hpp"
 #include "chemistry/pitzer.hpp"
-#include "coupling/chemservices.hpp"
-#include "thermodb/assign_high_pt.hpp"
 #include "common/blockchem.hpp"
 #include "common/chemprops.hpp"
 #include "common/chemsys.hpp"
@@ -27,10 +27,10 @@
 #include "common/elemtab.hpp"
 #include "common/flowchem.hpp"
 #include "common/flowfeed.hpp"
+#include "common/flowview.hpp"
 #include "common/params.hpp"
 #include "common/rxtables.hpp"
 #include "common/solucontrol.hpp"
-#include "coupling/flowview.hpp"
 #include "props/props.hpp"
 
 namespace {
@@ -138,10 +138,13 @@ bool block_totals(i64 i, BlockWork& w) {
       if (again) w.ut_blk(k) -= T.stq_gas(g, j) * B.gsource(i, g);
     }
   }
+  // The exchanger as the step started: an earlier pass of the step has overwritten xexc,
+  // while the transported totals start again from the step start.
+  const CoupleWork& W = COUPLEWORK;
   if (S.nxsite > 0 && S.nexc > 0)
     for (i64 s = 1; s <= S.nxsite; ++s)
       for (i64 e = 1; e <= S.nexc; ++e) {
-        const double x = B.xexc(i, s, e) * w.rs;
+        const double x = W.xexc_start(i, s, e) * w.rs;
         for (i64 k = 1; k <= npri; ++k) w.ut_blk(k) += x * S.stq_exc(e, k);
       }
   for (i64 k = 1; k <= S.npaq; ++k)
@@ -180,10 +183,11 @@ void start_phases(i64 i, BlockWork& w) {
   BlockChem& B = BLOCKCHEM;
   const CoupleWork& W = COUPLEWORK;
   const i64 npri = S.npri, npaq = S.npaq, nmequ = S.nmequ, nmkin = S.nmkin;
+  // The surface complexes as the step started (as the exchanger in block_totals).
   for (i64 a = 1; a <= S.nads; ++a)
     for (i64 j = 1; j <= T.ncomp_ads(a); ++j) {
       const i64 k = T.icomp_ads(a, j);
-      if (k <= npaq) w.ut_blk(k) += B.cads(i, a) * w.wm * T.stq_ads(a, j);
+      if (k <= npaq) w.ut_blk(k) += W.cads_start(i, a) * w.wm * T.stq_ads(a, j);
     }
   for (i64 k = 1; k <= npri; ++k) w.U2(k) = B.ut(i, k);
   if (S.nw > 0) w.U2(S.nw) = w.ut_blk(S.nw);
@@ -265,12 +269,19 @@ void chem_block_solve(BlockWork& w) {
   w.iterch = 0;
   w.nonconv = 0;
   BlockChem& B = BLOCKCHEM;
-  newtoneq(w.iterch, w.ib, w.nonconv, w.tc, w.tk, w.dliq, w.agamma, w.bgamma, w.binacl, w.bil, w.ionstr,
-           w.si_eq, w.qk, w.omega, w.rate, w.gamp, w.gams, w.phig, w.pgas_w, w.cs, w.dmeq, w.cads_w, w.si_gas,
-           w.rxaq, w.U2, B.sat_flips, B.sat_prev, w.xexc_w, w.cec_w, w.kex, w.cgas_w, w.logk_mineq,
-           w.logk_aqx, w.logk_gas, w.logk_ads, w.logk_minkin, w.sswin, w.sswink, w.ut_blk, w.area_ads,
-           w.psi_w, w.cp, w.Xh2o, w.pH, w.phi, w.wcont, w.sl, w.sg, w.nsa, w.isa, w.ksa, w.rtgas, w.area,
-           w.F1, w.F2, w.F3, w.vH, w.afrac, w.lgamp, w.lgams, w.wm, w.dgas, w.summ, w.sqrti, w.caq);
+  newtoneq({.iterch = w.iterch, .ib = w.ib, .nonconv = w.nonconv, .tc = w.tc, .tk = w.tk, .dliq = w.dliq,
+            .agamma = w.agamma, .bgamma = w.bgamma, .binacl = w.binacl, .bil = w.bil, .ionstr = w.ionstr,
+            .si_min = w.si_eq, .omega_kin = w.qk, .omega_dir = w.omega, .rate_kin = w.rate, .gamp = w.gamp,
+            .gams = w.gams, .fugc = w.phig, .CG = w.pgas_w, .cs = w.cs, .dmin = w.dmeq, .cd = w.cads_w,
+            .si_gas = w.si_gas, .rxaq = w.rxaq, .U2 = w.U2, .sat_flips = B.sat_flips, .sat_prev = B.sat_prev,
+            .xexc = w.xexc_w, .cec = w.cec_w, .kex_site = w.kex, .cmg = w.cgas_w,
+            .logk_mineq_t = w.logk_mineq, .logk_aqx_t = w.logk_aqx, .logk_gas_t = w.logk_gas,
+            .logk_ads_t = w.logk_ads, .logk_minkin_t = w.logk_minkin, .sswin_t = w.sswin,
+            .sswink_t = w.sswink, .tt = w.ut_blk, .area_ads = w.area_ads, .ypot = w.psi_w, .cp = w.cp,
+            .Xh2o = w.Xh2o, .pH = w.pH, .phi = w.phi, .phisl = w.wcont, .sl = w.sl, .sg2 = w.sg, .nsa = w.nsa,
+            .isa = w.isa, .ksa = w.ksa, .gasfac = w.rtgas, .area_kin = w.area, .rsf_f1 = w.F1, .rsf_f2 = w.F2,
+            .cecfac = w.F3, .tfac = w.vH, .FACAREA = w.afrac, .lgamp = w.lgamp, .lgams = w.lgams,
+            .h2o_kgl = w.wm, .dgas = w.dgas, .summ = w.summ, .sqrti = w.sqrti, .caq = w.caq});
 }
 
 void chem_pass_scalars() {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "chemistry/eleccond.hpp"
 #include "common/blockchem.hpp"
 #include "common/chemsys.hpp"
 #include "common/couplework.hpp"
@@ -18,7 +19,6 @@
 #include "common/solucontrol.hpp"
 #include "common/stepstate.hpp"
 #include "coupling/chempass.hpp"
-#include "coupling/chemservices.hpp"
 #include "coupling/rxsource.hpp"
 
 namespace {
@@ -44,14 +44,28 @@ bool flow_gas(i64 g) {
   return FLOWFEED.ICO2MOD == 1 && (n == "co2(g)" || n == "CO2(g)");
 }
 
-/// Reaction terms for the next pass of the iterative schemes.
+/// Factor from the kernel's surface complexes to the stored ones. The kernel balanced the
+/// sorbed amounts with its own water per litre (cp(nw)); the next solve counts cads x wm.
+/// Without water sources the flow's wm stays, so the amounts are referred to it (otherwise
+/// every step would make or lose cads (wm - cp(nw))). With water sources: wm over cp(nw). An
+/// iterate without water keeps 1.
+double sorbed_factor(const BlockWork& w) {
+  const double xh2o = chemsys.nw > 0 ? w.cp(chemsys.nw) : 0.0;
+  if (!(xh2o > 0) || !(w.wm > 0)) return 1.0;
+  return soluctl.IRXSRC == 0 ? xh2o / w.wm : w.wm / xh2o;
+}
+
+/// Reaction terms for the next pass of the iterative schemes: what the block's solve moved
+/// between the solution and its minerals, gases, sites and exchanger since the step start,
+/// as the next pass counts those (a block that pass leaves alone keeps what transport
+/// brings plus these terms, so they must match what its solids and gases hold now).
 void reaction_terms(i64 i, const BlockWork& w) {
   const ChemSys& S = chemsys;
   const RxTables& T = rxtables;
+  const CoupleWork& W = COUPLEWORK;
   BlockChem& B = BLOCKCHEM;
   const i64 nmequ = S.nmequ;
   for (i64 k = 1; k <= S.npri; ++k) B.rsource2(i, k) = B.rsource(i, k) = 0;
-  for (i64 g = 1; g <= S.ngas; ++g) B.gsource(i, g) = 0;
   for (i64 m = 1; m <= nmequ; ++m)
     for (i64 j = 1; j <= T.ncomp_min(m); ++j) B.rsource2(i, T.icomp_min(m, j)) -= T.stq_min(m, j) * w.dmeq(m);
   for (i64 k = 1; k <= S.nmkin; ++k) {
@@ -59,15 +73,28 @@ void reaction_terms(i64 i, const BlockWork& w) {
     const double r = w.rate(k) * STEPSTATE.DELTEX * w.wm;
     for (i64 j = 1; j <= T.ncomp_min(m); ++j) B.rsource(i, T.icomp_min(m, j)) += T.stq_min(m, j) * r;
   }
+  // A gas whose amount the chemistry keeps (from gas1 on, its pressure not fixed) enters
+  // this solve with what the earlier passes of the step put into it: its term gathers the
+  // change of every pass (transport, where it moves the gas, adds the term to the gas of
+  // the step start). The others take the change of this solve.
   for (i64 g = 1; g <= S.ngas; ++g) {
     const double d = w.wcont > 0 ? w.cgas_w(g) - B.cgas(i, g) / w.wcont : w.cgas_w(g);
-    B.gsource(i, g) += d;
-    for (i64 j = 1; j <= T.ncomp_gas(g); ++j) B.rsource2(i, T.icomp_gas(g, j)) -= T.stq_gas(g, j) * d;
+    const bool kept = g >= W.gas1 && S.gas_skip(g) == 0;
+    B.gsource(i, g) = kept ? B.gsource(i, g) + d : d;
+    for (i64 j = 1; j <= T.ncomp_gas(g); ++j)
+      B.rsource2(i, T.icomp_gas(g, j)) -= T.stq_gas(g, j) * B.gsource(i, g);
   }
+  const double f = sorbed_factor(w);
   for (i64 a = 1; a <= S.nads; ++a) {
-    const double d = (w.cads_w(a) - B.cads(i, a)) * w.wm;
+    const double d = (f * w.cads_w(a) - W.cads_start(i, a)) * w.wm;
     for (i64 j = 1; j <= T.ncomp_ads(a); ++j) B.rsource2(i, T.icomp_ads(a, j)) -= T.stq_ads(a, j) * d;
   }
+  if (S.nxsite > 0 && S.nexc > 0)
+    for (i64 s = 1; s <= S.nxsite; ++s)
+      for (i64 e = 1; e <= S.nexc; ++e) {
+        const double d = w.xexc_w(s, e) - W.xexc_start(i, s, e) * w.rs;
+        for (i64 k = 1; k <= S.npri; ++k) B.rsource2(i, k) -= S.stq_exc(e, k) * d;
+      }
 }
 
 /// Grain number of kinetic mineral k (mineral m) after the solve; f2 the solid fraction.
@@ -218,6 +245,12 @@ double chem_block_results(i64 i, BlockWork& w) {
   BlockChem& B = BLOCKCHEM;
   const bool iterative = C.ICOUPL != 2 && C.MXITTR > 1;
   const i64 npri = S.npri, mopr12 = OPTIONS.MOPR(12);
+  // A block whose gas saturation is at or below SLMINC has no gas in the kernel's balance:
+  // the gas amount of the block went into the water with the totals, and the equilibrium
+  // amount of the kernel is no gas of the block (else it would be counted twice).
+  if (!(w.sg > C.SLMINC))
+    for (i64 g = 1; g <= S.ngas; ++g)
+      if (S.gas_skip(g) == 0) w.cgas_w(g) = 0;
   if (iterative) reaction_terms(i, w);
   w.out1 = w.out2 = 0;
   if (FLOWFEED.ICO2MOD == 1 && C.IRXSRC > 0) {
@@ -247,12 +280,7 @@ double chem_block_results(i64 i, BlockWork& w) {
   const double vol = ELEMTAB.EVOL(i);
   if (mopr12 > 0 && vol < EVOL_BOUNDARY) RXFEED.rxheat(i) = vol * 1000.0 * w.wm * w.wcont * h;
   if (S.npads > 0) {
-    // The kernel balanced the sorbed amounts with its own water per litre (cp(nw)); the next
-    // solve counts cads x wm. Without water sources the flow's wm stays, so the amounts are
-    // referred to it (otherwise every step would make or lose cads (wm - cp(nw))). With water
-    // sources: wm over cp(nw). An iterate without water keeps 1.
-    const double xh2o = S.nw > 0 ? w.cp(S.nw) : 0.0;
-    const double f = !(xh2o > 0) || !(w.wm > 0) ? 1.0 : (C.IRXSRC == 0 ? xh2o / w.wm : w.wm / xh2o);
+    const double f = sorbed_factor(w);
     for (i64 a = 1; a <= S.nads; ++a) B.cads(i, a) = f * w.cads_w(a);
     for (i64 s = 1; s <= S.nads_surf; ++s) B.psi_sf(i, s) = w.psi_w(s);
   }

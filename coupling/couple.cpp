@@ -43,6 +43,7 @@
 #include "coupling/couplesteps.hpp"
 #include "coupling/formats.hpp"
 #include "coupling/transport.hpp"
+#include "coupling/transport_util.hpp"
 
 using namespace cpl_fmt;
 
@@ -98,6 +99,24 @@ void first_call(i64 icpl, Arr1<double, MNEL>& ionstr_sw, Arr2<double, MNEL, MSWM
   if (OPTIONS.MOPR(25) != 0) osmosis_open();
 }
 
+/// Without transport (ITRSOLV 0) the solutes stay in their block while its water content
+/// changes: each wet block keeps its dissolved amounts (the totals of a transport without
+/// fluxes and sources), a dry block its old totals.
+void keep_dissolved_amounts() {
+  BlockChem& B = BLOCKCHEM;
+  const CoupleWork& W = COUPLEWORK;
+  const ChemSys& S = chemsys;
+  const double slmin = soluctl.SLMINC;
+  const i64 nel = FLOWCHEM.nel;
+#pragma omp parallel for schedule(static, 10) if (nel >= MIN_PARALLEL)
+  for (i64 n = 1; n <= nel; ++n) {
+    const bool wet = active_row(n, FLOWCHEM.sl_chem(n), slmin) && W.wcont(n) > 0;
+    const double f = wet ? W.wcont_old(n) / W.wcont(n) : 1.0;
+    for (i64 j = 1; j <= S.npri; ++j)
+      if (j != S.nw) B.ut(n, j) = B.utold(n, j) * f;
+  }
+}
+
 /// The start of a new time step (item 3 of the outline).
 void new_step(i64& itch, Arr1<double, MNEL>& rtgas_old, Arr1<double, MNEL>& ionstr_sw,
               Arr2<double, MNEL, MSWMIN>& swfrac, double& swcrit, double& swmax) {
@@ -112,6 +131,7 @@ void new_step(i64& itch, Arr1<double, MNEL>& rtgas_old, Arr1<double, MNEL>& ions
   COUPLE_omp2(rtgas_old, ionstr_sw);
   if (OPTIONS.MOPR(11) == 1 && chemzones.VSED0 > 0)
     SED_ADVECT(ELEMTAB.PHIOLD.data(), ionstr_sw, swfrac, swcrit, swmax);
+  if (soluctl.ITRSOLV == 0) keep_dissolved_amounts();
 }
 
 /// Some block holds less liquid than 1 - SLMINC (the gas transport has something to move).
@@ -211,13 +231,12 @@ void end_of_step() {
     F.SLOLD(n) = F.sl_chem(n);
     F.TCOLD(n) = F.tc_chem(n);
   }
-  // The water of the supplying block enters the next step per litre of water, as the
+  // The water of the supplying block enters the next step per kg of water, as the
   // injection waters' totals are given.
   for (i64 w = 1; w <= S.nbwat && w <= MBOUND; ++w) {
     const i64 b = chemzones.ibw_src(w);
     if (b < 1) continue;
-    const double kgw = F.dliq_chem(b) * W.wfrac(b);
-    for (i64 j = 1; j <= S.npri; ++j) W.ub(w, j) = B.ctot(b, j) * kgw;
+    for (i64 j = 1; j <= S.npri; ++j) W.ub(w, j) = B.ctot(b, j);
   }
   if (soluctl.IPOROP != 3) return;
   const ElemTab& E = ELEMTAB;

@@ -1,4 +1,5 @@
 #pragma once
+/// Layer 10 of 11 (coupling): includes its own headers and those of chemout/ and the layers below.
 /// The coupling step and the medium-property services the time loop calls
 /// (coupling/medium.hpp).
 #include "common/arr.hpp"

@@ -112,8 +112,6 @@ inline constexpr std::string_view FMT_VERS_PHICHG =
     "'precipitation/dissolution')";
 inline constexpr std::string_view FMT_VERS_PERMCHG =
     "(6X,'permchg  2.3      1 June  2015',6X,'Calculate permeability changes due to mineral dis./prec.')";
-inline constexpr std::string_view FMT_VERS_RSFAREA =
-    "(6X,'rsfarea  2.2      14 January 2014',6X,'Calculate reactive surface area')";
 inline constexpr std::string_view FMT_VERS_LEVSCALE =
     "(6X,'levscale 2.2      18 December  2013',6X,'Scale capillary pressure for porosity and permeability "
     "changes')";
@@ -121,12 +119,6 @@ inline constexpr std::string_view FMT_VERS_DRY_MAP =
     "(6X,'DRY_MAP    2.1     12 September 2013',6X,'Map dry-out grid blocks ')";
 inline constexpr std::string_view FMT_VERS_DRY_MIN =
     "(6X,'DRY_MIN    3.0     25 November 2015',6X,'Calculate mineral precipitation at dry grid blocks ')";
-inline constexpr std::string_view FMT_VERS_QLOSS_RCO2 =
-    "(6X,'QLOSS_Rco2  3.0   12 April     2016',6X,'Modify residual terms for CO2 reaction sources')";
-inline constexpr std::string_view FMT_VERS_QLOSS_RH2O =
-    "(6X,'QLOSS_Rh2o  3.0   12 April  2016',6X,'Modify residual terms for H2O reaction sources')";
-inline constexpr std::string_view FMT_VERS_QREACTION =
-    "(6X,'Qreaction  2.0   20 November    2012',6X,'Modify residual terms for dH reaction')";
 /// A permeability law whose parameters give no value (law, a, b, the first such block): the
 /// blocks of that law keep their permeability; written once per law and run.
 inline constexpr std::string_view FMT_PERM_NOVALUE =

@@ -1,7 +1,7 @@
 /// The gas transport pass: partial pressures of the reactive gases into gas amounts, the
 /// transport of every gas other than the one the flow carries (the CO2 gas of the built-in
 /// module), solved for its partial pressure, and the rescaling of the gas amounts of every
-/// block to the new gas content.
+/// block to the new gas content (the flow's CO2 gas keeps the amount the import gave it).
 #include <cmath>
 
 #include "common/blockchem.hpp"
@@ -12,6 +12,7 @@
 #include "common/elemtab.hpp"
 #include "common/fileunits.hpp"
 #include "common/flowchem.hpp"
+#include "common/flowco2.hpp"
 #include "common/fortio.hpp"
 #include "common/jacobian.hpp"
 #include "common/params.hpp"
@@ -52,18 +53,22 @@ inline double per_kg_water(double cgas, double wc, i64 n) {
   return q > 0 ? cgas / q : 0.0;
 }
 
+/// The CO2 gas whose amount the flow-state import takes from the flow (0: none). The gas
+/// passes leave its amount alone: the flow's gas is counted once, as the flow holds it.
+i64 flow_gas() { return flow_sets_co2_gas() ? chemsys.igas_co2 : 0; }
+
 /// Gas amounts of the reactive gases (parallel from 40 blocks).
 void COUPLE_omp4() {
   CoupleWork& W = COUPLEWORK;
   BlockChem& B = BLOCKCHEM;
-  const i64 nel = FLOWCHEM.nel, ngas = chemsys.ngas;
+  const i64 nel = FLOWCHEM.nel, ngas = chemsys.ngas, own = flow_gas();
   bool reactive[mgas] = {};
   for (i64 j = 1; j <= ngas; ++j) reactive[j - 1] = reactive_gas(j);
 #pragma omp parallel for schedule(static, 10) if (nel >= MIN_PARALLEL)
   for (i64 n = 1; n <= nel; ++n)
     for (i64 j = 1; j <= ngas; ++j) {
       if (!reactive[j - 1]) continue;
-      B.cgas(n, j) = W.rtgas(n) > 0 ? B.pgas(n, j) * W.gcont_old(n) / W.rtgas(n) : 0.0;
+      if (j != own) B.cgas(n, j) = W.rtgas(n) > 0 ? B.pgas(n, j) * W.gcont_old(n) / W.rtgas(n) : 0.0;
       W.gconc(n, j) = per_kg_water(B.cgas(n, j), W.wcont_old(n), n);
     }
 }
@@ -142,11 +147,11 @@ void gas_pass(const Arr1<double, MNEL>& rtgas_old) {
 void gas_rescale() {
   CoupleWork& W = COUPLEWORK;
   BlockChem& B = BLOCKCHEM;
-  const i64 nel = FLOWCHEM.nel, ngas = chemsys.ngas;
+  const i64 nel = FLOWCHEM.nel, ngas = chemsys.ngas, own = flow_gas();
 #pragma omp parallel for schedule(static, 10) if (nel >= MIN_PARALLEL)
   for (i64 n = 1; n <= nel; ++n) {
     const double f = W.rtgas(n) > 0 ? W.gcont(n) / W.rtgas(n) : 0.0;
     for (i64 j = 1; j <= ngas; ++j)
-      if (chemsys.gas_skip(j) == 0) B.cgas(n, j) = B.pgas(n, j) * f;
+      if (chemsys.gas_skip(j) == 0 && j != own) B.cgas(n, j) = B.pgas(n, j) * f;
   }
 }

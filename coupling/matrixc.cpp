@@ -15,6 +15,7 @@
 #include "common/elemtab.hpp"
 #include "common/fileunits.hpp"
 #include "common/flowchem.hpp"
+#include "common/flowview.hpp"
 #include "common/fortio.hpp"
 #include "common/gentab.hpp"
 #include "common/jacobian.hpp"
@@ -24,7 +25,6 @@
 #include "common/stepstate.hpp"
 #include "common/version.hpp"
 #include "coupling/couplesteps.hpp"
-#include "coupling/flowview.hpp"
 #include "coupling/formats.hpp"
 #include "coupling/transport.hpp"
 #include "coupling/transport_util.hpp"
@@ -33,14 +33,15 @@ using namespace cpl_fmt;
 
 namespace {
 
-/// Water volume [L] that a mass of water [kg] of block n takes (its liquid density);
+/// Liquid volume [L] that a mass of liquid [kg] of block n takes (its liquid density);
 /// 0 in a block without liquid density.
 inline double water_litres(double kg, i64 n) {
   const double d = FLOWCHEM.dliq_chem(n);
   return d > 0 ? kg / d : 0.0;
 }
 
-/// Injection of the block's injection water by the liquid water sources.
+/// Injection of the block's injection water by the liquid water sources: the water
+/// component's mass [kg] times the water's totals [mol per kg of water].
 void injection(Arr2<double, MNEL, MPRI>& rhand, const Arr2<double, MBOUND, MPRI>& ub, i64 nw) {
   const GenTab& G = GENTAB;
   const double dt = STEPSTATE.DELTEX;
@@ -50,15 +51,17 @@ void injection(Arr2<double, MNEL, MPRI>& rhand, const Arr2<double, MBOUND, MPRI>
     if (n < 1 || n > DIMS.NEL) continue;
     const i64 w = chemzones.IZBW(n);
     if (G.ITYPG(s) != 1 || G.GX(s) <= 0 || w == 0 || G.EX(s) >= STEAM_ENTHALPY) continue;
-    // Litres of water injected per litre of bulk volume over the step.
-    const double q = water_litres(G.GX(s) * dt, n) / block_litres(n);
+    // kg of water injected per litre of bulk volume over the step: the injection water's
+    // totals are per kg of water, whatever the density of the block's liquid.
+    const double q = G.GX(s) * dt / block_litres(n);
     for (i64 i = 1; i <= npri; ++i)
       if (i != nw) rhand(n, i) += q * ub(w, i);
   }
 }
 
-/// Withdrawal of water by rate sources of water and by deliverability wells: the
-/// diagonal grows by the volume fraction of water withdrawn.
+/// Withdrawal of liquid by rate sources of water and by deliverability wells (the flow
+/// takes the block's fluid, so the rate is a mass of liquid): the diagonal grows by the
+/// volume fraction of liquid withdrawn.
 void withdrawal(Arr1<double, LICN + 1>& CO) {
   const GenTab& G = GENTAB;
   const double dt = STEPSTATE.DELTEX;

@@ -1,9 +1,7 @@
 #pragma once
 /// Reaction feedback of the chemistry into the flow: the CO2 and water that the mineral
-/// reactions of one block released (rxsrc_gas, rxsrc_h2o, on the chemistry threads), and the
-/// amounts and heats of the coupling step (RXFEED) subtracted from the residual rows R of the
-/// elements, nothing added to the Jacobian (called by the flow assembly MULTI after the sinks
-/// and sources). No failure.
+/// reactions of one block released (rxsrc_gas, rxsrc_h2o, on the chemistry threads), which
+/// the coupling step gathers into RXFEED for the flow assembly (flow/rxterms.hpp). No failure.
 #include "chemistry/kernel.hpp"
 #include "common/arr.hpp"
 #include "common/chempar.hpp"
@@ -22,13 +20,3 @@ void rxsrc_h2o(const double& dt, const double& f, const i64& nmequ, const i64& n
                const i64& row, const i64& nw, const KMin& dm, const Arr1<i64, mmin>& ncomp_min,
                const Arr2<i64, mmin, MPRI>& icomp_min, const KMin& rate,
                const Arr2<double, mmin, MPRI>& stq_min, double& h2o);
-
-/// R of the CO2 component of every element 1..NEL -= rsrc_gas (IRXSRC > 0, CO2 module);
-/// with IRXSRC > 1 also R of water -= rsrc_h2o, unless the osmosis option (MOPR(25) 1) has
-/// QLOSS_Rh2o subtract it already.
-void QLOSS_Rco2();
-/// R of water of every element 1..NEL -= rsrc_h2o.
-void QLOSS_Rh2o();
-/// R of the energy equation of every element 1..NEL with 0 < EVOL < 1e20 -= rxheat/EVOL
-/// (non-isothermal runs only: an isothermal run has no energy row).
-void Qreaction();

@@ -117,6 +117,9 @@ void COUPLE_omp2(Arr1<double, MNEL>& rtgas_old, Arr1<double, MNEL>& ionstr_sw) {
       W.cgas_start(n, j) = B.cgas(n, j);
       W.pgas_start(n, j) = B.pgas(n, j);
     }
+    for (i64 s = 1; s <= S.nxsite; ++s)
+      for (i64 e = 1; e <= S.nexc; ++e) W.xexc_start(n, s, e) = B.xexc(n, s, e);
+    for (i64 a = 1; a <= S.nads; ++a) W.cads_start(n, a) = B.cads(n, a);
   }
 }
 

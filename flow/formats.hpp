@@ -31,6 +31,12 @@ inline constexpr std::string_view FMT_VERS_PHASF =
     "(6X,'PHASF    1.0      23 April     2001',6X,'calculate bottomhole pressure, fluid composition, rate and',' enthalpy',/,47X,'for production with specified wellhead pressure')";
 inline constexpr std::string_view FMT_VERS_WF =
     "(6X,'WF       1.1      13 February  1998',6X,'perform bivariate interpolation from flowing wellbore',' pressure table')";
+inline constexpr std::string_view FMT_VERS_QLOSS_RCO2 =
+    "(6X,'QLOSS_Rco2  3.0   12 April     2016',6X,'Modify residual terms for CO2 reaction sources')";
+inline constexpr std::string_view FMT_VERS_QLOSS_RH2O =
+    "(6X,'QLOSS_Rh2o  3.0   12 April  2016',6X,'Modify residual terms for H2O reaction sources')";
+inline constexpr std::string_view FMT_VERS_QREACTION =
+    "(6X,'Qreaction  2.0   20 November    2012',6X,'Modify residual terms for dH reaction')";
 
 // ---- MULTI print-out (MOP(3)) ------------------------------------------------------------
 inline constexpr std::string_view FMT_MULTI_HEAD =

@@ -24,10 +24,12 @@ using namespace flow_fmt;
 constexpr double STEFAN_BOLTZMANN = 5.6687e-8;  ///< radiation constant of the heat term [W/m2/K4]
 constexpr double TKELVIN = 273.15;
 
+}  // namespace
+
 /// Default conductivity of element n (domain m) with the set at offset off: dry to wet by
 /// the liquid saturation (square root or linear, MOP(10)); with temperature- or
 /// mineral-dependent rock conductivity the element's own wet value CWETE.
-double default_conductivity(i64 n, i64 m, i64 off) {
+double side_conductivity(i64 n, i64 m, i64 off) {
   double sl = 1.0 - SECPAR.PAR(par_phase(off, IPGAS) + PW_SAT);
   double w;
   if (PARAMS.MOP(10) == 0)
@@ -41,6 +43,8 @@ double default_conductivity(i64 n, i64 m, i64 off) {
   }
   return ROCKTAB.CDRY(m) + w * (ROCKTAB.CWET(m) - ROCKTAB.CDRY(m));
 }
+
+namespace {
 
 /// The conductivity factors of the sources in element n, at the end of the step.
 void apply_factors(const CondFactors& f, i64 n, double& lam) {
@@ -74,17 +78,16 @@ double conductance(i64 b, i64 n, double d, bool enhanced) {
 }  // namespace
 
 void conn_heat(ConnWork& w) {
-  const auto& par = SECPAR.PAR;
   const i64 nk1 = DIMS.NK1, L = w.L;
-  double t1 = par(par_temp(w.off1)), t2 = par(par_temp(w.off2));
+  double t1 = w.s1->T, t2 = w.s2->T;
   double sigx = CONNTAB.SIGX(w.I);
   double coni = 0.0, f = 0.0;
   if (sigx >= 0.0) {
-    double lam1 = default_conductivity(w.N1, w.m1, w.off1);
-    double lam2 = default_conductivity(w.N2, w.m2, w.off2);
+    double lam1 = w.s1->lam, lam2 = w.s2->lam;
     // The fluid mixture models serve the energy balance, which isothermal runs do not solve
-    // (the property module sets them up for non-isothermal runs only).
-    if (DIMS.NEQ == DIMS.NK1)
+    // (the property module sets them up for non-isothermal runs only). Without a mixture
+    // model the first flux set's call alone is made (its version record and check).
+    if (DIMS.NEQ == DIMS.NK1 && (L == 1 || thcond_mixes()))
       THCOND(w.off1 + 1, w.off2 + 1, w.m1, w.m2, ELEMTAB.PHI(w.N1), ELEMTAB.PHI(w.N2), w.P1, w.P2, lam1,
              lam2);
     if (w.facs->n > 0) {

@@ -27,13 +27,14 @@
 #include "common/rocktab.hpp"
 #include "common/secpar.hpp"
 #include "common/stepstate.hpp"
+#include "common/team.hpp"
 #include "common/version.hpp"
-#include "coupling/rxsource.hpp"
 #include "flow/connflux.hpp"
 #include "flow/formats.hpp"
 #include "flow/multi_conn.hpp"
 #include "flow/qloss.hpp"
 #include "flow/qu.hpp"
+#include "flow/rxterms.hpp"
 #include "props/eos.hpp"
 
 MultiState MULTISTATE;
@@ -43,7 +44,6 @@ namespace {
 
 using namespace flow_fmt;
 
-constexpr i64 MIN_PARALLEL = 40;  ///< elements from which the accumulation runs in parallel
 
 /// The sources with conductivity-factor tables of the assembly.
 CondFactors FACS;
@@ -179,7 +179,8 @@ void MULTI() {
   if (PARAMS.MOP(3) >= 3) fio::write(UNIT_OUT, FMT_ACCUM_HEAD);
   // Each element writes its own residuals and diagonal block; the print-out keeps one thread.
   const i64 nela = DIMS.NELA;
-#pragma omp parallel for schedule(static, 10) if (nela >= MIN_PARALLEL && PARAMS.MOP(3) < 3)
+  const int nt = team_size(nela, TEAM_GRAIN_LIGHT);
+#pragma omp parallel for schedule(static, 10) num_threads(nt) if (nt > 1 && PARAMS.MOP(3) < 3)
   for (i64 n = 1; n <= nela; ++n) accumulate(n);
   JACOBIAN.NZ = DIMS.NELA * DIMS.NEQ * DIMS.NEQ;
 

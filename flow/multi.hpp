@@ -1,4 +1,5 @@
 #pragma once
+/// Layer 4 of 11 (flow): includes its own headers and those of flow/solvers/, props/, common/.
 /// Assembly of the flow equations: residuals R and the numerical Jacobian as coordinate
 /// triplets (IRN, ICN, CO, NZ) of all active elements for the current iterate; fills the
 /// connection results of common/flowres.hpp and RESMAX, NER, KER.

@@ -21,13 +21,14 @@
 #include "common/primvar.hpp"
 #include "common/secpar.hpp"
 #include "common/stepstate.hpp"
+#include "common/team.hpp"
 #include "flow/formats.hpp"
+#include "flow/multi.hpp"
 
 namespace {
 
 using namespace flow_fmt;
 
-constexpr i64 MIN_PARALLEL = 40;  ///< connections (elements) from which the loops run in parallel
 constexpr i64 TSIDE = MNEQ + MNEQ * MNEQ;  ///< terms of one side: residuals, then the diagonal block
 
 /// What each connection leaves for the element loop.
@@ -76,19 +77,48 @@ void connection(i64 i, i64 n1, i64 n2, i64 base, const CondFactors& facs) {
     fio::write(UNIT_OUT, FMT_CONN_HEAD, {i, ELEMTAB.ELEM(n1), ELEMTAB.ELEM(n2), v1, v2});
   if (DIMS.NB == 8)
     for (i64 j = 1; j <= DIMS.NK * DIMS.NPH; ++j) FLOWRES.FLOD(j + (i - 1) * DIMS.NK * DIMS.NPH) = 0.0;
+  w.wellbore = w.isox == 5 && PARAMS.MOP(17) > 0;
+  w.nk = DIMS.NK;
+  w.diffusion = DIMS.NK != 1 && DIMS.NB == 8;
+  w.mop3 = PARAMS.MOP(3);
+  w.mop11 = PARAMS.MOP(11);
+  w.mop11par = MULTISTATE.MOP11PAR;
+  w.mop18 = PARAMS.MOP(18);
+  w.wup = PARAMS.WUP;
   const double p1 = V.X(xpos(n1, 1)) + V.DX(xpos(n1, 1)), p2 = V.X(xpos(n2, 1)) + V.DX(xpos(n2, 1));
+  // Each set of the two elements as the flux sets take it: set s + 1 of the first element in
+  // flux set s + 1, of the second in flux set NEQ1 + s, set 1 of each in all the others.
+  const bool conduction = C.SIGX(i) >= 0.0;
+  for (i64 s = 1; s <= neq1; ++s) {
+    auto side = [&](i64 n, i64 m, double p, SideSet& d) {
+      d.off = par_set(n, s);
+      d.P = p + (s == 2 ? V.DELX(xpos(n, 1)) : 0.0);
+      d.T = SECPAR.PAR(par_temp(d.off));
+      d.lam = conduction ? side_conductivity(n, m, d.off) : 0.0;
+      side_phases(w, n, m, d.off, d.P, d);
+    };
+    side(n1, w.m1, p1, w.side1[s - 1]);
+    side(n2, w.m2, p2, w.side2[s - 1]);
+  }
   for (i64 l = 1; l <= nflx; ++l) {
     i64 s1 = l >= 2 && l <= neq1 ? l : 1;
     i64 s2 = l > neq1 ? l - neq : 1;
     w.L = l;
-    w.off1 = par_set(n1, s1);
-    w.off2 = par_set(n2, s2);
-    w.P1 = p1 + (l == 2 ? V.DELX(xpos(n1, 1)) : 0.0);
-    w.P2 = p2 + (l == neq + 2 ? V.DELX(xpos(n2, 1)) : 0.0);
+    w.s1 = &w.side1[s1 - 1];
+    w.s2 = &w.side2[s2 - 1];
+    w.off1 = w.s1->off;
+    w.off2 = w.s2->off;
+    w.P1 = w.s1->P;
+    w.P2 = w.s2->P;
     w.DPX = (w.P2 - w.P1) / w.D;
-    for (i64 k = 1; k <= nk1; ++k) w.F(k, l) = 0.0;
+    double* f = w.F.col(l);
+    if (nk1 == 4) {  // the module's three components and heat
+      f[0] = f[1] = f[2] = f[3] = 0.0;
+    } else {
+      for (i64 k = 0; k < nk1; ++k) f[k] = 0.0;
+    }
     conn_heat(w);
-    for (i64 np = 1; np <= DIMS.NPH; ++np) conn_phase(w, np);
+    conn_phases(w);
   }
   FLOWRES.FLOH(i) = w.F(nk1, 1);
   CT.FA(2 * i - 1) = w.FA1;
@@ -176,9 +206,10 @@ void multi_connections(const CondFactors& facs) {
   connection_lists();
   const i64 ncon = DIMS.NCON, nel = DIMS.NEL;
   const i64 nz = count_triplets();
-  const bool par = PARAMS.MOP(3) < 4 && !friction_chain() && ncon >= MIN_PARALLEL && omp_get_max_threads() > 1;
+  const int nt = team_size(ncon, TEAM_GRAIN_CONNECTION);
+  const bool par = PARAMS.MOP(3) < 4 && !friction_chain() && nt > 1;
   if (par) {
-#pragma omp parallel
+#pragma omp parallel num_threads(nt)
     {
       fio::OutHold hold;
 #pragma omp for schedule(static, 10)
@@ -194,6 +225,7 @@ void multi_connections(const CondFactors& facs) {
       if (CT.BASE(i) >= 0) connection(i, CONNTAB.NEX1(i), CONNTAB.NEX2(i), CT.BASE(i), facs);
   }
   JACOBIAN.NZ = nz;
-#pragma omp parallel for schedule(static, 10) if (nel >= MIN_PARALLEL)
+  const int ng = team_size(nel, TEAM_GRAIN_LIGHT);
+#pragma omp parallel for schedule(static, 10) num_threads(ng) if (ng > 1)
   for (i64 n = 1; n <= nel; ++n) gather(n);
 }

@@ -1,4 +1,5 @@
 #pragma once
+/// Layer 5 of 11 (meshgen): includes its own headers and those of flow/ and the layers below.
 /// State and routines of the mesh generator shared by its files: units, capacities, the
 /// name-character table, the radial and MINC state, and the stop and read helpers.
 #include <initializer_list>

@@ -10,6 +10,7 @@
 #include "common/stepstate.hpp"
 #include "common/version.hpp"
 #include "props/formats.hpp"
+#include "props/prop_reuse.hpp"
 #include "props/props.hpp"
 
 namespace {
@@ -31,6 +32,29 @@ bool tcrit(double XS, double& TC) {
     }
   }
   return false;
+}
+
+/// Molality of NaCl of mass fraction XS [mol/kg water].
+double molality(double XS) { return XS / AMNACL / std::max(1e-10, 1.0 - XS) * 1000.0; }
+
+/// What the brine density takes from the salt fraction XS alone: the critical temperature TC
+/// of the solution and x^1.5 of its NaCl mole fraction x; false when the critical
+/// temperature does not converge.
+bool salt_terms(double XS, double& TC, double& X15) {
+  PropMemo* memo = prop_memo();
+  if (memo) {
+    if (const double* v = memo->tcrit.find({XS})) {
+      TC = v[0];
+      X15 = v[1];
+      return true;
+    }
+  }
+  if (!tcrit(XS, TC)) return false;
+  const double m = molality(XS);
+  const double x = m / (1000.0 / AMH2O + m);
+  X15 = std::pow(x, 1.5);
+  if (memo) memo->tcrit.put({XS}, {TC, X15});
+  return true;
 }
 
 /// Deviation of the brine enthalpy from that of water (Lorenz et al., 2000) plus the water
@@ -77,8 +101,8 @@ bool COBRI(const double& T, const double& P, const double& PSB, const double& PS
   DWREF = dw1;
   double hw1 = (PSW + delp) / dw1 + uw1;
 
-  double tc = 0;
-  if (!tcrit(XS, tc)) {
+  double tc = 0, x15 = 0;
+  if (!salt_terms(XS, tc, x15)) {
     STEPSTATE.IERFLG = 2;
     return false;
   }
@@ -87,13 +111,13 @@ bool COBRI(const double& T, const double& P, const double& PSB, const double& PS
     fio::write(UNIT_OUT, props_fmt::FMT_COBRI_RANGE, {T, XS});
     return false;
   }
-  double m = XS / AMNACL / std::max(1e-10, 1.0 - XS) * 1000.0;
-  double x = m / (1000.0 / AMH2O + m);
-  double u = std::pow(1.0 - (T + 273.15) / (tc + 273.15), 1.25);
+  double m = molality(XS);
+  const double r = 1.0 - (T + 273.15) / (tc + 273.15);
+  double u = r * std::sqrt(std::sqrt(r));  // r^1.25
   double c = 3.1975 / (3.1975 - v0);
   double vphi = (448.55 - 261.07 * v0) * v0 - 167.219 + c * c * std::sqrt(m) * (13.97 * v0 - 13.644);
   double d0 = 1000.0 * (1000.0 + AMNACL * m) / (1000.0 * v0 + m * vphi);
-  double db = d0 / (1.0 - 1.14e-6 * 0.0001450377 * (P - PSB) / (u + 0.005 - 5.6 * std::pow(x, 1.5)));
+  double db = d0 / (1.0 - 1.14e-6 * 0.0001450377 * (P - PSB) / (u + 0.005 - 5.6 * x15));
   if (!(std::isfinite(db) && db > 0.0)) {
     STEPSTATE.IERFLG = 2;
     fio::write(UNIT_OUT, props_fmt::FMT_COBRI_RANGE, {T, XS});

@@ -9,6 +9,7 @@
 #include "common/stepstate.hpp"
 #include "common/version.hpp"
 #include "props/formats.hpp"
+#include "props/prop_reuse.hpp"
 #include "props/props.hpp"
 
 namespace {
@@ -29,11 +30,22 @@ constexpr double PC67 = 2.212e7, TC67 = 647.3, VC67 = 0.00317, PCVC = 70120.4;
 /// is taken as 360. A negative discriminant (vapour-like state) sets IERFLG = 2.
 bool COWAT(const double& T, const double& P, double& D, double& U) {
   QV_VERSION("(6X,'COWAT    1.0 S    17 SEPTEMBER 1990',6X,'liquid water density and internal energy versus temperature and pressure')");
+  PropMemo* memo = prop_memo();
+  const double key[2] = {T, P};
+  if (memo) {
+    if (const double* v = memo->cowat.find(key)) {
+      D = v[0];
+      U = v[1];
+      return true;
+    }
+  }
   double tc = std::min(T, 360.0);
   double th = (tc + 273.15) / TC67;
   double be = P / PC67;
-  double th2 = th * th;
-  double y = 1.0 - a1 * th2 - a2 / std::pow(th, 6);
+  // Integer powers by products (a few units in the last place, against about 1e-3 of the
+  // formulation's own accuracy).
+  double th2 = th * th, th3 = th2 * th, th6 = th3 * th3, th7 = th6 * th;
+  double y = 1.0 - a1 * th2 - a2 / th6;
   double w = a3 * y * y - 2.0 * a4 * th + 2.0 * a5 * be;
   if (!(w >= 0.0)) {
     STEPSTATE.IERFLG = 2;
@@ -41,18 +53,18 @@ bool COWAT(const double& T, const double& P, double& D, double& U) {
     return false;
   }
   double z = y + std::sqrt(w);
-  double yp = -2.0 * a1 * th + 6.0 * a2 / std::pow(th, 7);
-  double z517 = std::pow(z, -5.0 / 17.0);
-  double th11 = std::pow(th, 11), th18 = std::pow(th, 18), th19 = th18 * th;
+  double yp = -2.0 * a1 * th + 6.0 * a2 / th7;
+  double z517 = std::exp(-5.0 / 17.0 * std::log(z));
+  double th11 = th7 * th3 * th, th18 = th11 * th7, th19 = th18 * th;
   double th20 = th19 * th;
-  double a6t = a6 - th;
-  double a6t9 = std::pow(a6t, 9), a6t10 = a6t9 * a6t;
-  double a10b = a10 + be;
+  double a6t = a6 - th, a6t2 = a6t * a6t, a6t4 = a6t2 * a6t2;
+  double a6t9 = a6t4 * a6t4 * a6t, a6t10 = a6t9 * a6t;
+  double a10b = a10 + be, ra = 1.0 / a10b, ra3 = ra * ra * ra, ra4 = ra3 * ra;
 
   double chi = A[11] * a5 * z517 + A[12] + A[13] * th + A[14] * th2 + A[15] * a6t10 +
                A[16] / (a7 + th19) -
                (A[17] + 2.0 * A[18] * be + 3.0 * A[19] * be * be) / (a8 + th11) -
-               A[20] * th18 * (a9 + th2) * (a11 - 3.0 * std::pow(a10b, -4)) +
+               A[20] * th18 * (a9 + th2) * (a11 - 3.0 * ra4) +
                3.0 * A[21] * (a12 - th) * be * be + 4.0 * A[22] / th20 * be * be * be;
 
   double eps = A[0] * th;
@@ -67,12 +79,14 @@ bool COWAT(const double& T, const double& P, double& D, double& U) {
           A[16] * (20.0 * th19 + a7) / ((a7 + th19) * (a7 + th19))) * be;
   eps -= (12.0 * th11 + a8) / ((a8 + th11) * (a8 + th11)) *
          (A[17] * be + A[18] * be * be + A[19] * be * be * be);
-  eps += A[20] * th18 * (17.0 * a9 + 19.0 * th2) * (std::pow(a10b, -3) + a11 * be);
+  eps += A[20] * th18 * (17.0 * a9 + 19.0 * th2) * (ra3 + a11 * be);
   eps += A[21] * a12 * be * be * be + 21.0 * A[22] / th20 * be * be * be * be;
 
   double v = VC67 * chi;
   double h = PCVC * eps;
-  D = 1.0 / v;
-  U = h - P * v;
+  const double d = 1.0 / v, u = h - P * v;
+  D = d;
+  U = u;
+  if (memo) memo->cowat.put(key, {d, u});
   return true;
 }

@@ -7,6 +7,7 @@
 #include "common/stepstate.hpp"
 #include "common/version.hpp"
 #include "props/formats.hpp"
+#include "props/prop_reuse.hpp"
 #include "props/props.hpp"
 
 namespace {
@@ -22,6 +23,14 @@ constexpr double TE_MIN = -20.0;
 /// pressure at an equivalent temperature; IE(14) not 0 ignores the salt.
 bool SATB(const double& T, const double& XS, double& PSB) {
   QV_VERSION("(6X,'SATB     1.0      26 MARCH     1992',6X,'VAPOR PRESSURE OF BRINE AS FUNCTION OF T, P AND SALT',' MASS FRACTION')");
+  PropMemo* memo = prop_memo();
+  const double key[2] = {T, XS};
+  if (memo) {
+    if (const double* v = memo->satb.find(key)) {
+      PSB = v[0];
+      return true;
+    }
+  }
   double te = T;
   if (OPTIONS.IE(14) == 0) {
     double tk = T + 273.15;
@@ -42,8 +51,14 @@ bool SATB(const double& T, const double& XS, double& PSB) {
     fio::write(UNIT_OUT, props_fmt::FMT_SATB_RANGE, {te, XS});
     return false;
   }
-  if (te >= 1.0) return SAT(te, PSB);
-  PSB = psat_ifc67(te);
+  double psb = 0;
+  if (te >= 1.0) {
+    if (!SAT(te, psb)) return false;
+  } else {
+    psb = psat_ifc67(te);
+  }
+  PSB = psb;
+  if (memo) memo->satb.put(key, {psb});
   return true;
 }
 

@@ -31,6 +31,8 @@ void EOS() {
   if (mop5 >= 7) eos_dump(nlast);
 }
 
+bool EOS_ELEMENT(i64 n) { return eos_element(n); }
+
 bool eos_failure_exit(i64 n, const double* xx) {
   fio::write(UNIT_OUT, eos_fmt::FMT_CANNOT, {ELEMTAB.ELEM(n), fio::Out::reals(xx, DIMS.NK1)});
   if (STEPSTATE.KC == 0) eos_init_stop();

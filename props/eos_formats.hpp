@@ -54,6 +54,10 @@ static constexpr std::string_view TXT_GAS_SALT_1 = "dissolved salt in the pure g
 static constexpr std::string_view TXT_GAS_SALT_2 = " forced to be zero";
 static constexpr std::string_view FMT_BAD_XS =
     "(' erroneous initial conditions at element *',A5,'* --- salt mass fraction xs = ',E20.13)";
+static constexpr std::string_view FMT_BAD_X2_RANGE =
+    "(' PRIMARY VARIABLE XSM = ',ES12.5,' AT ELEMENT *',A5,'* IS OUTSIDE ITS RANGES:',/,' XS (0 <= XSM < 1),',' A NaCl MOLALITY (XSM < 0) OR SS+10. (10 <= XSM <= 11)')";
+static constexpr std::string_view FMT_BAD_X3_RANGE =
+    "(' PRIMARY VARIABLE X3 = ',ES12.5,' AT ELEMENT *',A5,'* IS OUTSIDE ITS RANGES:',/,' THE CO2 MASS FRACTION',' (0 <= X3 <= 1; 1 < X3 < 5 IS TAKEN AS PURE GAS) OR SG+10. (10 <= X3 <= 11)')";
 static constexpr std::string_view FMT_BAD_SUM =
     "(' INPUT PRIMARY VARIABLES SPECIFIED AT ELEMENT *',A5,'* ARE NOT CONSISTENT:',/,' THE SUM OF SOLID AND GAS SATURA','TION = ',E20.13,' EXCEEDS 1.',/)";
 static constexpr std::string_view FMT_BAD_GAS_SALT =

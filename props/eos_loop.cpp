@@ -19,11 +19,11 @@
 #include "common/primvar.hpp"
 #include "common/secpar.hpp"
 #include "common/stepstate.hpp"
+#include "common/team.hpp"
 #include "props/eos_internal.hpp"
 
 namespace {
 
-constexpr i64 MIN_PARALLEL = 40;  ///< elements from which the loop runs on several threads
 constexpr i64 WAVE = 4096;        ///< elements evaluated between two checks
 constexpr i64 KEEP = MNEQ1 * MNSEC + 2 * MNK1 + 1;  ///< values an element keeps
 
@@ -58,7 +58,8 @@ bool wave(i64 a, i64 b) {
   StepState& S = STEPSTATE;
   const i64 flag0 = S.IERFLG;
   bool failed = false;
-#pragma omp parallel
+  const int nt = team_size(b - a + 1, TEAM_GRAIN_ELEMENT);
+#pragma omp parallel num_threads(nt)
   {
     fio::OutHold hold;
 #pragma omp for schedule(static, 10) reduction(|| : failed)
@@ -83,7 +84,7 @@ bool wave(i64 a, i64 b) {
 }  // namespace
 
 bool eos_elements(i64 nlast) {
-  if (nlast < MIN_PARALLEL || STEPSTATE.KC == 0 || omp_get_max_threads() == 1) {
+  if (STEPSTATE.KC == 0 || team_size(nlast, TEAM_GRAIN_ELEMENT) == 1) {
     for (i64 n = 1; n <= nlast; ++n)
       if (!eos_element(n)) return false;
     return true;

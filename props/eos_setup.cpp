@@ -105,6 +105,13 @@ Conv convert_element(i64 n, double* x) {
   double& T = x[3];
   X3 = inside_saturation_form(X3);
   X2 = inside_saturation_form(X2);
+  // The saturation forms hold a saturation plus 10; their lower ends take the 0.001 that the
+  // Newton updates may leave below 10 (a continued run starts from such states).
+  const bool x2_bad = X2 > 1.5 && !(X2 >= 9.999 && X2 <= 11.0);
+  const bool x3_bad = !(X3 >= 0.0) || (X3 >= 5.0 && !(X3 >= 9.999 && X3 <= 11.001));
+  if (x2_bad) fio::write(UNIT_OUT, F::FMT_BAD_X2_RANGE, {X2, ELEMTAB.ELEM(n)});
+  if (x3_bad) fio::write(UNIT_OUT, F::FMT_BAD_X3_RANGE, {X3, ELEMTAB.ELEM(n)});
+  if (x2_bad || x3_bad) return Conv::Erroneous;
   ELEMTAB.PREF(n) = P;
   ELEMTAB.TREF(n) = T;
   double xeq = 0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -17,6 +18,7 @@
 #include "common/stepstate.hpp"
 #include "props/eos_formats.hpp"
 #include "props/eos_internal.hpp"
+#include "props/prop_reuse.hpp"
 #include "props/props.hpp"
 
 namespace {
@@ -317,6 +319,10 @@ bool fail(const ElemCtx& c) {
 }  // namespace
 
 bool eos_element(i64 n) {
+  // The sets of one element share most of their states: each property state is evaluated
+  // once per element.
+  std::optional<PropReuse> reuse;
+  if (PROP_REUSE) reuse.emplace();
   ElemCtx c;
   c.n = n;
   c.m = ELEMTAB.EMAT(n);

@@ -9,6 +9,7 @@
 #include "common/stepstate.hpp"
 #include "common/version.hpp"
 #include "props/formats.hpp"
+#include "props/prop_reuse.hpp"
 #include "props/props.hpp"
 
 namespace {
@@ -100,7 +101,12 @@ void GasMixVisc(const double& X1, const double& X2, const double& M1, const doub
   }
   double s1 = X1 * std::sqrt(M1), s2 = X2 * std::sqrt(M2);
   double w = s1 / (s1 + s2);
-  double phi = std::pow(2.0 * std::sqrt(M1 * M2) / (M1 + M2), 0.375);
+  // The factor of the molar masses, the same for every call of an element.
+  PropMemo* memo = prop_memo();
+  const double key[2] = {M1, M2};
+  const double* kept = memo ? memo->mixphi.find(key) : nullptr;
+  const double phi = kept ? kept[0] : std::pow(2.0 * std::sqrt(M1 * M2) / (M1 + M2), 0.375);
+  if (memo && !kept) memo->mixphi.put(key, {phi});
   V = 1.0 / (w * w / V1 + (1.0 - w) * (1.0 - w) / V2 + 2.0 * w * (1.0 - w) * phi / std::sqrt(V1 * V2));
 }
 

@@ -9,6 +9,7 @@
 #include "common/stepstate.hpp"
 #include "common/version.hpp"
 #include "props/formats.hpp"
+#include "props/prop_reuse.hpp"
 #include "props/props.hpp"
 
 namespace {
@@ -51,6 +52,63 @@ void grid_search(const double* g, i64 n, double x, i64& lo, i64& hi) {
   }
 }
 
+namespace {
+
+/// A start-up index of an ascending axis g(1..n) of the table: for each of NB equal intervals
+/// from g(1) to g(n), a cell at or below the cell of every value in the interval.
+template <i64 NB>
+struct AxisIndex {
+  i64 n;         ///< points of the axis indexed (0: none)
+  double g1;     ///< g(1)
+  double scale;  ///< NB / (g(n) - g(1))
+  i64 start[NB];
+};
+AxisIndex<1024> INDEX_T;   ///< TKV(1..NTK)
+AxisIndex<4096> INDEX_P;   ///< PKV(1..NPK), dense around the critical pressure
+AxisIndex<256> INDEX_SAT;  ///< TKV(1..NSAT), the saturation line
+
+template <i64 NB>
+void build_index(AxisIndex<NB>& ix, const double* g, i64 n) {
+  ix.n = n;
+  ix.g1 = g[0];
+  ix.scale = static_cast<double>(NB) / (g[n - 1] - g[0]);
+  for (i64 j = 0; j < NB; ++j) {
+    i64 lo, hi;
+    grid_search(g, n, g[0] + static_cast<double>(j) / ix.scale, lo, hi);
+    ix.start[j] = lo > 1 ? lo - 1 : 1;  // one cell lower for the rounding of the interval
+  }
+}
+
+/// The bracket of grid_search for x: from the indexed cell of x's interval upwards to the
+/// first cell whose upper point is not below x, taken when it meets both conditions of the
+/// bracket (an ascending axis has one bracket for each x), else searched for. So an index of
+/// another table (a test that fills CO2GRID itself) costs time, never a wrong cell.
+template <i64 NB>
+void grid_bracket(const AxisIndex<NB>& ix, const double* g, i64 n, double x, i64& lo, i64& hi) {
+  if (ix.n == n && ix.g1 == g[0]) {
+    const double u = (x - ix.g1) * ix.scale;
+    i64 j = 0;
+    if (u >= 1.0) j = u < static_cast<double>(NB) ? static_cast<i64>(u) : NB - 1;  // not NaN
+    i64 h = ix.start[j];
+    for (int step = 0; step < 16 && h < n - 1 && !(g[h] >= x); ++step) ++h;
+    if (h >= 1 && h <= n - 1 && (h == 1 || !(g[h - 1] >= x)) && (h == n - 1 || g[h] >= x)) {
+      lo = h;
+      hi = h + 1;
+      return;
+    }
+  }
+  grid_search(g, n, x, lo, hi);
+}
+
+}  // namespace
+
+void co2grid_index() {
+  const Co2Grid& g = CO2GRID;
+  build_index(INDEX_T, g.TKV.data(), g.NTK);
+  build_index(INDEX_P, g.PKV.data(), g.NPK);
+  build_index(INDEX_SAT, g.TKV.data(), g.NSAT);
+}
+
 /// Viscosity VIS [Pa s] of CO2 at T [deg C], P [Pa]: a quartic in T whose coefficients are
 /// interpolated linearly in pressure between nodes at 0, 100, 150, 200 and 300 bar
 /// (extrapolated beyond 300 bar).
@@ -75,12 +133,10 @@ void VISGAS(const double& T, const double& P, double& VIS) {
   VIS = 1e-8 * (c[0] + T * (c[1] + T * (c[2] + T * (c[3] + T * c[4]))));
 }
 
-/// Density D [kg/m3], viscosity VIS [Pa s] and enthalpy H [J/kg] of pure CO2 at T, P from
-/// CO2GRID. Outside the grid, dilute CO2 is evaluated analytically; dense CO2 outside the
-/// grid is out of range (IERFLG = 2). The enthalpy is in the table's reference state when
-/// IE(16) is 1 and 302192 J/kg lower otherwise.
-bool NCG(const double& T, const double& P, double& D, double& VIS, double& H) {
-  QV_VERSION("(6X,'NCG      1.1x     27 August    2014',6X,'specific enthalpy, density and viscosity of gaseous CO2')");
+namespace {
+
+/// NCG without its version record and reuse.
+bool ncg_eval(double T, double P, double& D, double& VIS, double& H) {
   const Co2Grid& g = CO2GRID;
   double shift = OPTIONS.IE(16) == 1 ? 0.0 : HSHIFT;
   if (!std::isfinite(T) || !std::isfinite(P)) return ncg_fail(T, P);
@@ -94,7 +150,7 @@ bool NCG(const double& T, const double& P, double& D, double& VIS, double& H) {
     if (!(c * (1.0 + hot * hot) <= CMAX) || !(pm > 0.0)) return ncg_fail(T, P);
     if (T < g.TCRCO2) {  // below the critical point only the vapour is dilute
       i64 lo, hi;
-      grid_search(g.TKV.data(), g.NSAT, T, lo, hi);
+      grid_bracket(INDEX_SAT, g.TKV.data(), g.NSAT, T, lo, hi);
       double psl = g.PSATL(lo) + (T - g.TSATL(lo)) * (g.PSATL(hi) - g.PSATL(lo)) /
                                      (g.TSATL(hi) - g.TSATL(lo));
       if (!(P < psl)) return ncg_fail(T, P);
@@ -112,8 +168,8 @@ bool NCG(const double& T, const double& P, double& D, double& VIS, double& H) {
   }
 
   i64 kl, kh, il, ih;
-  grid_search(g.TKV.data(), g.NTK, T, kl, kh);
-  grid_search(g.PKV.data(), g.NPK, P, il, ih);
+  grid_bracket(INDEX_T, g.TKV.data(), g.NTK, T, kl, kh);
+  grid_bracket(INDEX_P, g.PKV.data(), g.NPK, P, il, ih);
   double wT = (T - g.TKV(kl)) / (g.TKV(kh) - g.TKV(kl));
   double wP = (P - g.PKV(il)) / (g.PKV(ih) - g.PKV(il));
   // Corners in the order (iL,kL), (iH,kL), (iL,kH), (iH,kH).
@@ -159,6 +215,33 @@ bool NCG(const double& T, const double& P, double& D, double& VIS, double& H) {
   return true;
 }
 
+}  // namespace
+
+/// Density D [kg/m3], viscosity VIS [Pa s] and enthalpy H [J/kg] of pure CO2 at T, P from
+/// CO2GRID. Outside the grid, dilute CO2 is evaluated analytically; dense CO2 outside the
+/// grid is out of range (IERFLG = 2). The enthalpy is in the table's reference state when
+/// IE(16) is 1 and 302192 J/kg lower otherwise.
+bool NCG(const double& T, const double& P, double& D, double& VIS, double& H) {
+  QV_VERSION("(6X,'NCG      1.1x     27 August    2014',6X,'specific enthalpy, density and viscosity of gaseous CO2')");
+  PropMemo* memo = prop_memo();
+  const double key[2] = {T, P};
+  if (memo) {
+    if (const double* v = memo->ncg.find(key)) {
+      D = v[0];
+      VIS = v[1];
+      H = v[2];
+      return true;
+    }
+  }
+  double d = 0, vis = 0, h = 0;
+  if (!ncg_eval(T, P, d, vis, h)) return false;
+  D = d;
+  VIS = vis;
+  H = h;
+  if (memo) memo->ncg.put(key, {d, vis, h});
+  return true;
+}
+
 /// Saturation pressure PS [Pa] of CO2 at T: the critical pressure from the critical
 /// temperature on, else interpolated along the saturation line (extrapolated below it).
 void PSCO2(const double& T, double& PS) {
@@ -169,7 +252,7 @@ void PSCO2(const double& T, double& PS) {
     return;
   }
   i64 lo, hi;
-  grid_search(g.TKV.data(), g.NSAT, T, lo, hi);
+  grid_bracket(INDEX_SAT, g.TKV.data(), g.NSAT, T, lo, hi);
   PS = g.PSATL(lo) + (T - g.TSATL(lo)) * (g.PSATL(hi) - g.PSATL(lo)) / (g.TSATL(hi) - g.TSATL(lo));
 }
 
@@ -182,7 +265,7 @@ void CO2SAT(const double& T, double& DL, double& VL, double& HL, double& DG, dou
   i64 lo, hi;
   // Below the critical temperature this is the bracket in the whole temperature grid; the
   // search stays on the saturation points so that no call can index past them.
-  grid_search(g.TKV.data(), g.NSAT, T, lo, hi);
+  grid_bracket(INDEX_SAT, g.TKV.data(), g.NSAT, T, lo, hi);
   double w = (T - g.TKV(lo)) / (g.TKV(hi) - g.TKV(lo));
   DG = g.DGSATL(lo) + w * (g.DGSATL(hi) - g.DGSATL(lo));
   VG = g.VGSATL(lo) + w * (g.VGSATL(hi) - g.VGSATL(lo));

@@ -1,4 +1,5 @@
 #pragma once
+/// Layer 2 of 11 (props): includes its own headers and those of common/.
 /// Property routines of water, steam, CO2, brine and salt, the mutual solubility of water and
 /// CO2, the gas-mixture properties and the fluid thermal conductivities.
 /// Units: deg C, Pa, kg/m3, J/kg, Pa s, W/(m C). A routine that fails (also on inputs out of
@@ -8,10 +9,13 @@
 /// Each result is computed in the call from the arguments and the start-up tables (CO2GRID,
 /// the options, what thcond_init prepared); PHICO2, DWREF and RKSTATE are written per thread
 /// for reading after the call. So every routine may run on worker threads at once.
+#include <cmath>
 #include <string_view>
 
+#include "common/tenpow.hpp"
 #include "common/types.hpp"
 #include "props/props_state.hpp"
+
 
 // ---- water and steam (IFC-67) -----------------------------------------------------------
 
@@ -52,6 +56,9 @@ void PSCO2(const double& T, double& PS);
 /// Saturated liquid (DL, VL, HL) and vapour (DG, VG, HG) CO2 at T below the critical point.
 void CO2SAT(const double& T, double& DL, double& VL, double& HL, double& DG, double& VG,
             double& HG);
+/// The search index of the axes of CO2GRID, made once the table is read (RCO2TAB): the
+/// lookups then find their cells in a few steps (the same cells as grid_search).
+void co2grid_index();
 /// Bracket x in the ascending grid g(1..n): g(lo) < x <= g(hi), hi = lo + 1 (n >= 2).
 void grid_search(const double* g, i64 n, double x, i64& lo, i64& hi);
 
@@ -163,6 +170,9 @@ void GasMixVisc(const double& X1, const double& X2, const double& M1, const doub
 void THCOND(const i64& N1, const i64& N2, const i64& M1, const i64& M2, const double& PHI1,
             const double& PHI2, const double& P1, const double& P2, double& CON1,
             double& CON2);
+/// Whether THCOND changes the conductivities it is given (IE(10) not 0); when it does not, a
+/// call only writes its version record and checks that thcond_init ran.
+bool thcond_mixes();
 /// Thermal conductivity K of brine [W/(m C)]; a failure of SAT leaves K unwritten.
 bool brinecond(double T, double P, double XS, double& K);
 /// Thermal conductivity of CO2 [W/(m C)] at T and density RHO (limited to the fit's range).

@@ -12,6 +12,7 @@
 #include "common/stepstate.hpp"
 #include "common/version.hpp"
 #include "props/formats.hpp"
+#include "props/prop_reuse.hpp"
 #include "props/props.hpp"
 
 namespace {
@@ -36,7 +37,7 @@ bool fuga(double T, double P, double& V, double& PHIW, double& PHIC, double& Z) 
   if (v > 27.8 && z > 0.0) {
     double l = std::log((v + 27.8) / v);
     double e = l - 27.8 / (v + 27.8);
-    double rt = RBAR * std::pow(tk, 1.5);
+    double rt = RBAR * (tk * std::sqrt(tk));
     double aco2 = 7.54e7 - 41300.0 * tk;
     double lnw = std::log(v / (v - 27.8)) + 18.18 / (v - 27.8) - 2.0 * 7.89e7 * l / (rt * 27.8) +
                  aco2 * 18.18 * e / (rt * 27.8 * 27.8) - std::log(z);
@@ -87,6 +88,18 @@ double blend_cubic(double t, double d1, double d2, double f1, double g1, double 
 /// IE(16) = 1 selects the low-temperature model up to 99 deg C.
 bool PVTCX(const double& T, const double& P, const double& XS, double& XL, double& YG,
            const i64& N) {
+  PropMemo* memo = prop_memo();
+  const double key[3] = {T, P, XS};
+  if (memo) {
+    if (const double* v = memo->pvtcx.find(key)) {
+      const int i = memo->pvtcx.slot(v);
+      if (memo->pvtcx_rk_set[i]) RKSTATE = memo->pvtcx_rk[i];
+      XL = v[0];
+      YG = v[1];
+      PHICO2 = v[2];
+      return true;
+    }
+  }
   if (!pvtcx_inputs_ok("PVTCX", T, P, XS)) return false;
   const bool lowopt = OPTIONS.IE(16) == 1;
   RkState s{};
@@ -126,6 +139,11 @@ bool PVTCX(const double& T, const double& P, const double& XS, double& XL, doubl
   XL = r.xl;
   YG = r.yg;
   PHICO2 = r.phic;
+  if (memo && !noconv) {  // a call that ran out of iterations is made again, with its message
+    const int i = memo->pvtcx.put(key, {r.xl, r.yg, r.phic});
+    memo->pvtcx_rk_set[i] = rk;
+    if (rk) memo->pvtcx_rk[i] = s;
+  }
   return true;
 }
 
@@ -149,7 +167,7 @@ void YH2O(const double& T, const double& P, const double& PHIW, const double& PH
   double lkc = (T >= 31.0 || V >= 94.0) ? 1.189 + 0.01304 * T - 5.446e-5 * T * T + 32.6 * dp
                                         : 1.169 + 0.01368 * T - 5.38e-5 * T * T + 32.6 * dp;
   double lkw = -2.209 + 0.03097 * T - 1.098e-4 * T * T + 2.048e-7 * T * T * T + 18.1 * dp;
-  double kco2 = std::pow(10.0, lkc), kh2o = std::pow(10.0, lkw);
+  double kco2 = ten_to(lkc), kh2o = ten_to(lkw);
   double a = kh2o / (PHIW * P);
   double b = PHIC * P / (MW_LT * kco2);
   double x0 = b * (1.0 - (1.0 - b) / (1.0 / a - b));

@@ -139,8 +139,8 @@ bool eqconst(const RkState& s, double V, double& PSW, double& DP, double& KCO2, 
   } else {
     lkc = 1.169 + 0.01368 * T - 5.38e-5 * T * T;
   }
-  KH2O = std::pow(10.0, lkw + vw * DP);
-  KCO2 = std::pow(10.0, lkc + vc * DP);
+  KH2O = ten_to(lkw + vw * DP);
+  KCO2 = ten_to(lkc + vc * DP);
   MSUM = M1 + M2 + M3 + M4;
   if (MSUM > 0.0) {
     double lam = 2.216712e-4 * TK + 1.07429 / TK + 2648.08 / (TK * TK);

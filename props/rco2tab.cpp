@@ -100,6 +100,7 @@ void RCO2TAB(const i64& IUNIT) {
     size_fault(g);
   co2tab_sat_lists(g, read_list);
   co2tab_check(g);
+  co2grid_index();
 }
 
 /// Start-up of the CO2 table: CO2TAB must exist in the working directory; it is read on

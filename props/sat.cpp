@@ -8,6 +8,7 @@
 #include "common/stepstate.hpp"
 #include "common/version.hpp"
 #include "props/formats.hpp"
+#include "props/prop_reuse.hpp"
 #include "props/props.hpp"
 
 namespace {
@@ -36,6 +37,16 @@ bool SAT(const double& T, double& PS) {
     fio::write(UNIT_OUT, props_fmt::FMT_SAT_RANGE, {" ", T});
     return false;
   }
-  PS = psat_ifc67(std::min(T, 500.0));
+  PropMemo* memo = prop_memo();
+  const double key[1] = {T};
+  if (memo) {
+    if (const double* v = memo->sat.find(key)) {
+      PS = v[0];
+      return true;
+    }
+  }
+  const double ps = psat_ifc67(std::min(T, 500.0));
+  PS = ps;
+  if (memo) memo->sat.put(key, {ps});
   return true;
 }

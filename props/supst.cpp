@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/version.hpp"
+#include "props/prop_reuse.hpp"
 #include "props/props.hpp"
 
 namespace {
@@ -39,12 +40,29 @@ constexpr double L0 = 1.574373327e1, L1 = -3.417061978e1, L2 = 1.931380707e1;
 /// Density D [kg/m3] and internal energy U [J/kg] of water vapour at T, P (no range test).
 void SUPST(const double& T, const double& P, double& D, double& U) {
   QV_VERSION("(6X,'SUPST    1.0 S     1 February  1991',6X,'vapour density and internal energy as a function of temperature and pressure')");
+  PropMemo* memo = prop_memo();
+  const double key[2] = {T, P};
+  if (memo) {
+    if (const double* v = memo->supst.find(key)) {
+      D = v[0];
+      U = v[1];
+      return;
+    }
+  }
   double th = (T + 273.15) / TC67;
   double be = P / PC67;
   double x = std::exp(BB * (1.0 - th));
   double bl = L0 + L1 * th + L2 * th * th;
   double blp = L1 + 2.0 * L2 * th;
   double bt = BB * th;
+  // Integer powers by products (a few tens of units in the last place at the highest
+  // exponent, against about 1e-3 of the formulation's own accuracy).
+  double xp[55];
+  xp[0] = 1.0;
+  for (int k = 1; k <= 54; ++k) xp[k] = xp[k - 1] * x;
+  double bp[7];
+  bp[0] = 1.0;
+  for (int k = 1; k <= 6; ++k) bp[k] = bp[k - 1] * be;
 
   double chi = I1 * th / be;
   double eps = B0 * th;
@@ -57,7 +75,7 @@ void SUPST(const double& T, const double& P, double& D, double& U) {
   for (int mu = 1; mu <= 5; ++mu) {
     double sv = 0.0, sh = 0.0;
     for (int l = 0; l < NL[mu]; ++l) {
-      double xz = std::pow(x, ZML[mu][l]);
+      double xz = xp[ZML[mu][l]];
       sv += BML[mu][l] * xz;
       sh += BML[mu][l] * (1.0 + ZML[mu][l] * bt) * xz;
     }
@@ -68,22 +86,23 @@ void SUPST(const double& T, const double& P, double& D, double& U) {
   for (int mu = 6; mu <= 8; ++mu) {
     double e = 0.0, ep = 0.0;
     for (int l = 0; l < LL[mu]; ++l) {
-      double xx = std::pow(x, XML[mu][l]);
+      double xx = xp[XML[mu][l]];
       e += BSML[mu][l] * xx;
       ep += XML[mu][l] * BSML[mu][l] * xx;
     }
-    double bm2 = std::pow(be, mu - 2);
+    double bm2 = bp[mu - 2];
     double f = 1.0 + bm2 * e;
     double s = 0.0, sh = 0.0;
     for (int l = 0; l < NL[mu]; ++l) {
-      double xz = std::pow(x, ZML[mu][l]);
+      double xz = xp[ZML[mu][l]];
       s += BML[mu][l] * xz;
       sh += BML[mu][l] * xz * ((1.0 + ZML[mu][l] * bt) - bt * bm2 * ep / f);
     }
-    chi -= (mu - 2) * std::pow(be, mu - 3) * s / (f * f);
+    chi -= (mu - 2) * bp[mu - 3] * s / (f * f);
     eps -= bm2 / f * sh;
   }
-  double r10 = std::pow(be / bl, 10);
+  const double r = be / bl, r2 = r * r, r4 = r2 * r2, r8 = r4 * r4;
+  double r10 = r8 * r2;
   double s9v = 0.0, s9h = 0.0, xn = 1.0;
   for (int nu = 0; nu <= 6; ++nu) {
     s9v += B9[nu] * xn;
@@ -94,6 +113,8 @@ void SUPST(const double& T, const double& P, double& D, double& U) {
   eps += be * r10 * s9h;
 
   double v = VC67 * chi;
-  D = 1.0 / v;
-  U = PCVC * eps - P * v;
+  const double d = 1.0 / v, u = PCVC * eps - P * v;
+  D = d;
+  U = u;
+  if (memo) memo->supst.put(key, {d, u});
 }

@@ -166,6 +166,8 @@ double co2cond(double T, double RHO) {
   return 0.00481384 * (s1 + std::exp(-5.0 * dr * dr) * s2);
 }
 
+bool thcond_mixes() { return OPTIONS.IE(10) != 0; }
+
 /// Heat conductivities of the two elements of a connection by IE(10): 0 leaves the defaults,
 /// 1 mixes rock (CWET), brine and CO2 conductivities by pore shape (CDRY), 2 scales CDRY with
 /// the CO2 density. Reads the tables thcond_init set up; a call before it is a program fault

@@ -5,6 +5,7 @@
 
 #include "common/params.hpp"
 #include "common/version.hpp"
+#include "props/prop_reuse.hpp"
 #include "props/props.hpp"
 
 namespace {
@@ -22,6 +23,10 @@ constexpr double BV[6][5] = {{0.501938, 0.235622, -0.274637, 0.145831, -0.027044
 /// Viscosity [Pa s] of water substance at T [deg C] and density D [kg/m3].
 double visc_iaps75(double T, double D) {
   QV_VERSION("(6X,'VISH2O   1.0      22 MARCH     1996',6X,'VISCOSITY OF LIQUID WATER OR VAPOR AS FUNCTION OF',' TEMPERATURE, PRESSURE AND DENSITY (ASME, 1977)')");
+  PropMemo* memo = prop_memo();
+  if (memo) {
+    if (const double* v = memo->visw75.find({T, D})) return v[0];
+  }
   double tr = (T + 273.15) / TSTAR;
   double dr = D / RHOSTAR;
   double mu0 = 1e-6 * std::sqrt(tr) / (AV[0] + AV[1] / tr + AV[2] / (tr * tr) + AV[3] / (tr * tr * tr));
@@ -34,7 +39,9 @@ double visc_iaps75(double T, double D) {
     }
     ti *= 1.0 / tr - 1.0;
   }
-  return mu0 * std::exp(dr * s);
+  const double mu = mu0 * std::exp(dr * s);
+  if (memo) memo->visw75.put({T, D}, {mu});
+  return mu;
 }
 
 /// Brine viscosity VB [Pa s] at T and NaCl mass fraction XS; the water viscosity is taken at

@@ -7,7 +7,7 @@
 /// Viscosity VW [Pa s] of liquid water at T, P; PS is the saturation pressure at T.
 void VISW(const double& T, const double& P, const double& PS, double& VW) {
   QV_VERSION("(6X,'VISW     1.0      22 JANUARY   1990',6X,'VISCOSITY OF LIQUID WATER AS FUNCTION OF',' TEMPERATURE AND PRESSURE')");
-  VW = 241.4e-7 * std::pow(10.0, 247.8 / (T + 133.15)) *
+  VW = 241.4e-7 * ten_to(247.8 / (T + 133.15)) *
        (1.0 + 1.0467e-11 * (T - 31.85) * (P - PS));
 }
 

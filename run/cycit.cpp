@@ -12,23 +12,22 @@
 #include <cmath>
 
 #include "chemin/chemin.hpp"
-#include "common/chemsys.hpp"
-#include "common/chemzones.hpp"
-#include "common/couplework.hpp"
-#include "common/solucontrol.hpp"
-#include "chemistry/surface.hpp"
 #include "chemout/chemout.hpp"
 #include "common/blockchem.hpp"
-#include "common/fileunits.hpp"
+#include "common/chemsys.hpp"
+#include "common/chemzones.hpp"
 #include "common/couplestate.hpp"
+#include "common/couplework.hpp"
 #include "common/dims.hpp"
 #include "common/elemcopy.hpp"
 #include "common/elemtab.hpp"
+#include "common/fileunits.hpp"
 #include "common/flowchem.hpp"
 #include "common/fortio.hpp"
 #include "common/params.hpp"
 #include "common/rocktab.hpp"
 #include "common/rxfeed.hpp"
+#include "common/solucontrol.hpp"
 #include "common/stepstate.hpp"
 #include "common/steptarget.hpp"
 #include "common/stop.hpp"
@@ -87,6 +86,8 @@ void start_values() {
   C.KSAVE = 0;
   C.KITER = -1;
   C.STOPRQ = 0;
+  C.IFAIL = 0;
+  C.NCHFL = C.NCHFLMN = 0;
   C.NCONV1 = 0;
   C.NRED = 0;
   C.IRESV = 0;
@@ -177,7 +178,8 @@ void read_chemistry_input() {
   C.AVITCH = 0;
   init(C.HETA, C.HETB, C.ITCH, C.ITCHMX, C.AVITCH, C.IWINIT);
   prtindex();
-  // The transport injects the speciated injection waters [mol per kg (litre) of water].
+  // The transport injects the speciated injection waters [mol per kg of water] with the
+  // mass of water of the sources.
   for (i64 w = 1; w <= chemsys.nbwat && w <= MBOUND; ++w)
     for (i64 j = 1; j <= chemsys.npri; ++j) COUPLEWORK.ub(w, j) = chemzones.ctot_inj(w, j);
 }
@@ -254,7 +256,7 @@ void cycit_end() {
   if (PARAMS.MOP(17) > 0) fio::close(UNIT_WELLBORE);
 }
 
-void CYCIT() {
+bool CYCIT() {
   cycit_start();
   while (step_begin()) {
     newton_step(false);
@@ -262,4 +264,5 @@ void CYCIT() {
     if (!after_flow_step()) break;
   }
   cycit_end();
+  return CYST.IFAIL == 0;
 }

@@ -21,6 +21,9 @@ struct CycitState {
   i64 KITER;       ///< step of the last iteration-file line of the flow-only modes (-1: none yet)
   i64 ISAVPER;     ///< save period: 100 * 10**MOPR(14) steps
   i64 STOPRQ;      ///< stop request: 1 ends the run at the next stop test
+  i64 IFAIL;       ///< 1: the run ends before its end on a failure (exit status 1)
+  i64 NCHFL;       ///< consecutive coupling steps whose chemistry did not converge in some block
+  i64 NCHFLMN;     ///< of them, the consecutive ones at the smallest step DELTMN
   i64 NCONV1;      ///< consecutive steps that converged in one Newton iteration
   i64 NRED;        ///< step reductions in the current step
   // Caller-owned arguments of COUPLE, kept for the whole run.
@@ -38,6 +41,8 @@ struct CycitState {
   // Prescribed-state tables: whether the table's element volume is scaled up now, and its volume before.
   Arr1<i64, MNFIX> FIXON;
   Arr1<double, MNFIX> FIXVOL;
+  i64 NHELD;              ///< active elements held at their prescribed state in this step
+  Arr1<i64, MNFIX> IHELD; ///< their element indices
   // A converged step as it started, for solving it again at the request of COUPLE.
   double SUMTIM0, TGTDELT0, TGTEND0;
   Arr1<double, MPRIM> X0, DX0;
@@ -53,8 +58,13 @@ void SAVACC();
 /// PHIOLD = PHI. (The gas term of the coupling, RTGAS, is the coupling step's to write: it
 /// keeps there the term of the previous step.)
 void CYCIT_omp1();
-/// Prescribed states of the FIXPT elements at the end of the step (SUMTIM + DELTEX).
+/// Prescribed states of the FIXPT elements at the end of the step (SUMTIM + DELTEX); the
+/// active elements held now are listed in CYST.IHELD(1..NHELD).
 void prescribed_states();
+/// The properties of the elements held now at their prescribed states and their old-time
+/// terms from those states (their balances then hold at any state). False when the
+/// property evaluation of one failed: the step is reduced.
+bool held_states();
 
 // Parts of CYCIT (run/cycit*.cpp).
 void cycit_start();
@@ -86,6 +96,13 @@ void keep_step_start();
 /// Put the step back as it started, with the converged increments as the iterate, so that
 /// solving it again completes it once.
 void restore_step_start();
+/// The stop test of the step length: a next step (DELT, at least DELTMN) that would not
+/// advance the time, or would end at a time that is not finite, ends the run before it is
+/// made, with its message and the failure status. True when it ends the run.
+bool step_length_stop();
+/// After a coupling step: counts the steps whose chemistry did not converge and ends the
+/// run (print-out, iteration line, the stop) when it keeps failing.
+void chemistry_outcome();
 /// Writes savechem through WRITE_RESTART.
 void write_savechem();
 /// The run mode does not use the chemistry (MOPR(1) 1 or 2).

@@ -13,40 +13,47 @@
 #include "common/rocktab.hpp"
 #include "common/secpar.hpp"
 #include "common/stepstate.hpp"
+#include "common/team.hpp"
 #include "common/steptarget.hpp"
 #include "run/cycit.hpp"
+#include "run/flowcalls.hpp"
 
 namespace {
 constexpr double VOL_FIXED = 1e50;  ///< volumes above this mark a fixed-state element
 constexpr double VOL_SCALE = 1e55;  ///< factor that fixes the state of a prescribed element
-constexpr i64 MIN_PARALLEL = 40;    ///< blocks from which the per-step loop runs in parallel
+}  // namespace
+
+namespace {
+/// The old-time accumulation terms of active element n from its current set of PAR.
+void savacc_element(i64 n) {
+  const i64 nph = DIMS.NPH, nk = DIMS.NK, neq = DIMS.NEQ, nk1 = DIMS.NK1;
+  const ElemTab& E = ELEMTAB;
+  const double phi = E.PHI(n);
+  const double p = PRIMVAR.X((n - 1) * nk1 + 1);
+  const i64 off = par_set(n, 1);
+  double m[MNK1] = {};
+  for (i64 j = 1; j <= nph; ++j) {
+    const i64 ph = par_phase(off, j);
+    const double s = SECPAR.PAR(ph + PW_SAT);
+    if (s == 0) continue;
+    const double d = phi * SECPAR.PAR(ph + PW_DEN) * s;
+    for (i64 k = 1; k <= nk; ++k) m[k - 1] += SECPAR.PAR(ph + pw_mass(k)) * d;
+    m[nk1 - 1] += SECPAR.PAR(ph + PW_ENTH) * d - s * p * phi;
+  }
+  m[nk1 - 1] += SECPAR.PAR(par_temp(off)) * E.SPHEATE(n) * ROCKTAB.DROK(E.EMAT(n)) * (1 - phi);
+  for (i64 k = 1; k <= neq; ++k) JACOBIAN.ACCOLD((n - 1) * neq + k) = m[k - 1];
+}
 }  // namespace
 
 void SAVACC() {
-  const i64 nph = DIMS.NPH, nk = DIMS.NK, neq = DIMS.NEQ, nk1 = DIMS.NK1;
-  const ElemTab& E = ELEMTAB;
-  for (i64 n = 1; n <= DIMS.NELA; ++n) {
-    const double phi = E.PHI(n);
-    const double p = PRIMVAR.X((n - 1) * nk1 + 1);
-    const i64 off = par_set(n, 1);
-    double m[MNK1] = {};
-    for (i64 j = 1; j <= nph; ++j) {
-      const i64 ph = par_phase(off, j);
-      const double s = SECPAR.PAR(ph + PW_SAT);
-      if (s == 0) continue;
-      const double d = phi * SECPAR.PAR(ph + PW_DEN) * s;
-      for (i64 k = 1; k <= nk; ++k) m[k - 1] += SECPAR.PAR(ph + pw_mass(k)) * d;
-      m[nk1 - 1] += SECPAR.PAR(ph + PW_ENTH) * d - s * p * phi;
-    }
-    m[nk1 - 1] += SECPAR.PAR(par_temp(off)) * E.SPHEATE(n) * ROCKTAB.DROK(E.EMAT(n)) * (1 - phi);
-    for (i64 k = 1; k <= neq; ++k) JACOBIAN.ACCOLD((n - 1) * neq + k) = m[k - 1];
-  }
+  for (i64 n = 1; n <= DIMS.NELA; ++n) savacc_element(n);
 }
 
 void CYCIT_omp1() {
   const i64 nel = FLOWCHEM.nel;
   ElemTab& E = ELEMTAB;
-#pragma omp parallel for schedule(static, 10) if (nel >= MIN_PARALLEL)
+  const int nt = team_size(nel, TEAM_GRAIN_VECTOR);
+#pragma omp parallel for schedule(static, 10) num_threads(nt) if (nt > 1)
   for (i64 n = 1; n <= nel; ++n) E.PHIOLD(n) = E.PHI(n);
 }
 
@@ -57,6 +64,7 @@ void prescribed_states() {
   CycitState& C = CYST;
   const double t = S.SUMTIM + S.DELTEX;
   const i64 nk1 = DIMS.NK1;
+  C.NHELD = 0;
   for (i64 i = 1; i <= F.NFIX; ++i) {
     const i64 e = F.IFIX(i), np = F.LFIX(i) < 0 ? -F.LFIX(i) : F.LFIX(i), off = F.FIXOFF(i);
     if (e < 1 || np < 1) continue;
@@ -81,7 +89,21 @@ void prescribed_states() {
     E.PREF(e) = PRIMVAR.X(o + 1) = F.FIXV1(off + j);
     PRIMVAR.X(o + 2) = F.FIXV2(off + j);
     PRIMVAR.DX(o + 1) = PRIMVAR.DX(o + 2) = 0;
+    if (e <= DIMS.NELA) C.IHELD(++C.NHELD) = e;
   }
+}
+
+bool held_states() {
+  CycitState& C = CYST;
+  for (i64 k = 1; k <= C.NHELD; ++k) {
+    const i64 e = C.IHELD(k);
+    // The element's properties at the state it is given, and its old-time terms formed
+    // from that state: a held element is a boundary whose content is whatever its state
+    // makes it, so its own balance is closed at any state and only its neighbours respond.
+    if (!FLOWCALLS.EOS_ELEMENT(e) || STEPSTATE.IERFLG != 0) return false;
+    savacc_element(e);
+  }
+  return true;
 }
 
 namespace {

@@ -7,18 +7,20 @@
 #include <algorithm>
 
 #include "chemout/chemout.hpp"
-#include "common/fileunits.hpp"
 #include "common/conntab.hpp"
 #include "common/couplestate.hpp"
+#include "common/couplework.hpp"
 #include "common/dims.hpp"
+#include "common/fileunits.hpp"
 #include "common/flowchem.hpp"
 #include "common/flowres.hpp"
 #include "common/fortio.hpp"
 #include "common/params.hpp"
 #include "common/stepstate.hpp"
-#include "coupling/stepctl.hpp"
+#include "common/stop.hpp"
 #include "run/cycit.hpp"
 #include "run/flowcalls.hpp"
+#include "run/stepctl.hpp"
 #include "run/wrifi.hpp"
 
 namespace {
@@ -28,6 +30,13 @@ constexpr std::string_view FMT_WB_HEAD = "(A58)";
 constexpr std::string_view FMT_WB_ROW = "(2(1X,A5),4(1X,ES11.4))";
 constexpr std::string_view TEXT_WB_HEAD = " ELEM1 ELEM2   Reynolds#   Friction    Perm_N1     Perm_N2";
 constexpr i64 ISOX_WELLBORE = 5;
+constexpr std::string_view FMT_CHEM_STOP =
+    "(/,/,' CHEMISTRY NOT CONVERGED IN ',I4,' CONSECUTIVE TIME STEPS, THE LAST ',I4,' OF THEM OF THE',' SMALLEST LENGTH DELTMN = ',ES13.6,' SECONDS',/,' LAST TIME STEP WAS ',ES13.6,' SECONDS, ENDING AT ',ES13.6,' SECONDS',/,/,' !!!!!!!!!! STOP EXECUTION !!!!!!!!!!')";
+constexpr std::string_view MSG_CHEM_STOPPING = "Stopping in main due to chemistry nonconvergence";
+/// Consecutive steps whose chemistry failed in some block that end the run: at the smallest
+/// step, where the step control has nothing left to cut, and at any step length.
+constexpr i64 CHEM_FAIL_AT_FLOOR = 10;
+constexpr i64 CHEM_FAIL_STEPS = 100;
 
 /// The coupling step, once or (at its request) again for the same step; a repeat leaves
 /// the flow frozen when with_flow is false, else solves the flow step again first.
@@ -92,7 +101,8 @@ bool transport_stop_test() {
   const ParamsTab& P = PARAMS;
   if (P.TIMAX != 0 && (S.SUMTIM >= P.TIMAX || FLOWCHEM.TIMETOT >= P.TIMAX)) return true;
   if (S.KC > P.MCYC && P.MCYC < 9999) return true;
-  return P.MSEC != 0 && omp_get_wtime() - TWALL0 > static_cast<double>(P.MSEC);
+  if (P.MSEC != 0 && omp_get_wtime() - TWALL0 > static_cast<double>(P.MSEC)) return true;
+  return step_length_stop();
 }
 
 /// The transport-only loop on the frozen flow field, to the end of the run.
@@ -112,11 +122,32 @@ void transport_only_loop() {
       S.IPRNT = 1;
     if (C.ICPL != 2) C.ICPL = 1;
     couple(false);
+    chemistry_outcome();
     CONVER3(C.ITCH);
   }
 }
 
 }  // namespace
+
+void chemistry_outcome() {
+  CycitState& C = CYST;
+  const StepState& S = STEPSTATE;
+  if (COUPLEWORK.nfail == 0) {
+    C.NCHFL = C.NCHFLMN = 0;
+    return;
+  }
+  ++C.NCHFL;
+  C.NCHFLMN = S.DELTEX <= PARAMS.DELTMN ? C.NCHFLMN + 1 : 0;
+  if (C.NCHFLMN < CHEM_FAIL_AT_FLOOR && C.NCHFL < CHEM_FAIL_STEPS) return;
+  // The blocks keep the kernel's last iterates: the print-out shows them, the restart
+  // files keep the state of the last save.
+  for (i64 u : {UNIT_OUT, UNIT_RUNLOG})
+    fio::write(u, FMT_CHEM_STOP, {C.NCHFL, C.NCHFLMN, PARAMS.DELTMN, S.DELTEX, S.SUMTIM});
+  FLOWCALLS.OUT();
+  WRITE_ITER(S.KCYC, S.SUMTIM, C.ITCHMX, C.AVITCH, C.ELEMLB);
+  fio::write_list(fio::STDOUT, {MSG_CHEM_STOPPING});
+  stop_run(EXIT_FAILED);
+}
 
 bool after_flow_step() {
   const i64 mode = OPTIONS.MOPR(1);
@@ -131,6 +162,7 @@ bool after_flow_step() {
   if (mode == 0 || mode == 3) {
     COUPLESTATE.IFROZEN = 0;
     couple(true);
+    chemistry_outcome();
     step_rows();
     CONVER3(CYST.ITCH);
   }

@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "chemin/chemin.hpp"
-#include "common/solucontrol.hpp"
 #include "chemout/chemout.hpp"
 #include "common/blockchem.hpp"
 #include "common/chemprops.hpp"
@@ -23,16 +22,17 @@
 #include "common/primvar.hpp"
 #include "common/rocktab.hpp"
 #include "common/secpar.hpp"
+#include "common/solucontrol.hpp"
 #include "common/stepstate.hpp"
 #include "common/steptarget.hpp"
 #include "common/stop.hpp"
 #include "coupling/couple.hpp"
-#include "coupling/stepctl.hpp"
 #include "run/conver.hpp"
 #include "run/cycit.hpp"
 #include "run/flowcalls.hpp"
 #include "run/inputstate.hpp"
 #include "run/out.hpp"
+#include "run/stepctl.hpp"
 #include "run/wrifi.hpp"
 
 namespace {
@@ -53,6 +53,10 @@ constexpr std::string_view FMT_REDUCE =
 constexpr std::string_view FMT_NO_CONVERGENCE =
     "(/,/,' NO CONVERGENCE AFTER 25 REDUCTIONS OF TIME STEP SIZE',/,' LAST TIME STEP WAS ',ES13.6,' SECONDS ',/,/,' !!!!!!!!!! STOP EXECUTION !!!!!!!!!!')";
 constexpr std::string_view MSG_STOPPING = "Stopping in main due to flow nonconvergence";
+constexpr std::string_view FMT_STEP_NO_ADVANCE =
+    "(/,/,' TIME STEP OF ',ES13.6,' SECONDS AT TIME ',ES13.6,' SECONDS DOES NOT ADVANCE THE TIME',/,/,' !!!!!!!!!! STOP EXECUTION !!!!!!!!!!')";
+constexpr std::string_view FMT_STEP_NOT_FINITE =
+    "(/,/,' TIME STEP OF ',ES13.6,' SECONDS AT TIME ',ES13.6,' SECONDS WOULD END AT A TIME THAT IS NOT FINITE',/,/,' !!!!!!!!!! STOP EXECUTION !!!!!!!!!!')";
 constexpr i64 ITERC_CAP = 9999999;
 constexpr i64 ITER1_LIMIT = 10000000;
 constexpr i64 MAX_REDUCTIONS = 25;
@@ -85,7 +89,8 @@ bool stop_test() {
   if (CYST.STOPRQ != 0) return true;
   if (P.TIMAX != 0 && S.SUMTIM >= P.TIMAX) return true;
   if (S.KC > P.MCYC && P.MCYC < 9999) return true;
-  return P.MSEC != 0 && omp_get_wtime() - TWALL0 > static_cast<double>(P.MSEC);
+  if (P.MSEC != 0 && omp_get_wtime() - TWALL0 > static_cast<double>(P.MSEC)) return true;
+  return step_length_stop();
 }
 
 void iterating_lines() {
@@ -101,12 +106,15 @@ void iterating_lines() {
                {ELEMTAB.ELEM(n), dx_of(n, 1), dx_of(n, 2), set_temp(n), x_of(n, 1), set_first(n)});
 }
 
-/// Step 26 fails: the print-out, SAVE (with TABLE of the heat exchange), savechem (coupled
+/// Step 26 fails, or a reduced step would not advance the time: the print-out, SAVE (with TABLE of the heat exchange), savechem (coupled
 /// modes), the iteration-file line, and the stop.
-[[noreturn]] void fatal_nonconvergence() {
+[[noreturn]] void fatal_nonconvergence(bool no_advance) {
   StepState& S = STEPSTATE;
   CycitState& C = CYST;
-  fio::write(UNIT_OUT, FMT_NO_CONVERGENCE, {S.DELTEX});
+  if (no_advance)
+    fio::write(UNIT_OUT, FMT_STEP_NO_ADVANCE, {S.DELT, S.SUMTIM});
+  else
+    fio::write(UNIT_OUT, FMT_NO_CONVERGENCE, {S.DELTEX});
   FLOWCALLS.OUT();
   WRIFI();
   if (flow_only_mode()) {
@@ -131,11 +139,16 @@ void reduce_step() {
     S.DELT = std::max(S.DELTEX / PARAMS.REDLT, PARAMS.DELTMN);
     step_target_clear();
     if (C.NCONV1 >= 2 && PARAMS.MOP(16) != 0) {
+      // The run ends before its end on a convergence failure: a failed run.
       fio::write(UNIT_OUT, FMT_FAIL_AFTER_ITER1, {S.KCYC, S.DELTEX});
       C.STOPRQ = 1;
+      C.IFAIL = 1;
     }
     if (OPTIONS.MOPR(5) == 0) fio::write(UNIT_OUT, FMT_REDUCE, {S.KCYC, S.ITER, S.DELT});
-    if (++C.NRED > MAX_REDUCTIONS) fatal_nonconvergence();
+    if (++C.NRED > MAX_REDUCTIONS) fatal_nonconvergence(false);
+    // A reduced step too short to advance the time (a smallest step DELTMN below 0 lets
+    // the reductions go to nothing) cannot be made.
+    if (!(S.SUMTIM + S.DELT > S.SUMTIM)) fatal_nonconvergence(true);
     S.ITER = 0;
     S.IRSTOR = 1;
     FLOWCALLS.EOS();
@@ -159,6 +172,7 @@ bool newton_iterations(bool clear_dx) {
     ++S.ITFLO;
     S.FORD = P.FOR * S.DELTEX;
     prescribed_states();
+    if (!held_states()) return false;
     FLOWCALLS.MULTI();
     if (S.IERFLG != 0) return false;
     if (S.RESMAX <= P.RE1) {
@@ -176,6 +190,21 @@ bool newton_iterations(bool clear_dx) {
 }
 
 }  // namespace
+
+bool step_length_stop() {
+  const StepState& S = STEPSTATE;
+  const double d = std::max(S.DELT, PARAMS.DELTMN), t = S.SUMTIM + d;
+  std::string_view layout;
+  if (!std::isfinite(t))
+    layout = FMT_STEP_NOT_FINITE;
+  else if (!(t > S.SUMTIM))
+    layout = FMT_STEP_NO_ADVANCE;
+  else
+    return false;
+  for (i64 u : {UNIT_OUT, fio::STDOUT}) fio::write(u, layout, {d, S.SUMTIM});
+  CYST.IFAIL = 1;
+  return true;
+}
 
 void rock_thermal_laws(bool minerals) {
   ElemTab& E = ELEMTAB;

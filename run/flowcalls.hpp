@@ -10,6 +10,7 @@ using CoupleFn = void (*)(i64&, i64&, i64&, i64&, Arr2<double, MNEL, MSWMIN>&, A
 
 struct FlowCalls {
   void (*EOS)();    ///< secondary parameters of the current iterate (props/eos.hpp)
+  bool (*EOS_ELEMENT)(i64);  ///< the same for one element (false on a failure)
   void (*MULTI)();  ///< residuals and Jacobian (flow/multi.hpp)
   void (*LINEQ)();  ///< Newton increments (flow/solvers/lineq.hpp)
   void (*QLOSS)();  ///< confining-bed heat exchange, called with KON = 2 after convergence
@@ -21,3 +22,8 @@ struct FlowCalls {
   void (*CHEMIN)();
 };
 extern FlowCalls FLOWCALLS;
+
+/// Hand the layers below the routines above them that they call (CHEMINCALLS of the chemistry
+/// input, chemin/chemincalls.hpp). MAIN does it first; a test or a benchmark that runs a part
+/// of the program without MAIN does it before.
+void connect_calls();

@@ -4,13 +4,13 @@
 #include "common/elemtab.hpp"
 #include "common/fileunits.hpp"
 #include "common/fortio.hpp"
+#include "common/nameindex.hpp"
 #include "common/params.hpp"
 #include "common/primvar.hpp"
 #include "common/secpar.hpp"
 #include "common/stepstate.hpp"
 #include "props/props.hpp"
 #include "run/cycit.hpp"
-#include "run/nameindex.hpp"
 
 namespace {
 constexpr std::string_view FMT_HEADING =

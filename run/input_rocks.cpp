@@ -77,6 +77,9 @@ void block_rocks() {
     if (d.nad >= 4) inp_read(FMT_THCOND, {&d.kthopt, fio::In::reals(d.kthco, 3)});
     if (d.nad >= 5) inp_read(FMT_HEATCAP, {&d.cpopt, fio::In::reals(d.cpco, 4)});
     if (d.nad >= 6) read_curves(d);
+    // A porosity outside 0..1 would give negative pore volumes (the POR of SEED is the seed of
+    // its random permeability modifiers, not a porosity).
+    if (!(d.mat == "SEED ") && !(d.por >= 0 && d.por <= 1)) input_error(MSG_ROCK_POROSITY, {d.mat, d.por});
     if (m > MNROCK) {
       // The domain is read (so the records stay in step) but there is no room for it.
       if (!over) input_error(MSG_OVER_CAPACITY, {"ROCKS", "NM", m, MNROCK, MNROCK});

@@ -6,16 +6,17 @@
 #include "common/dims.hpp"
 #include "common/elemtab.hpp"
 #include "common/fileunits.hpp"
-#include "common/fpmode.hpp"
 #include "common/fortio.hpp"
+#include "common/fpmode.hpp"
 #include "common/params.hpp"
 #include "common/stepstate.hpp"
 #include "common/stop.hpp"
+#include "flow/solvers/lineq.hpp"
 #include "run/banner.hpp"
+#include "run/flowcalls.hpp"
 #include "run/input.hpp"
 #include "run/inputstate.hpp"
 #include "run/io.hpp"
-#include "flow/solvers/lineq.hpp"
 #include "run/pending.hpp"
 
 namespace {
@@ -142,6 +143,7 @@ void version_summary() {
 
 int MAIN() {
   set_fp_mode();
+  connect_calls();
   TWALL0 = omp_get_wtime();
   DIMS.IEOS = 14;
   OPTIONS.IVERS = 1;
@@ -194,6 +196,7 @@ int MAIN() {
   fio::write(UNIT_OUT, FMT_TITLE, {title});
 
   double input_time = 0;
+  bool run_failed = false;
   INPUT();
   FLOP();
   if (ERRCNT == 0) RFILE();
@@ -210,7 +213,7 @@ int MAIN() {
     input_time = omp_get_wtime() - TWALL0;
     fio::write(UNIT_OUT, FMT_INPUT_TIME, {input_time});
     option_listing();
-    if (ERRCNT == 0) CYCIT();
+    if (ERRCNT == 0) run_failed = !CYCIT();
   }
 
   if (OPTIONS.IVERS != 0) version_summary();
@@ -220,7 +223,8 @@ int MAIN() {
   for (i64 unit : {UNIT_OUT, fio::STDOUT})
     fio::write(unit, FMT_TIMES, {VERSION9, total, calc, input_time, std::string_view(&PAGE_EJECT, 1)});
   fio::flush_all();
-  // A run stopped by input errors is a failed run; ENDFI alone is a normal end.
-  bool failed = ERRCNT > ENDFI_READ;
+  // A run stopped by input errors is a failed run, and so is one that ended before its end
+  // on a failure; ENDFI alone is a normal end.
+  bool failed = ERRCNT > ENDFI_READ || run_failed;
   return failed ? EXIT_FAILED : EXIT_NORMAL;
 }

@@ -10,6 +10,10 @@ constexpr std::string_view MSG_DIMENSION =
     "(/,' ***** INPUT ERROR IN BLOCK *MULTI*: ',A,' =',I5,' IS OUTSIDE THE ALLOWED RANGE 1 TO',I3,/,'       THE BUILT-IN DIMENSIONS NK =',I2,', NEQ =',I2,', NPH =',I2,', NB =',I3,' ARE KEPT')";
 constexpr std::string_view MSG_NAME_NUMBER =
     "(/,' ***** INPUT ERROR IN BLOCK *',A5,'*: GENERATED NUMBER',I8,' OF NAME ',A3,' DOES NOT FIT ITS TWO',' COLUMNS (0 TO 99) --- ITEM NOT WRITTEN')";
+constexpr std::string_view MSG_ROCK_POROSITY =
+    "(/,' ***** INPUT ERROR IN BLOCK *ROCKS*: DOMAIN *',A5,'* HAS POROSITY POR =',ES12.4,'; A POROSITY',' LIES BETWEEN 0 AND 1')";
+constexpr std::string_view MSG_INCON_POROSITY =
+    "(/,' ***** INPUT ERROR: FILE *INCON* GIVES ELEMENT *',A5,'* THE POROSITY',ES12.4,'; A POROSITY',' LIES BETWEEN 0 AND 1')";
 constexpr std::string_view MSG_BAD_DOMAIN_NUMBER =
     "(/,' ***** INPUT ERROR: ELEMENT *',A5,'* NAMES DOMAIN NUMBER',I4,', BUT ONLY',I4,' DOMAINS ARE DEFINED')";
 constexpr std::string_view MSG_UNKNOWN_DOMAIN =

@@ -12,11 +12,11 @@
 #include "common/elemtab.hpp"
 #include "common/fileunits.hpp"
 #include "common/fortio.hpp"
+#include "common/gridlists.hpp"
 #include "common/params.hpp"
 #include "common/primvar.hpp"
 #include "common/stepstate.hpp"
 #include "common/stop.hpp"
-#include "run/gridlists.hpp"
 #include "run/out_formats.hpp"
 #include "run/out_parts.hpp"
 

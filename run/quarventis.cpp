@@ -1,4 +1,5 @@
 /// Entry point of the simulator: no command-line arguments, everything comes from the input files.
 #include "run/main.hpp"
+#include "run/waitpolicy.hpp"
 
 int main() { return MAIN(); }

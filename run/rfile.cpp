@@ -8,16 +8,14 @@
 #include "common/dims.hpp"
 #include "common/elemtab.hpp"
 #include "common/fileunits.hpp"
+#include "common/nameindex.hpp"
 #include "common/params.hpp"
 #include "common/rocktab.hpp"
 #include "meshgen/meshm.hpp"
 #include "run/inprec.hpp"
 #include "run/inputstate.hpp"
 #include "run/messages.hpp"
-#include "run/nameindex.hpp"
 #include "run/pending.hpp"
-
-NameIndex ELEMINDEX;
 
 namespace {
 

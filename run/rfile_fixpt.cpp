@@ -4,10 +4,10 @@
 #include "common/dims.hpp"
 #include "common/fileunits.hpp"
 #include "common/gentab.hpp"
+#include "common/nameindex.hpp"
 #include "common/params.hpp"
 #include "run/inprec.hpp"
 #include "run/messages.hpp"
-#include "run/nameindex.hpp"
 #include "run/rfile.hpp"
 
 namespace {

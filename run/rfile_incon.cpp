@@ -4,6 +4,7 @@
 #include "common/dims.hpp"
 #include "common/elemtab.hpp"
 #include "common/fileunits.hpp"
+#include "common/nameindex.hpp"
 #include "common/params.hpp"
 #include "common/primvar.hpp"
 #include "common/rocktab.hpp"
@@ -11,7 +12,6 @@
 #include "run/inprec.hpp"
 #include "run/inputstate.hpp"
 #include "run/messages.hpp"
-#include "run/nameindex.hpp"
 #include "run/restartrec.hpp"
 #include "run/rfile.hpp"
 
@@ -43,6 +43,12 @@ void domain_defaults(i64 n) {
   for (i64 j = 1; j <= 3; ++j)
     E.PERM(j, n) = ROCKTAB.PER(j, m) * (INPST.NPOISE > 0 ? E.PZWT(n) : 1.0);
   E.KVERT(n) = ROCKTAB.PER(3, m);
+}
+
+/// A porosity that INCON gives an element must lie between 0 and 1.
+void set_porosity(i64 n, const FStr<5>& name, double phi) {
+  if (!(phi >= 0 && phi <= 1)) input_error(MSG_INCON_POROSITY, {name, phi});
+  ELEMTAB.PHI(n) = phi;
 }
 
 /// Element record of INCON: the name and the four fields as text, so that blank fields
@@ -99,7 +105,7 @@ bool by_position() {
     // Blank fields (a restart file written without porosities and permeabilities) keep
     // the values of the element's domain.
     domain_defaults(n);
-    if (given[0]) E.PHI(n) = v[0];
+    if (given[0]) set_porosity(n, name, v[0]);
     for (i64 j = 1; j <= 3; ++j)
       if (given[j]) E.PERM(j, n) = v[j];
     E.KVERT(n) = E.PERM(3, n);
@@ -152,7 +158,7 @@ bool by_name() {
       if (++unknown <= 50) fio::write(UNIT_OUT, FMT_UNKNOWN_NAME, {name});
       continue;
     }
-    if (v[0] != 0) E.PHI(n) = v[0];
+    if (v[0] != 0) set_porosity(n, name, v[0]);
     if (INPST.NPOISE == 0) {
       for (i64 j = 1; j <= 3; ++j)
         if (v[j] != 0) E.PERM(j, n) = v[j];

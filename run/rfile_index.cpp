@@ -7,8 +7,8 @@
 #include "common/elemtab.hpp"
 #include "common/fileunits.hpp"
 #include "common/fortio.hpp"
+#include "common/nameindex.hpp"
 #include "run/messages.hpp"
-#include "run/nameindex.hpp"
 #include "run/rfile.hpp"
 
 namespace {

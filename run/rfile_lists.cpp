@@ -8,13 +8,11 @@
 #include "common/dims.hpp"
 #include "common/elemtab.hpp"
 #include "common/fileunits.hpp"
+#include "common/gridlists.hpp"
 #include "common/params.hpp"
-#include "run/gridlists.hpp"
 #include "run/inprec.hpp"
 #include "run/messages.hpp"
 #include "run/rfile.hpp"
-
-GridLists GRIDLISTS;
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "common/chemsys.hpp"
 #include "common/fileunits.hpp"
 #include "common/rxtables.hpp"
+#include "common/solucontrol.hpp"
 #include "common/stop.hpp"
 #include "thermodb/dbread.hpp"
 #include "thermodb/dbsections.hpp"
@@ -68,6 +69,7 @@ bool db_minerals() {
     bool fitted = false;
     for (i64 j = 1; j <= cs.nmin; ++j) {
       if (!(cs.name_min(j) == rx.name)) continue;
+      if (found[j - 1]) stop_twice_in_database("mineral", rx.name);
       if (!rx.all_primary) {
         fio::write_list(UNIT_RUNLOG, {MSG_MINERAL, rx.name, MSG_COMPS_MISSING, missing_component(rx), MSG_STOP});
         fio::write_list(UNIT_CHEM_OUT, {MSG_MINERAL, rx.name, MSG_COMP_MISSING, missing_component(rx), MSG_STOP});
@@ -115,6 +117,7 @@ void db_gases() {
     bool fitted = false;
     for (i64 j = 1; j <= cs.ngas; ++j) {
       if (!(cs.name_gas(j) == rx.name)) continue;
+      if (found[j - 1]) stop_twice_in_database("gas", rx.name);
       if (!rx.all_primary) {
         for (i64 u : {UNIT_RUNLOG, UNIT_CHEM_OUT}) {
           fio::write_list(u, {MSG_GAS, rx.name});
@@ -134,6 +137,12 @@ void db_gases() {
     }
   }
   stop_if_not_found(found, cs.ngas, cs.name_gas.data(), MSG_GAS_NF);
+}
+
+void stop_twice_in_database(std::string_view kind, const Name20& name) {
+  const std::string db = soluctl.dbname(1).trimmed();
+  for (i64 u : {UNIT_RUNLOG, UNIT_CHEM_OUT}) fio::write(u, FMT_DB_TWICE, {db, kind, name});
+  stop_run(EXIT_FAILED);
 }
 
 void stop_if_not_found(const bool* found, i64 n, const Name20* names, std::string_view head) {
@@ -173,6 +182,8 @@ void db_surface_complexes() {
       found[j - 1] = true;
     };
     if (automatic) {
+      for (i64 j = 1; j <= cs.nads; ++j)
+        if (cs.name_ads(j) == rx.name) stop_twice_in_database("surface complex", rx.name);
       if (cs.nads + 1 > mads) {
         fio::write_list(UNIT_RUNLOG, {MSG_TOO_MANY_ADS1, MSG_TOO_MANY_ADS2});
         fio::write_list(UNIT_RUNLOG, {MSG_MAX_ALLOWED, mads});
@@ -189,6 +200,7 @@ void db_surface_complexes() {
     bool fitted = false;
     for (i64 j = 1; j <= cs.nads; ++j) {
       if (!(cs.name_ads(j) == rx.name)) continue;
+      if (found[j - 1]) stop_twice_in_database("surface complex", rx.name);
       if (!fitted) logk_coefficients(rx.name, e.grid, e.given, coef);
       fitted = true;
       store(j);

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "chemin/chemin.hpp"
-#include "chemin/listrecords.hpp"
+#include "common/cut_comment.hpp"
 #include "common/fileunits.hpp"
+#include "common/listrecords.hpp"
 #include "common/rxtables.hpp"
 #include "common/solucontrol.hpp"
 #include "common/stop.hpp"

@@ -31,3 +31,8 @@ void end_of_secondary(bool listed, const bool* found, i64 accepted, const Name20
 /// The first of the n names whose found flag is clear stops the run with head, the name and
 /// " Not found in database - stop" (runlog.out and chemical.out).
 void stop_if_not_found(const bool* found, i64 n, const Name20* names, std::string_view head);
+/// A second database entry of a species the run uses (kind: "primary species", "mineral",
+/// ...): the message names the database and the species (runlog.out, chemical.out); stops.
+[[noreturn]] void stop_twice_in_database(std::string_view kind, const Name20& name);
+/// Whether name is among names(1..n).
+bool name_among(const Name20& name, const Arr1<Name20, MAQX>& names, i64 n);

@@ -93,6 +93,7 @@ void db_primary_species() {
     normname20(name);
     for (i64 i = 1; i <= cs.npri; ++i) {
       if (!(cs.name_pri(i) == name)) continue;
+      if (found[i - 1]) stop_twice_in_database("primary species", name);
       set_aqueous_species(i, a0, z, mw);
       chemprops.diff_d0(i) = d0;
       chemprops.diff_ea(i) = ea;
@@ -140,6 +141,7 @@ void db_secondary_species() {
     double coef[5];
     logk_coefficients(rx.name, e.grid, e.given, coef);
     if (!listed) {
+      if (name_among(rx.name, cs.name_aqx, next - 1)) stop_twice_in_database("aqueous complex", rx.name);
       cs.name_aqx(next) = rx.name;
       store_secondary(next, rx, mw, a0, z, coef, e.dv);
       ++next;
@@ -147,12 +149,19 @@ void db_secondary_species() {
     }
     for (i64 j = 1; j <= cs.naqx; ++j) {
       if (!(cs.name_aqx(j) == rx.name)) continue;
+      if (found[j - 1]) stop_twice_in_database("aqueous complex", rx.name);
       found[j - 1] = true;
       store_secondary(j, rx, mw, a0, z, coef, e.dv);
       break;
     }
   }
   end_of_secondary(listed, found, next - 1, AQ_CANDIDATES.name, AQ_CANDIDATES.n);
+}
+
+bool name_among(const Name20& name, const Arr1<Name20, MAQX>& names, i64 n) {
+  for (i64 j = 1; j <= n; ++j)
+    if (names(j) == name) return true;
+  return false;
 }
 
 void end_of_secondary(bool listed, const bool* found, i64 accepted, const Name20* cand, i64 ncand) {

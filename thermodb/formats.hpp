@@ -64,6 +64,8 @@ inline constexpr std::string_view MSG_COMP_MISSING = "  Component missing:";
 inline constexpr std::string_view MSG_STOP = "STOP";
 inline constexpr std::string_view MSG_MINERAL_NF = " Mineral:";
 inline constexpr std::string_view MSG_NOT_FOUND = " Not found in database - stop";
+inline constexpr std::string_view FMT_DB_TWICE =
+    "(1X,'Error: the thermodynamic database ',A,' defines the ',A,' ',A20,' twice',/,1X,'       (a second entry would silently replace the first) - stop')";
 inline constexpr std::string_view MSG_ZERO_VMOL = "zero molar volume for mineral ";
 inline constexpr std::string_view MSG_CHECK_DB = "check the database";
 inline constexpr std::string_view MSG_TOO_MANY_GAS = "  Too many gases specified in this run";

@@ -8,10 +8,10 @@
 /// supply; the formulation options MOPR(22), MOPR(23).
 #include <string_view>
 
-#include "chemin/listrecords.hpp"
 #include "common/chemprops.hpp"
 #include "common/chemsys.hpp"
 #include "common/fileunits.hpp"
+#include "common/listrecords.hpp"
 #include "common/params.hpp"
 #include "common/pitzer.hpp"
 #include "common/rxtables.hpp"

@@ -8,10 +8,10 @@
 #include <cmath>
 #include <string_view>
 
-#include "chemin/listrecords.hpp"
 #include "common/chemprops.hpp"
 #include "common/chemsys.hpp"
 #include "common/fileunits.hpp"
+#include "common/listrecords.hpp"
 #include "common/ptgrid.hpp"
 #include "common/rxtables.hpp"
 #include "common/solucontrol.hpp"
@@ -261,6 +261,7 @@ void primary_species() {
     DBPRI[NDBPRI++] = name;
     for (i64 i = 1; i <= cs.npri; ++i) {
       if (!(cs.name_pri(i) == name)) continue;
+      if (found[i - 1]) stop_twice_in_database("primary species", name);
       set_aqueous_species(i, a0, z, mw);
       chemprops.diff_d0(i) = chemprops.diff_ea(i) = 0.0;
       found[i - 1] = true;
@@ -308,6 +309,7 @@ void secondary_species() {
     if (!listed) {
       if (accepted >= MAQX)
         limit_stop(MSG_TOO_MANY_AQX_XPT, MSG_TOO_MANY_AQX_XPT_CO, MSG_MAX_ALLOWED, MSG_MAX_ALLOWED_CO, MAQX);
+      if (name_among(h.name, cs.name_aqx, accepted)) stop_twice_in_database("aqueous complex", h.name);
       const i64 j = ++accepted;
       cs.name_aqx(j) = h.name;
       store_secondary(j, h, rx, z, a0);
@@ -319,6 +321,7 @@ void secondary_species() {
       if (cs.name_aqx(k) == h.name) j = k;
     read_slab(MSG_ERR_AQX, h.lv(), j > 0 ? &ptgrid.logk_ptgrid_aqx(1, 1, j) : nullptr);
     if (j == 0) continue;
+    if (found[j - 1]) stop_twice_in_database("aqueous complex", h.name);
     found[j - 1] = true;
     store_secondary(j, h, rx, z, a0);
   }
@@ -354,6 +357,7 @@ void gases() {
     for (i64 k = 1; k <= cs.ngas && g == 0; ++k)
       if (cs.name_gas(k) == h.name) g = k;
     if (g == 0) continue;
+    if (found[g - 1]) stop_twice_in_database("gas", h.name);
     if (!rx.all_primary) {
       for (i64 u : {UNIT_RUNLOG, UNIT_CHEM_OUT}) {
         fio::write_list(u, {MSG_GAS, h.name});
@@ -399,6 +403,7 @@ bool minerals() {
     const double* first = nullptr;  // a mineral listed twice in the run takes the same values
     for (i64 m = 1; m <= cs.nmin; ++m) {
       if (!(cs.name_min(m) == h.name)) continue;
+      if (found[m - 1]) stop_twice_in_database("mineral", h.name);
       if (!rx.all_primary) {
         const Name20* comp = &rx.comp[0];
         for (i64 k = 0; k < rx.n; ++k)

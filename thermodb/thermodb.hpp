@@ -1,4 +1,5 @@
 #pragma once
+/// Layer 6 of 11 (thermodb): includes its own headers and those of meshgen/ and the layers below.
 /// Thermodynamic databases: species-name normalisation, the log K temperature fits and the
 /// reader of the native database. All run on the main thread during the chemistry input.
 /// Failure contract: every fault of a database ends the run through stop_run after its

@@ -741,9 +741,9 @@ def mass_case(c):
         d = DLIQ[n]
         w = IZBW[n]
         if typ == 1 and gx > 0 and w > 0 and ex < 1.8e6:
-            lit = gx * DELTEX / d if d > 0 else 0.0
+            kg = gx * DELTEX  # of water; the injection water's totals per kg of water
             for k in range(NPRI):
-                aq_in[k] += UB[k] * lit
+                aq_in[k] += UB[k] * kg
         rate = 0.0
         if typ == 1 and gx < 0 and ex < 1.8e6:
             rate = gx

@@ -27,6 +27,35 @@ IluView ilu_view(i64 N, const double* RWORK, const i64* IWORK) {
 /// A pivot the factorisation cannot divide by: exactly zero, or not a finite number.
 inline bool bad_pivot(double d) { return d == 0.0 || !std::isfinite(d); }
 
+/// Z = (T1 D T2)^-1 R for the unit triangles of the factors: T1 lower, stored by rows (row
+/// starts s1, columns j1, values a1), T2 upper, stored by columns (column starts s2, rows i2,
+/// values a2), D^-1 in dinv. With L as T1 and U as T2 it is the preconditioner solve, with
+/// U^T and L^T (the same arrays in the other roles) the solve with its transpose.
+void ilu_solve(i64 N, const double* R, double* Z, V1<const i64> s1, V1<const i64> j1, V1<const double> a1,
+               V1<const i64> s2, V1<const i64> i2, V1<const double> a2, V1<const double> dinv) {
+  V1<const double> r = v1(R, N);
+  V1<double> z = v1(Z, N);
+  // Forward with T1 by rows (Z(i) only reads earlier rows, so the sum may run in a local).
+  z(1) = r(1);
+  for (i64 i = 2; i <= N; ++i) {
+    double s = r(i);
+    for (i64 x = s1(i); x < s1(i + 1); ++x) s -= a1(x) * z(j1(x));
+    z(i) = s;
+  }
+  // Scale by dinv, then backward with T2 by columns. Each value is scaled once, just before
+  // the first update that reaches it (rows of a column ascend, so the first is the lowest),
+  // which saves a separate pass over Z without changing the arithmetic.
+  i64 lo = N + 1;
+  for (i64 j = N; j >= 1; --j) {
+    i64 x0 = s2(j), x1 = s2(j + 1);
+    i64 need = x1 > x0 ? i2(x0) : j;
+    if (need > j) need = j;
+    for (; lo > need; --lo) z(lo - 1) *= dinv(lo - 1);
+    double zj = z(j);
+    for (i64 x = x0; x < x1; ++x) z(i2(x)) -= a2(x) * zj;
+  }
+}
+
 /// Scratch of the row-by-row factorisation: U by rows (columns and values).
 struct IluScratch {
   Arr1<i64, MPRIM + 2> RS;     ///< RS(r): first place of row r of U in RUJ, RUV (0-based)
@@ -109,10 +138,24 @@ i64 factor_by_rows(i64 N, V1<i64> il, V1<i64> jl, V1<i64> iu, V1<i64> ju, double
   return 0;
 }
 
+/// s less lv(kl) uv(ku) d(k) for every k that the ascending lists jl(kl), kl in [l0, l1), and
+/// iu(ku), ku in [u0, u1), both hold, in ascending k. On equal indices only the first
+/// entries of the two lists pair up.
+double less_merged(double s, V1<i64> jl, i64 l0, i64 l1, V1<i64> iu, i64 u0, i64 u1, V1<double> lv,
+                   V1<double> uv, V1<double> d) {
+  i64 kl = l0, ku = u0;
+  while (kl < l1 && ku < u1) {
+    i64 k1 = jl(kl), k2 = iu(ku);
+    if (k1 < k2) ++kl;
+    else if (k2 < k1) ++ku;
+    else { s -= lv(kl) * uv(ku) * d(k1); ++kl; ++ku; }
+  }
+  return s;
+}
+
 /// Numeric factorisation in the merge form: for i = 2..N, row i of L, column i of U and
 /// the pivot, each from the merge of two ascending index lists. Also right for repeated
-/// positions (on equal indices only the first entries of the two lists pair up). Returns 0
-/// or the first bad pivot.
+/// positions. Returns 0 or the first bad pivot.
 i64 factor_by_merges(i64 N, V1<i64> il, V1<i64> jl, V1<i64> iu, V1<i64> ju, V1<double> lv,
                      V1<double> d, V1<double> uv) {
   if (bad_pivot(d(1))) return 1;
@@ -120,40 +163,16 @@ i64 factor_by_merges(i64 N, V1<i64> il, V1<i64> jl, V1<i64> iu, V1<i64> ju, V1<d
     // Row i of L.
     for (i64 x = il(i); x < il(i + 1); ++x) {
       i64 j = jl(x);
-      double s = lv(x);
-      i64 kl = il(i), ku = ju(j), kue = ju(j + 1);
-      while (kl < x && ku < kue) {
-        i64 k1 = jl(kl), k2 = iu(ku);
-        if (k1 < k2) ++kl;
-        else if (k2 < k1) ++ku;
-        else { s -= lv(kl) * uv(ku) * d(k1); ++kl; ++ku; }
-      }
-      lv(x) = s / d(j);
+      lv(x) = less_merged(lv(x), jl, il(i), x, iu, ju(j), ju(j + 1), lv, uv, d) / d(j);
     }
     // Column i of U.
     for (i64 x = ju(i); x < ju(i + 1); ++x) {
       i64 r = iu(x);
-      double s = uv(x);
-      i64 ku = ju(i), kl = il(r), kle = il(r + 1);
-      while (ku < x && kl < kle) {
-        i64 k1 = iu(ku), k2 = jl(kl);
-        if (k1 < k2) ++ku;
-        else if (k2 < k1) ++kl;
-        else { s -= lv(kl) * uv(ku) * d(k1); ++ku; ++kl; }
-      }
-      uv(x) = s / d(r);
+      uv(x) = less_merged(uv(x), jl, il(r), il(r + 1), iu, ju(i), x, lv, uv, d) / d(r);
     }
     // Pivot.
-    double s = d(i);
-    i64 kl = il(i), kle = il(i + 1), ku = ju(i), kue = ju(i + 1);
-    while (kl < kle && ku < kue) {
-      i64 k1 = jl(kl), k2 = iu(ku);
-      if (k1 < k2) ++kl;
-      else if (k2 < k1) ++ku;
-      else { s -= lv(kl) * uv(ku) * d(k1); ++kl; ++ku; }
-    }
-    d(i) = s;
-    if (bad_pivot(s)) return i;
+    d(i) = less_merged(d(i), jl, il(i), il(i + 1), iu, ju(i), ju(i + 1), lv, uv, d);
+    if (bad_pivot(d(i))) return i;
   }
   return 0;
 }
@@ -226,50 +245,14 @@ i64 dilufac_form(i64 N, const i64* IA, const i64* JA, const double* A, i64* IL, 
 void DILUSOL(i64 N, const double* R, double* Z, i64 NNZ, const i64* IA, const i64* JA,
              const double* A, const double* RWORK, const i64* IWORK) {
   IluView f = ilu_view(N, RWORK, IWORK);
-  V1<const double> r = v1(R, N);
-  V1<double> z = v1(Z, N);
-  // Forward with L by rows (Z(i) only reads earlier rows, so the sum may run in a local).
-  z(1) = r(1);
-  for (i64 i = 2; i <= N; ++i) {
-    double s = r(i);
-    for (i64 x = f.il(i); x < f.il(i + 1); ++x) s -= f.lval(x) * z(f.jl(x));
-    z(i) = s;
-  }
-  // Scale by DINV, then backward with U by columns. Each value is scaled once, just before
-  // the first update that reaches it (rows of a column ascend, so the first is the lowest),
-  // which saves a separate pass over Z without changing the arithmetic.
-  i64 lo = N + 1;
-  for (i64 j = N; j >= 1; --j) {
-    i64 x0 = f.ju(j), x1 = f.ju(j + 1);
-    i64 need = x1 > x0 ? f.iu(x0) : j;
-    if (need > j) need = j;
-    for (; lo > need; --lo) z(lo - 1) *= f.dinv(lo - 1);
-    double zj = z(j);
-    for (i64 x = x0; x < x1; ++x) z(f.iu(x)) -= f.uval(x) * zj;
-  }
+  ilu_solve(N, R, Z, f.il, f.jl, f.lval, f.ju, f.iu, f.uval, f.dinv);
 }
 
 void DILUSOLT(i64 N, const double* R, double* Z, i64 NNZ, const i64* IA, const i64* JA,
               const double* A, const double* RWORK, const i64* IWORK) {
+  // The transpose: U^T by rows of U's columns, then L^T by columns of L's rows.
   IluView f = ilu_view(N, RWORK, IWORK);
-  V1<const double> r = v1(R, N);
-  V1<double> z = v1(Z, N);
-  z(1) = r(1);
-  for (i64 i = 2; i <= N; ++i) {
-    double s = r(i);
-    for (i64 x = f.ju(i); x < f.ju(i + 1); ++x) s -= f.uval(x) * z(f.iu(x));
-    z(i) = s;
-  }
-  // Scale and backward with L^T by rows of L, scaling as in DILUSOL.
-  i64 lo = N + 1;
-  for (i64 j = N; j >= 1; --j) {
-    i64 x0 = f.il(j), x1 = f.il(j + 1);
-    i64 need = x1 > x0 ? f.jl(x0) : j;
-    if (need > j) need = j;
-    for (; lo > need; --lo) z(lo - 1) *= f.dinv(lo - 1);
-    double zj = z(j);
-    for (i64 x = x0; x < x1; ++x) z(f.jl(x)) -= f.lval(x) * zj;
-  }
+  ilu_solve(N, R, Z, f.ju, f.iu, f.uval, f.il, f.jl, f.lval, f.dinv);
 }
 
 void DCOLMV(i64 N, const double* X, double* Y, i64 NNZ, const i64* IA, const i64* JA,

@@ -3,10 +3,31 @@
 /// those of the unpreconditioned system.
 #include <cmath>
 
+#include "flow/solvers/blockrows.hpp"
 #include "flow/solvers/slvpar.hpp"
 #include "flow/solvers/solvpkg.hpp"
 
 namespace {
+
+/// y = A x and (w, y) (and (y, y) when yy is given): in one pass where the block-row form
+/// serves the product, with the values of the separate loops.
+double product_dot(SlvMatVec MATVEC, i64 N, const double* x, double* y, const double* w, double* yy, i64 NNZ,
+                   const i64* IA, const i64* JA, const double* A) {
+  double yw = 0.0;
+  if (MATVEC == brf_matvec &&
+      (yy ? brf_matvec_dot2(x, y, w, yw, *yy) : brf_matvec_dot(x, y, w, yw)))
+    return yw;
+  MATVEC(N, x, y, NNZ, IA, JA, A);
+  if (!yy) return slv_dot(N, w, y);
+  slv_sum2(
+      N,
+      [=](i64 i, double& a, double& b) {
+        a += y[i] * w[i];
+        b += y[i] * y[i];
+      },
+      yw, *yy);
+  return yw;
+}
 
 /// BiCGSTAB iteration on the product MATVEC and the preconditioner solve MSOLVE. Vectors
 /// r, r0, p, s, t, v, z of N values each. Two products and two solves per iteration; the
@@ -22,9 +43,10 @@ void DBCGSTIT(i64 N, const double* B, double* X, i64 NNZ, const i64* IA, const i
   if (slv_dot(N, X, X) != 0.0) {
     MATVEC(N, X, r, NNZ, IA, JA, A);
     slv_each(N, [=](i64 i) { r[i] = B[i] - r[i]; });
-    // A start that meets the test absolutely is kept; ERR reports its estimate.
+    // A start that meets the test is kept (measured against b, so that it holds for any
+    // scale of b); ERR reports its estimate.
     const double rn = slv_norm(N, r);
-    if (rn <= TOL) {
+    if (rn / bnrm <= TOL) {
       ERR = rn / bnrm;
       return;
     }
@@ -49,17 +71,21 @@ void DBCGSTIT(i64 N, const double* B, double* X, i64 NNZ, const i64* IA, const i
       return;
     }
     double beta = (rho / rhoprev) * (alpha / omega);
-    if (k == 1) {
-      slv_each(N, [=](i64 i) { p[i] = r[i]; });
+    if (MSOLVE == brf_solve) {
+      // The block-row solve forms the direction in its forward sweep.
+      brf_solve_direction(k == 1, beta, omega, r, p, v, t, z);
     } else {
-      slv_each(N, [=](i64 i) {
-        t[i] = p[i] - omega * v[i];
-        p[i] = r[i] + beta * t[i];
-      });
+      if (k == 1) {
+        slv_each(N, [=](i64 i) { p[i] = r[i]; });
+      } else {
+        slv_each(N, [=](i64 i) {
+          t[i] = p[i] - omega * v[i];
+          p[i] = r[i] + beta * t[i];
+        });
+      }
+      MSOLVE(N, p, z, NNZ, IA, JA, A, RWORK, IWORK);
     }
-    MSOLVE(N, p, z, NNZ, IA, JA, A, RWORK, IWORK);
-    MATVEC(N, z, v, NNZ, IA, JA, A);
-    double sigma = slv_dot(N, r0, v);
+    double sigma = product_dot(MATVEC, N, z, v, r0, nullptr, NNZ, IA, JA, A);
     if (slv_not_finite(sigma, IERR)) return;
     if (std::fabs(sigma) < SLV_BREAK) {
       IERR = IERR_BREAK_SIGMA;
@@ -76,15 +102,8 @@ void DBCGSTIT(i64 N, const double* B, double* X, i64 NNZ, const i64* IA, const i
     if (ERR <= TOL) return;
 
     MSOLVE(N, s, z, NNZ, IA, JA, A, RWORK, IWORK);
-    MATVEC(N, z, t, NNZ, IA, JA, A);
-    double ts = 0.0, tt = 0.0;
-    slv_sum2(
-        N,
-        [=](i64 i, double& a, double& b) {
-          a += t[i] * s[i];
-          b += t[i] * t[i];
-        },
-        ts, tt);
+    double tt = 0.0;
+    const double ts = product_dot(MATVEC, N, z, t, s, &tt, NNZ, IA, JA, A);
     if (slv_not_finite(ts, IERR) || slv_not_finite(tt, IERR)) return;
     // omega divides the next beta: a vanishing one is a breakdown like sigma's. The
     // iterate of the half-step, whose test was the last one made, is handed back.
@@ -125,22 +144,10 @@ void DBCGSTIT(i64 N, const double* B, double* X, i64 NNZ, const i64* IA, const i
 void DLUSTB(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, double* A,
             double& TOL, i64 ITMAX, i64& ITS, double& ERR, i64& IERR, i64 IUNIT,
             double* RWORK, i64 LENW, i64* IWORK, i64 LENIW) {
-  if (N < 1 || NNZ < 1) {
-    IERR = IERR_INPUT;
-    return;
-  }
-  bool zero_b = false;
-  if (!slv_frame(N, NNZ, IA, JA, A, B, 0, 0, RWORK, LENW, IWORK, LENIW, ITS, ERR, IERR, zero_b))
-    return;
-  ITS = 0;
-  IERR = IERR_OK;
-  slv_tolerance_floor(TOL, IERR);
-  if (zero_b) {
-    slv_zero_solution(N, XSOL, ITS, ERR);
-    return;
-  }
+  if (!slv_start(N, B, XSOL, NNZ, IA, JA, A, TOL, ITS, ERR, IERR, RWORK, LENW, IWORK, LENIW)) return;
+  const SlvUnitRhs unit(N, B, XSOL, IERR);
   double* base = RWORK + (IWORK[9] - 1) - 7 * N;
-  DBCGSTIT(N, B, XSOL, NNZ, IA, JA, A, slv_frame_matvec(), slv_frame_solve(), TOL, ITMAX, ITS, ERR, IERR, IUNIT,
+  DBCGSTIT(N, unit.b(), XSOL, NNZ, IA, JA, A, slv_frame_matvec(), slv_frame_solve(), TOL, ITMAX, ITS, ERR, IERR, IUNIT,
            base, base + N, base + 2 * N, base + 3 * N, base + 4 * N, base + 5 * N,
            base + 6 * N, RWORK, IWORK);
 }

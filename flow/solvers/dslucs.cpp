@@ -8,15 +8,9 @@
 void DSLUCS(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, double* A,
             double& TOL, i64 ITMAX, i64& ITS, double& ERR, i64& IERR, i64 IUNIT,
             double* RWORK, i64 LENW, i64* IWORK, i64 LENIW) {
-  bool zero_b = false;
-  if (!slv_frame(N, NNZ, IA, JA, A, B, 0, 0, RWORK, LENW, IWORK, LENIW, ITS, ERR, IERR, zero_b))
-    return;
-  ITS = 0;
-  slv_tolerance_floor(TOL, IERR);
-  if (zero_b) {
-    slv_zero_solution(N, XSOL, ITS, ERR);
-    return;
-  }
+  if (!slv_start(N, B, XSOL, NNZ, IA, JA, A, TOL, ITS, ERR, IERR, RWORK, LENW, IWORK, LENIW)) return;
+  const SlvUnitRhs unit(N, B, XSOL, IERR);
+  B = unit.b();
   // Vectors behind the factors: r, r0, p, q, u, w, y; r = M^-1 (A x - b).
   double* base = RWORK + (IWORK[9] - 1) - 7 * N;
   double *r = base, *r0 = base + N, *p = base + 2 * N, *q = base + 3 * N, *u = base + 4 * N,

@@ -304,7 +304,8 @@ void DSLUGM(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, dou
   // The GMRES area starts behind LVAL, DINV and UVAL.
   i64 nu = IWORK[IWORK[3] - 1 + N] - 1;
   double* area = RWORK + (IWORK[6] - 1) + nu;
-  DGMRDRV(N, B, XSOL, NNZ, IA, JA, A, slv_frame_matvec(), slv_frame_solve(), TOL, ITMAX, ITS, ERR, IERR, IUNIT, area,
+  const SlvUnitRhs unit(N, B, XSOL, IERR);
+  DGMRDRV(N, unit.b(), XSOL, NNZ, IA, JA, A, slv_frame_matvec(), slv_frame_solve(), TOL, ITMAX, ITS, ERR, IERR, IUNIT, area,
           IWORK + 10, RWORK, IWORK);
   // The Arnoldi steps of all cycles together never exceed ITMAX, so a converged solve is
   // within the limit; a cycle that stalled, broke down or used up the restarts is the

@@ -161,7 +161,8 @@ bool reuse_pattern(const M& mem, i64 N, i64 NNZ, i64* IA, i64* JA, double* A, do
   // Every triplet goes to a place of its own (the permutation), so the moves may run in
   // any order; on a mismatch only SCRATCH has been written.
   bool same = true;
-#pragma omp parallel for schedule(static) reduction(&& : same) if (NNZ >= SLV_MIN_PARALLEL)
+  const int nt = team_size(NNZ, TEAM_GRAIN_VECTOR);
+#pragma omp parallel for schedule(static) reduction(&& : same) num_threads(nt) if (nt > 1)
   for (i64 k = 0; k < NNZ; ++k) {
     i64 r = IA[k], c = JA[k];
     // Both indices in 1..N make the key one-to-one.
@@ -352,6 +353,20 @@ bool slv_frame(i64 N, i64 NNZ, i64* IA, i64* JA, double* A, const double* B, i64
     IERR = IERR_PIVOT;
     ITS = 0;
     ERR = SLV_ERRBIG;
+    return false;
+  }
+  return true;
+}
+
+bool slv_start(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, double* A, double& TOL,
+               i64& ITS, double& ERR, i64& IERR, double* RWORK, i64 LENW, i64* IWORK, i64 LENIW) {
+  bool zero_b = false;
+  if (!slv_frame(N, NNZ, IA, JA, A, B, 0, 0, RWORK, LENW, IWORK, LENIW, ITS, ERR, IERR, zero_b))
+    return false;
+  ITS = 0;
+  slv_tolerance_floor(TOL, IERR);
+  if (zero_b) {
+    slv_zero_solution(N, XSOL, ITS, ERR);
     return false;
   }
   return true;

@@ -10,8 +10,6 @@
 inline constexpr i64 IUFLOW = UNIT_OUT;
 /// The linear-solver trace file LINEQ.
 inline constexpr i64 IULINEQ = UNIT_LINEQ;
-/// The page-eject character written at the head of a listing page.
-inline constexpr char PAGE_EJECT = '\f';
 
 // ---- Version records --------------------------------------------------------
 /// SIN routine

@@ -1,4 +1,5 @@
 #pragma once
+/// Layer 3 of 11 (flow/solvers): includes its own headers and those of props/ and common/.
 /// Linear-equation interface of the flow Newton iteration.
 ///
 /// How LINEQ reports a failed solve: it sets STEPSTATE.IERFLG = IERFLG_LINSOLV (4) after

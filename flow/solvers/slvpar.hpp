@@ -3,15 +3,15 @@
 /// as on one thread; sums are formed in fixed blocks of SLV_RBLOCK values, each block in
 /// ascending order and then the block sums in ascending order, so that a sum has the same
 /// value on any number of threads (and, up to SLV_RBLOCK values, that of one plain loop).
-/// Loops below SLV_MIN_PARALLEL values run on the calling thread; the others split the
-/// range into one contiguous part per thread, so that each thread works on the same part
-/// of every vector from loop to loop.
+/// A loop engages one thread per TEAM_GRAIN_VECTOR values (common/team.hpp), so short
+/// vectors stay on the calling thread; the team splits the range into one contiguous part
+/// per thread, so that each thread works on the same part of every vector from loop to loop.
 #include <algorithm>
 
+#include "common/team.hpp"
 #include "common/types.hpp"
 
 inline constexpr i64 SLV_RBLOCK = 512;         ///< values of one partial sum
-inline constexpr i64 SLV_MIN_PARALLEL = 4096;  ///< values from which a loop runs in parallel
 /// Partial sums kept (longer vectors: serial): room for the longest vector of the package
 /// (slvpar.cpp checks it), with the table of both sums (16 KiB) well below the size from which
 /// the medium code model places a table among the large data.
@@ -23,7 +23,8 @@ double* slv_partial_sums();
 /// f(i) for i = 0..n-1.
 template <class F>
 void slv_each(i64 n, F f) {
-#pragma omp parallel for schedule(static) if (n >= SLV_MIN_PARALLEL)
+  const int nt = team_size(n, TEAM_GRAIN_VECTOR);
+#pragma omp parallel for schedule(static) num_threads(nt) if (nt > 1)
   for (i64 i = 0; i < n; ++i) f(i);
 }
 
@@ -38,12 +39,13 @@ double slv_sum(i64 n, F f) {
     return s;
   };
   double t = 0.0;
-  if (n < SLV_MIN_PARALLEL || nb > SLV_MAXPARTS) {
+  const int nt = team_size(n, TEAM_GRAIN_VECTOR);
+  if (nt == 1 || nb > SLV_MAXPARTS) {
     for (i64 b = 0; b < nb; ++b) t += block(b);
     return t;
   }
   double* part = slv_partial_sums();
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) num_threads(nt)
   for (i64 b = 0; b < nb; ++b) part[b] = block(b);
   for (i64 b = 0; b < nb; ++b) t += part[b];
   return t;
@@ -61,7 +63,8 @@ void slv_sum2(i64 n, F f, double& s1, double& s2) {
   };
   s1 = 0.0;
   s2 = 0.0;
-  if (n < SLV_MIN_PARALLEL || nb > SLV_MAXPARTS) {
+  const int nt = team_size(n, TEAM_GRAIN_VECTOR);
+  if (nt == 1 || nb > SLV_MAXPARTS) {
     for (i64 b = 0; b < nb; ++b) {
       double a1 = 0.0, a2 = 0.0;
       block(b, a1, a2);
@@ -71,7 +74,7 @@ void slv_sum2(i64 n, F f, double& s1, double& s2) {
     return;
   }
   double* part = slv_partial_sums();
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) num_threads(nt)
   for (i64 b = 0; b < nb; ++b) block(b, part[b], part[SLV_MAXPARTS + b]);
   for (i64 b = 0; b < nb; ++b) {
     s1 += part[b];

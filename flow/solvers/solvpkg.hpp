@@ -125,6 +125,12 @@ void DWRKCHK(i64 INEED, i64 LENIW, i64 RNEED, i64 LENW, i64& IERR, i64& ITS, dou
 bool slv_frame(i64 N, i64 NNZ, i64* IA, i64* JA, double* A, const double* B, i64 ISHIFT,
                i64 NSAVE, double* RWORK, i64 LENW, i64* IWORK, i64 LENIW, i64& ITS,
                double& ERR, i64& IERR, bool& ZERO_B);
+/// The start of the Krylov drivers without a restart (DSLUBC, DSLUCS, DLUSTB): the frame
+/// (slv_frame, no shift), ITS = 0 and the tolerance floor (slv_tolerance_floor); for a zero B
+/// the solution 0 (slv_zero_solution). True when the driver goes on to iterate, false when it
+/// returns with what is set.
+bool slv_start(i64 N, const double* B, double* XSOL, i64 NNZ, i64* IA, i64* JA, double* A, double& TOL,
+               i64& ITS, double& ERR, i64& IERR, double* RWORK, i64 LENW, i64* IWORK, i64 LENIW);
 /// The product and the preconditioner solve for the system of the last frame: those of the
 /// block-row form (blockrows.hpp; the same results on the threads of the team) when it
 /// serves, else DCOLMV and DILUSOL.
@@ -132,6 +138,28 @@ SlvMatVec slv_frame_matvec();
 SlvPrecSolve slv_frame_solve();
 /// The pattern slot the conversions use now.
 i64 slv_current_slot();
+/// The right-hand side at unit scale for the iteration of a driver: b() is B / 2^k, with 2^k
+/// the power of two of the largest |B(i)|, and XSOL is divided by 2^k; when the object goes,
+/// XSOL is multiplied back. Powers of two scale without rounding, so the iteration gives the
+/// iterates, estimates and steps it gives unscaled, but its norms, inner products and
+/// breakdown tests neither overflow nor underflow for any scale of b (1e200 or 1e-200 alike).
+/// A B that is zero or holds a value that is not finite is left as it is. A converged
+/// solution that is not finite once multiplied back turns IERR into IERR_NONFINITE.
+class SlvUnitRhs {
+ public:
+  SlvUnitRhs(i64 N, const double* B, double* XSOL, i64& IERR);
+  ~SlvUnitRhs();
+  SlvUnitRhs(const SlvUnitRhs&) = delete;
+  SlvUnitRhs& operator=(const SlvUnitRhs&) = delete;
+  const double* b() const { return b_; }
+
+ private:
+  i64 n_;
+  double* x_;
+  const double* b_;
+  i64& ierr_;
+  double scale_ = 1.0;
+};
 /// The solution of a zero right-hand side: x = 0, ITS = 0, ERR = 0.
 void slv_zero_solution(i64 N, double* XSOL, i64& ITS, double& ERR);
 /// A tolerance below what the arithmetic can reach is raised to SLV_TOLMIN, and the driver

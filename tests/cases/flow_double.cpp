@@ -12,6 +12,7 @@
 #include "flow/qloss.hpp"
 #include "common/solucontrol.hpp"
 #include "common/couplestate.hpp"
+#include "common/couplework.hpp"
 #include "common/dims.hpp"
 #include "common/elemtab.hpp"
 #include "common/flowchem.hpp"
@@ -221,7 +222,8 @@ void couple_double(i64& icpl, i64& itch, i64&, i64& itchtot, Arr2<double, MNEL, 
   }
   const i64 call = ++couple_calls[S.KCYC];
   icpl = SCRIPT.couple_status(S.KCYC, call);
-  itch = 10;
+  COUPLEWORK.nfail = SCRIPT.couple_failures(S.KCYC);
+  itch = COUPLEWORK.nfail > 0 ? 1000 : 10;
   itchtot += itch;
   log_line("COUPLE " + std::to_string(S.KCYC) + " " + std::to_string(in) + " " + hex(S.SUMTIM) + " " +
            hex(S.DELTEX) + " " + hex(FLOWCHEM.TIMETOT));

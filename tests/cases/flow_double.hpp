@@ -28,6 +28,9 @@ struct Script {
   std::function<void(i64 n)> at_eos = [](i64) {};
   /// COUPLE: the status it returns for the call (kcyc, number of the call within the step).
   std::function<i64(i64 kcyc, i64 call)> couple_status = [](i64, i64) { return i64{1}; };
+  /// COUPLE: the blocks whose chemistry did not converge in the step (their iterations then
+  /// reach the limit: the step control halves the next step).
+  std::function<i64(i64 kcyc)> couple_failures = [](i64) { return i64{0}; };
 };
 extern Script SCRIPT;
 

@@ -369,7 +369,8 @@ TEST(ChemistryRuns, ContinuationWithChemistryAgrees) {
   // savechem keeps the exchanged amounts to 9 digits: the exchanger of a continued run holds
   // up to ~1e-9 mol/kg more or less, which its first step hands to the water. The charge
   // balance takes that as an offset, the mineral changes (small differences of large amounts)
-  // as an offset of ~1e-8 mol/m3 medium; every other column agrees to 1e-6.
+  // as an offset of ~1e-8 mol/m3 medium, which can turn the last of the 5 digits printed (a
+  // mineral column takes one unit of it besides); every other column agrees to 1e-6.
   std::vector<std::string> names;
   for (const std::string& l : tail.lines("timeser.out"))
     if (l.rfind("\"ELEM\"", 0) == 0) {
@@ -377,10 +378,11 @@ TEST(ChemistryRuns, ContinuationWithChemistryAgrees) {
       for (std::string w; in >> w;) names.push_back(w);
     }
   ASSERT_GT(names.size(), 1u);
-  auto floor_of = [&](std::size_t j) {
+  auto floor_of = [&](std::size_t j, double v) {
     const std::string& n = names.at(j + 1);
     if (n == "\"chgbal_eqv\"") return 1e-9;
-    if (n == "\"calcite\"" || n == "\"kaolinite\"") return 2e-8;
+    if (n == "\"calcite\"" || n == "\"kaolinite\"")
+      return 2e-8 + (v != 0 ? std::pow(10.0, std::floor(std::log10(std::fabs(v))) - 4) : 0.0);
     return 1e-12;
   };
   const auto sa = series(all), sb = series(tail);
@@ -389,7 +391,8 @@ TEST(ChemistryRuns, ContinuationWithChemistryAgrees) {
     ASSERT_EQ(rb.size(), 4u) << e;
     for (std::size_t k = 0; k < rb.size(); ++k)
       for (std::size_t j = 0; j < rb[k].size(); ++j)
-        EXPECT_NEAR(rb[k][j], sa.at(e)[k + 5][j], 1e-6 * std::fabs(sa.at(e)[k + 5][j]) + floor_of(j))
+        EXPECT_NEAR(rb[k][j], sa.at(e)[k + 5][j],
+                    1e-6 * std::fabs(sa.at(e)[k + 5][j]) + floor_of(j, sa.at(e)[k + 5][j]))
             << e << " " << names.at(j + 1);
   }
 }

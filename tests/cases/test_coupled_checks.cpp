@@ -18,6 +18,7 @@
 #include "chemistry/kernel_fixture.hpp"
 #include "common/blockchem.hpp"
 #include "common/chemsys.hpp"
+#include "common/couplestate.hpp"
 #include "common/couplework.hpp"
 #include "common/dims.hpp"
 #include "common/elemtab.hpp"
@@ -38,8 +39,8 @@ using kfix::water;
 
 /// The controls of solute.inp that the cases change.
 struct Controls {
-  int icoupl = 2, irsfa = 0, itrsolv = 5, igastr = 0, iporop = 0;
-  double tolch = 1e-10, tolmb = 1e-14, difun = 1e-9;
+  int icoupl = 2, irsfa = 0, itrsolv = 5, igastr = 0, iporop = 0, mxittr = 1;
+  double toltr = 1e-4, tolch = 1e-10, tolmb = 1e-14, difun = 1e-9;
   std::string db = "kinetics.dat";  ///< the database file name
   std::string defaults = "1 0 1 1 1 1 0 0 0";  ///< IZIW IZBW IZMI IZGS IZAD IZEX IZPP IZKD IZBG
   std::string table;                             ///< zone-table records
@@ -53,7 +54,8 @@ std::string solute_inp(const Controls& c) {
     << "# SLMINC RCOUR stimax CPLSW\n1.0e-3 0.0 6.0 0.0\n"
     << c.db << "\niter.out\naqconc.tec\nminerals.tec\ngases.tec\ntimeser.out\n"
     << "# WTIME WUPC DIFUN DIFUNG\n1.0 1.0 " << c.difun << " 0.0\n"
-    << "# MXITTR TOLTR MXITCH TOLCH TOLMB TOLSSC TOLSSR\n1 1.0e-4 300 " << c.tolch << " " << c.tolmb << " 0 0\n"
+    << "# MXITTR TOLTR MXITCH TOLCH TOLMB TOLSSC TOLSSR\n"
+    << c.mxittr << " " << c.toltr << " 300 " << c.tolch << " " << c.tolmb << " 0 0\n"
     << "# NWFREQ NWNODE NWPRI NWMIN NWAQ NWADS NWEXC ICONFLAG MINFLAG IGASFLAG\n1 0 0 0 0 0 0 0 0 0\n"
     << "# default zones\n"
     << c.defaults << "\n# zone table\n"
@@ -130,6 +132,8 @@ void log_state(int call) {
     put(n, "dliq", 1, FLOWCHEM.dliq_chem(n));
   }
   put(0, "dt", 1, STEPSTATE.DELTEX);
+  put(0, "passes", 1, static_cast<double>(COUPLESTATE.ITSQ));
+  put(0, "solved", 1, COUPLEWORK.nsolved);
   std::fclose(f);
 }
 
@@ -232,28 +236,93 @@ TEST(CoupledChecks, ClosedSystemWithGasSorptionAndExchangeBalances) {
   // and kinetic quartz; no sources, incompressible rock, IPOROP 0. After the first step (the
   // account opens at its end) hydrogen and calcium diffuse from block 2 into block 1's gas,
   // sites and exchanger and quartz dissolves; every component balances to the tolerances
-  // of the chemistry (tightened: RelDiff% 1e-8 is 1e-10 of every total).
-  Case c;
-  c.nel = 2;
-  c.mcyc = 5;
-  c.x3 = 10.2;
-  c.chem = chemical_inp(true, 1e6, 0.5);
-  c.controls.table = "A11 2 0 0 2 0 1 2 1 1 0 0 0 0\n";
-  c.controls.difun = 1e-6;
-  const RunResult r = coupled_run("closed-gas", c);
-  ASSERT_EQ(r.status, 0) << r.file("console.txt") << r.file("runlog.out");
-  State s = state_of(r);
-  ASSERT_EQ(s.size(), 6u);
-  const auto& one = s[1];
-  const auto& last = s[5];
-  EXPECT_GT(last.at("cgas").at(1).at(1), one.at("cgas").at(1).at(1)) << "block 1's gas takes up hydrogen";
-  EXPECT_LT(last.at("cgas").at(2).at(1), one.at("cgas").at(2).at(1)) << "block 2's gas gives it";
-  EXPECT_GT(last.at("cads").at(1).at(3), one.at("cads").at(1).at(3)) << "calcium on block 1's sites";
-  EXPECT_GT(last.at("xexc").at(1).at(2), one.at("xexc").at(1).at(2)) << "and on its exchanger";
-  EXPECT_LT(last.at("pre").at(1).at(1), one.at("pre").at(1).at(1)) << "quartz dissolves";
-  const auto rel = relative_differences(r);
-  ASSERT_EQ(rel.size(), 5u);
-  for (const auto& [name, d] : rel) EXPECT_LT(std::fabs(d), 1e-8) << name << " RelDiff%";
+  // of the chemistry (tightened: RelDiff% 1e-8 is 1e-10 of every total), in one pass per
+  // step and in two and three passes of the iterative scheme (TOLTR 0: every pass runs),
+  // where each pass starts again from the step's gas, sites and exchanger.
+  for (int passes : {1, 2, 3}) {
+    SCOPED_TRACE(passes);
+    Case c;
+    c.nel = 2;
+    c.mcyc = 5;
+    c.x3 = 10.2;
+    c.chem = chemical_inp(true, 1e6, 0.5);
+    c.controls.table = "A11 2 0 0 2 0 1 2 1 1 0 0 0 0\n";
+    c.controls.difun = 1e-6;
+    c.controls.icoupl = passes == 1 ? 2 : 0;
+    c.controls.mxittr = passes;
+    c.controls.toltr = 0.0;
+    const RunResult r = coupled_run("closed-gas", c);
+    ASSERT_EQ(r.status, 0) << r.file("console.txt") << r.file("runlog.out");
+    State s = state_of(r);
+    ASSERT_EQ(s.size(), 6u);
+    const auto& one = s[1];
+    const auto& last = s[5];
+    EXPECT_EQ(last.at("passes").at(0).at(1), passes);
+    EXPECT_GT(last.at("cgas").at(1).at(1), one.at("cgas").at(1).at(1)) << "block 1's gas takes up hydrogen";
+    EXPECT_LT(last.at("cgas").at(2).at(1), one.at("cgas").at(2).at(1)) << "block 2's gas gives it";
+    EXPECT_GT(last.at("cads").at(1).at(3), one.at("cads").at(1).at(3)) << "calcium on block 1's sites";
+    EXPECT_GT(last.at("xexc").at(1).at(2), one.at("xexc").at(1).at(2)) << "and on its exchanger";
+    EXPECT_LT(last.at("pre").at(1).at(1), one.at("pre").at(1).at(1)) << "quartz dissolves";
+    const auto rel = relative_differences(r);
+    ASSERT_EQ(rel.size(), 5u);
+    for (const auto& [name, d] : rel) EXPECT_LT(std::fabs(d), 1e-8) << name << " RelDiff%";
+  }
+}
+
+TEST(CoupledChecks, IterativeSchemesBalanceEveryMechanismOverTheirPasses) {
+  // Four blocks in one liquid phase joined by diffusion, no sources: the calcium-rich acid
+  // water 2 in block 4 beside water 1. Calcium and hydrogen move towards block 1 and the
+  // mechanism of the case answers: the exchanger gives sodium for calcium, the sites take
+  // calcium and hydrogen, kinetic quartz dissolves. A step of the iterative schemes runs
+  // its transport-chemistry passes (ICOUPL 0, TOLTR 0: every pass of MXITTR; ICOUPL 1:
+  // blocks that changed by no more than TOLTR are not solved again in the step). Every
+  // pass, and the step, must keep what the step started with: every component balances
+  // in mbalance.out to the chemistry's tolerance (RelDiff% 1e-8: 1e-10 of every total).
+  struct Mechanism {
+    const char* name;
+    bool kinetic;
+    double area, cec;
+  };
+  const Mechanism mechanisms[] = {{"exchange", false, 0.0, 0.5}, {"sorption", false, 1e6, 0.0},
+                                  {"kinetic quartz", true, 0.0, 0.0}};
+  struct Scheme {
+    int icoupl, passes;
+    double toltr;
+  };
+  const Scheme schemes[] = {{0, 1, 0.0}, {0, 2, 0.0}, {0, 3, 0.0}, {1, 3, 1e-5}};
+  for (const Mechanism& m : mechanisms)
+    for (const Scheme& k : schemes) {
+      SCOPED_TRACE(std::string(m.name) + " ICOUPL " + std::to_string(k.icoupl) + " MXITTR " +
+                   std::to_string(k.passes));
+      Case c;
+      c.nel = 4;
+      c.mcyc = 5;
+      c.chem = chemical_inp(m.kinetic, m.area, m.cec, "' '", "'quartz' 0.5 1\n0.0 1.0e6 0\n");
+      if (m.kinetic) {
+        std::string& w2 = c.chem.waters[1];
+        const std::string sio2 = row("sio2(aq)", 1, 1e-5, 1e-5);
+        ASSERT_NE(w2.find(sio2), std::string::npos);
+        w2.replace(w2.find(sio2), sio2.size(), row("sio2(aq)", 1, 1e-7, 1e-7));
+      }
+      c.controls.table = "A11 4 0 0 2 0 1 0 1 1 0 0 0 0\n";
+      c.controls.difun = 1e-5;
+      c.controls.icoupl = k.icoupl;
+      c.controls.mxittr = k.passes;
+      c.controls.toltr = k.toltr;
+      const RunResult r = coupled_run("passes", c);
+      ASSERT_EQ(r.status, 0) << r.file("console.txt") << r.file("runlog.out");
+      State s = state_of(r);
+      ASSERT_EQ(s.size(), 6u);
+      double solved = 0;
+      for (int call = 1; call <= 5; ++call) {
+        EXPECT_EQ(s[call].at("passes").at(0).at(1), k.passes) << call;
+        solved += s[call].at("solved").at(0).at(1);
+      }
+      if (k.icoupl == 1) EXPECT_LT(solved, 5 * 4 * k.passes) << "converged blocks were left alone";
+      const auto rel = relative_differences(r);
+      ASSERT_EQ(rel.size(), 5u);
+      for (const auto& [name, d] : rel) EXPECT_LT(std::fabs(d), 1e-8) << name << " RelDiff%";
+    }
 }
 
 TEST(CoupledChecks, KineticQuartzDissolvesByItsRateLawTimesTheStep) {

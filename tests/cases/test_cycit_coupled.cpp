@@ -3,6 +3,7 @@
 /// of the coupling step, the transport-only loop of the modes 4 and 5, the chemical restart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -171,6 +172,66 @@ TEST_F(CycitCoupled, TransportOnlyLoopOnTheFrozenFlow) {
     EXPECT_EQ(count(out, " WRITE FILE *SAVE* AFTER"), 2);
     EXPECT_TRUE(has(out, " WRITE FILE *SAVE* AFTER      5 TIME STEPS"));
   }
+}
+
+/// The step lengths the coupling step saw, in order (a repeat counts once).
+std::vector<double> coupled_steps(const RunResult& r) {
+  std::vector<double> v;
+  for (const dbl::Rec& c : r.of("COUPLE"))
+    if (c.icpl != 0) v.push_back(c.deltex);
+  return v;
+}
+
+TEST_F(CycitCoupled, ChemistryThatKeepsFailingEndsTheRun) {
+  // The chemistry of some block fails in every step from step 3 on: the step control halves
+  // the steps down to DELTMN, and ten failing steps there end the run with the reason, the
+  // print-out and the status of a failed run, instead of steps of 1e-4 s without an end.
+  for (int mode : {0, 4}) {
+    SCOPED_TRACE(mode);
+    Inp in;
+    in.mcyc = 200;
+    in.delten = 100;
+    in.mop = runinp::mop_with({{16, 2}});
+    in.react = react(mode);
+    dbl::SCRIPT.couple_failures = [](i64 kcyc) { return kcyc >= 3 ? i64{2} : i64{0}; };
+    RunResult r = run_case("chemfail", in, Assembly::Scripted, {}, chemistry_files);
+    EXPECT_EQ(r.status, 1) << r.file("console.txt");
+    std::vector<double> st = coupled_steps(r);
+    ASSERT_GE(st.size(), 12u);
+    for (std::size_t k = st.size() - 10; k < st.size(); ++k) EXPECT_EQ(st[k], 1e-4) << k;
+    EXPECT_GT(st[st.size() - 11], 1e-4) << "the first ten steps at DELTMN end the run";
+    const std::string out = r.file("flow.out");
+    const i64 failing = static_cast<i64>(st.size()) - (mode == 0 ? 2 : 1);
+    const std::string head = " CHEMISTRY NOT CONVERGED IN " + runinp::i(failing, 4) +
+                             " CONSECUTIVE TIME STEPS, THE LAST   10 OF THEM OF THE SMALLEST LENGTH DELTMN =  "
+                             "1.000000E-04 SECONDS\n LAST TIME STEP WAS  1.000000E-04 SECONDS, ENDING AT ";
+    EXPECT_TRUE(has(out, head)) << out.substr(out.size() > 3000 ? out.size() - 3000 : 0);
+    EXPECT_TRUE(has(r.file("runlog.out"), head));
+    EXPECT_TRUE(has(r.file("console.txt"), " Stopping in main due to chemistry nonconvergence\n"));
+    EXPECT_EQ(r.of("OUT").back().kcyc, static_cast<i64>(st.size()) + (mode == 0 ? 0 : 1))
+        << "the state is printed";
+    // The restart files keep the last save (mode 4 saves after its flow step).
+    EXPECT_EQ(count(out, " WRITE FILE *SAVE* AFTER"), mode == 0 ? 0 : 1);
+  }
+  // Failures that stop before the tenth step at DELTMN leave the run going; so do failures at
+  // steps whose length the chemistry does not cut (MOPR(10) 1), until a hundred in a row.
+  Inp in;
+  in.mcyc = 120;
+  in.delten = 100;
+  in.mop = runinp::mop_with({{16, 2}});
+  in.react = react(0);
+  dbl::SCRIPT.couple_failures = [](i64 kcyc) { return kcyc >= 3 && kcyc <= 33 ? i64{1} : i64{0}; };
+  RunResult ok = run_case("chemfail-recovers", in, Assembly::Scripted, {}, chemistry_files);
+  EXPECT_EQ(ok.status, 0) << ok.file("console.txt");
+  std::vector<double> st = coupled_steps(ok);
+  ASSERT_EQ(st.size(), 120u);
+  EXPECT_EQ(std::count(st.begin(), st.begin() + 33, 1e-4), 9) << "nine failing steps at DELTMN";
+  in.react[9] = '1';
+  dbl::SCRIPT.couple_failures = [](i64 kcyc) { return kcyc >= 3 ? i64{1} : i64{0}; };
+  RunResult flat = run_case("chemfail-flat", in, Assembly::Scripted, {}, chemistry_files);
+  EXPECT_EQ(flat.status, 1);
+  EXPECT_EQ(coupled_steps(flat).size(), 102u) << "a hundred failing steps";
+  EXPECT_TRUE(has(flat.file("flow.out"), " CHEMISTRY NOT CONVERGED IN  100 CONSECUTIVE TIME STEPS, THE LAST    0 OF"));
 }
 
 TEST_F(CycitCoupled, ChemicalRestartNeedsInchem) {

@@ -153,12 +153,64 @@ TEST_F(CycitRun, WallClockLimitAndStopRequest) {
     return kcyc == 3 && calls++ == 0 ? i64{2} : i64{0};
   };
   RunResult q = run_case("stoprq", sr, Assembly::Scripted);
-  ASSERT_EQ(q.status, 0);
+  // The run ended before its end on a convergence failure: the status of a failed run, so
+  // that a script does not take it for a finished one (the files are written all the same).
+  ASSERT_EQ(q.status, 1);
+  EXPECT_TRUE(has(q.file("flow.out"), " WRITE FILE *SAVE* AFTER      3 TIME STEPS"));
   std::string out = q.file("flow.out");
   EXPECT_TRUE(has(out, oracle("twosteps"))) << out;
   EXPECT_EQ(q.steps(), (std::vector<double>{1, 2, 1}));
   ASSERT_FALSE(q.of("OUT").empty());
   EXPECT_EQ(q.of("OUT").back().kcyc, 3) << "the last step is printed";
+}
+
+TEST_F(CycitRun, TimeStaysFinite) {
+  // Steps that double without a cap and without an end time: the run ends before a step
+  // would take the time past the largest double, with SAVE at that finite time, as a failed
+  // run (no limit of the input ended it).
+  Inp in;
+  in.mcyc = 9999;
+  in.mop = runinp::mop_with({{16, 4}});
+  RunResult r = run_case("overflow", in, Assembly::Scripted);
+  EXPECT_EQ(r.status, 1);
+  const std::vector<double> st = r.steps();
+  ASSERT_GT(st.size(), 1000u);
+  double t = 0;
+  for (double d : st) t += d;
+  EXPECT_TRUE(std::isfinite(t));
+  EXPECT_FALSE(std::isfinite(t + 2 * st.back())) << "the next step would not have ended";
+  const std::string out = r.file("flow.out");
+  EXPECT_TRUE(has(out, " SECONDS WOULD END AT A TIME THAT IS NOT FINITE\n\n !!!!!!!!!! STOP EXECUTION !!!!!!!!!!"));
+  EXPECT_TRUE(has(r.file("console.txt"), "WOULD END AT A TIME THAT IS NOT FINITE"));
+  SaveFile f = read_save(r.file("SAVE"));
+  EXPECT_EQ(f.restart.find("Inf"), std::string::npos) << f.restart;
+  EXPECT_EQ(f.restart.find("NaN"), std::string::npos) << f.restart;
+  EXPECT_FALSE(f.restart.empty());
+  // A step that cannot advance the time (the smallest step DELTMN below 0 lets the steps be
+  // nothing against the time) ends the run in the same way, before the step, or at the
+  // reduction that makes such a step, on the path of a step that never converges.
+  Inp z;
+  z.mcyc = 9999;
+  z.tstart = 1;
+  z.delten = 1e-30;
+  z.deltmn = -1;
+  RunResult n = run_case("noadvance", z, Assembly::Scripted);
+  EXPECT_EQ(n.status, 1);
+  EXPECT_TRUE(has(n.file("flow.out"), " TIME STEP OF  1.000000E-30 SECONDS AT TIME  1.000000E+00 SECONDS DOES NOT ADVANCE "
+                                      "THE TIME\n\n !!!!!!!!!! STOP EXECUTION !!!!!!!!!!"));
+  EXPECT_TRUE(n.of("MULTI").empty()) << "no step is made";
+  z.tstart = 0;
+  z.delten = 0.5;
+  z.redlt = 1e300;
+  dbl::SCRIPT.multi_flag = [](i64 kcyc, i64) { return kcyc == 2 ? i64{2} : i64{0}; };
+  RunResult m = run_case("noadvance-reduced", z, Assembly::Scripted);
+  EXPECT_EQ(m.status, 1);
+  const std::string mo = m.file("flow.out");
+  EXPECT_EQ(count(mo, "+++++++++ REDUCE TIME STEP AT       2"), 1) << mo.substr(mo.size() - 1500);
+  EXPECT_TRUE(has(mo, " TIME STEP OF  5.000000-301 SECONDS AT TIME  5.000000E-01 SECONDS DOES NOT ADVANCE THE TIME"))
+      << mo.substr(mo.size() - 1500);
+  EXPECT_TRUE(has(mo, " WRITE FILE *SAVE* AFTER      2 TIME STEPS  ---  THE TIME IS 5.000000E-01 SECONDS"));
+  EXPECT_TRUE(has(m.file("console.txt"), "Stopping in main due to flow nonconvergence"));
 }
 
 TEST_F(CycitRun, OldTimeTermsKeepTheMassOfAClosedTank) {

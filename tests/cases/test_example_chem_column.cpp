@@ -1,7 +1,8 @@
 /// The bundled example examples/chem-column as a whole run, shortened to its first 30 days:
 /// water under 1 bar CO2 fed into a 10 m granite column with calcite. What its README says the
-/// user sees: the acid water (pH about 4.8) behind a sharp calcite-dissolution front, calcite
-/// water (pH about 6.1) ahead of it, the front where a mass balance of the acid against the
+/// user sees: the acid water (pH about 4.8) behind a calcite-dissolution front, calcite
+/// water (pH about 6.1) ahead of it, the pH changing between two blocks while the calcite
+/// front is smeared over about five, the front where a mass balance of the acid against the
 /// calcite puts it, and a component balance in mbalance.out that closes.
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <filesystem>
 
 #include "chemout/tecplot_reader.hpp"
 #include "flow_run.hpp"
@@ -74,6 +77,17 @@ TEST(ExampleChemColumn, CalciteFrontMovesAsTheAcidBalanceSays) {
   }
   for (std::size_t n = 0; n < nel; ++n)
     if (value(mi, last, n, "X(m)") < front - 0.4) EXPECT_EQ(value(mi, last, n, "calcite"), 0.0) << n;
+  // The pH goes from the acid water's to the calcite water's between two neighbouring
+  // blocks; the implicit upwind transport smears the calcite front over several blocks.
+  int ph_between = 0, cal_partial = 0;
+  for (std::size_t n = 0; n < nel; ++n) {
+    const double ph = value(aq, last, n, "pH"), c = value(mi, last, n, "calcite") / cal0;
+    if (ph > 4.93 && ph < 5.97) ++ph_between;
+    if (c > 0.05 && c < 0.95) ++cal_partial;
+  }
+  EXPECT_EQ(ph_between, 0);
+  EXPECT_GE(cal_partial, 3);
+  EXPECT_LE(cal_partial, 6);
   // The calcite each litre of acid water takes up: as the hand balance says, and the front
   // where that much calcite dissolved per litre puts it.
   const double dca = value(aq, last, nel - 1, "t_ca+2") - CA_INJ;  // mol/L
@@ -95,6 +109,66 @@ TEST(ExampleChemColumn, CalciteFrontMovesAsTheAcidBalanceSays) {
     EXPECT_LT(std::fabs(v[3]), 1e-2) << ls[at];
   }
   EXPECT_EQ(rows, 11) << "every component but water and h+";
+}
+
+/// The example with a linear Kd (2.65 kg/dm3 of solid) on one species in every block, cl-
+/// among the species written, run to its first print-out at 10 days.
+flowrun::Result kd_run(const std::string& tag, const std::string& species, double kd) {
+  auto swap = [](std::string& text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+  };
+  std::string flow = example("flow.inp"), chem = example("chemical.inp"), solute = example("solute.inp");
+  swap(flow, "0.0000E+007.7760E+06", "0.0000E+008.6400E+05");
+  swap(chem, "# species with Kd and decay\n*\n", "# species with Kd and decay\n'" + species + "' 0.0 0.0 0.0\n*\n");
+  swap(chem, "# linear equilibrium Kd zones\n*\n",
+       "# linear equilibrium Kd zones\n1\n1\n'" + species + "' 2.65 " + std::to_string(kd) + "\n*\n");
+  swap(solute, "\n1 0 1 0 0 1 0 0 0\n", "\n1 0 1 0 0 1 0 1 0\n");
+  swap(solute, "A11 1 0 0 1 1 1 0 0 1 0 0 0 0", "A11 1 0 0 1 1 1 0 0 1 0 1 0 0");
+  swap(solute, "10 3 -3 -1", "10 3 -4 -1");
+  swap(solute, "na+\n\ncalcite", "na+\ncl-\n\ncalcite");
+  flowrun::Options o;
+  o.dir = testutil::run_dir(tag);
+  o.files = {{"solute.inp", solute}, {"chemical.inp", chem}, {"thermok.dat", example("thermok.dat")}};
+  return flowrun::run(tag, flow, {}, o);
+}
+
+TEST(ExampleChemColumn, AKdWhereNoReactionMovesTheSpeciesRetardsItAndKeepsItsBalance) {
+  // Chloride takes part in no reaction: with Kd 1 L/kg on a solid of 2.65 kg/dm3 and
+  // porosity 0.2 its front moves at the water's velocity over the retardation factor
+  // R = 1 + (1 - phi) rho_s Kd / phi = 11.6; the injected 2e-3 mol/L meet the 5e-4 of the
+  // column's water half-way at x = q t / (phi R) after 10 days (4.3 m, within a block), and
+  // every component balances, the sorbed chloride counted with the solids.
+  const flowrun::Result run = kd_run("chem-column-kd", "cl-", 1.0);
+  ASSERT_EQ(run.status, 0) << run.file("console.txt");
+  const tecplot::File aq = tecplot::load(run.file("aqconc.tec"));
+  ASSERT_EQ(aq.error, "");
+  const std::size_t last = aq.zones.size() - 1, nel = aq.zones[last].records.size();
+  ASSERT_EQ(aq.zones[last].time, 8.64e5);
+  const double R = 1 + (1 - POROSITY) * 2.65 * 1.0 / POROSITY, half = 0.5 * (2e-3 + 5e-4);
+  const double q = RATE / (1000.0 * value(aq, last, 0, "Dwat(g_cc)"));  // m3/s per m2
+  double front = -1;
+  for (std::size_t n = 0; n + 1 < nel && front < 0; ++n) {
+    const double a = value(aq, last, n, "t_cl-"), b = value(aq, last, n + 1, "t_cl-");
+    if (a >= half && b < half) {
+      const double xa = value(aq, last, n, "X(m)"), xb = value(aq, last, n + 1, "X(m)");
+      front = xa + (a - half) / (a - b) * (xb - xa);
+    }
+  }
+  EXPECT_NEAR(front, q * 8.64e5 / (POROSITY * R), 0.2) << "m";
+  const std::vector<std::string> ls = testutil::lines(run.dir + "/mbalance.out");
+  std::size_t at = ls.size();
+  for (std::size_t k = 0; k < ls.size(); ++k)
+    if (ls[k].find("Input+Initial") != std::string::npos) at = k + 2;
+  int rows = 0;
+  for (; at < ls.size() && ls[at].find("-----") == std::string::npos; ++at, ++rows) {
+    std::istringstream in(ls[at].substr(11));
+    double v[4] = {};
+    in >> v[0] >> v[1] >> v[2] >> v[3];
+    EXPECT_LT(std::fabs(v[3]), 1e-3) << ls[at];
+  }
+  EXPECT_EQ(rows, 11);
 }
 
 }  // namespace

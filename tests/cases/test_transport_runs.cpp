@@ -42,7 +42,8 @@ using namespace cycitcase;
 
 constexpr double INJ_RATE = 2e-4;  ///< kg/s of water into the first block
 
-/// Start total of component j in every block, and in the injection water [mol/L].
+/// Start total of component j in every block [mol/L of liquid], and in the injection water
+/// [mol/kg of water].
 double start_total(i64 j) { return 1e-3 * static_cast<double>(j); }
 double injected_total(i64 j) { return 4e-3 + 1e-4 * static_cast<double>(j); }
 
@@ -86,7 +87,7 @@ double amount(i64 j) {
 }
 
 /// The program's COUPLE, with a record of each call: step, status in and out, times, the
-/// litres of water injected in the step and the amount of every component.
+/// kg of water injected in the step and the amount of every component.
 void couple_logged(i64& icpl, i64& itch, i64& itchmx, i64& itchtot, Arr2<double, MNEL, MSWMIN>& swfrac,
                    Arr1<double, MNEL>& ionstr_sw, double& swcrit, double& swmax,
                    Arr1<double, MNEL>& rtgas_old, FStr<5>& elem, i64& ireserved) {
@@ -94,10 +95,10 @@ void couple_logged(i64& icpl, i64& itch, i64& itchmx, i64& itchtot, Arr2<double,
   COUPLE(icpl, itch, itchmx, itchtot, swfrac, ionstr_sw, swcrit, swmax, rtgas_old, elem, ireserved);
   std::FILE* f = std::fopen("couple.log", "a");
   if (!f) return;
-  const double litres = DIMS.NOGN > 0 ? GENTAB.GX(1) * STEPSTATE.DELTEX / FLOWCHEM.dliq_chem(1) : 0.0;
+  const double kg = DIMS.NOGN > 0 ? GENTAB.GX(1) * STEPSTATE.DELTEX : 0.0;
   std::fprintf(f, "%lld %lld %lld %a %a %a %a", static_cast<long long>(STEPSTATE.KCYC),
                static_cast<long long>(in), static_cast<long long>(icpl), STEPSTATE.SUMTIM, STEPSTATE.DELTEX,
-               FLOWCHEM.TIMETOT, litres);
+               FLOWCHEM.TIMETOT, kg);
   for (i64 j = 1; j <= chemsys.npri; ++j) std::fprintf(f, " %a", amount(j));
   std::fprintf(f, "\n");
   std::fclose(f);
@@ -114,7 +115,7 @@ void chemistry_unsettled(ChemPassResult& r) {
 
 struct Call {
   i64 kcyc, in, out;
-  double sumtim, deltex, timetot, litres;
+  double sumtim, deltex, timetot, kg;
   std::vector<double> amount;
 };
 
@@ -128,7 +129,7 @@ std::vector<Call> calls_of(const RunResult& r) {
     c.sumtim = std::strtod(t[0].c_str(), nullptr);
     c.deltex = std::strtod(t[1].c_str(), nullptr);
     c.timetot = std::strtod(t[2].c_str(), nullptr);
-    c.litres = std::strtod(t[3].c_str(), nullptr);
+    c.kg = std::strtod(t[3].c_str(), nullptr);
     std::string a;
     while (s >> a) c.amount.push_back(std::strtod(a.c_str(), nullptr));
     v.push_back(c);
@@ -175,7 +176,7 @@ void expect_balance(const std::vector<Call>& calls, const std::string& what) {
     const Call &a = calls[k - 1], &b = calls[k];
     ASSERT_EQ(a.amount.size(), b.amount.size());
     for (std::size_t j = 1; j < b.amount.size(); ++j) {  // component 1 is the water
-      const double in = b.litres * injected_total(static_cast<i64>(j + 1));
+      const double in = b.kg * injected_total(static_cast<i64>(j + 1));
       EXPECT_NEAR(b.amount[j] - a.amount[j], in, 1e-11 * b.amount[j])
           << what << " step " << b.kcyc << " component " << j + 1;
     }

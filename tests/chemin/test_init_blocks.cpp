@@ -118,7 +118,9 @@ TEST_F(Blocks, RecordWithoutTheSaltNumberIsAReadError) {
 
 TEST_F(Blocks, SolidSolutionsAreRenumberedInOrderOfAppearance) {
   std::string m = "# minerals\n";
-  for (const char* n : {"'c1' 0 0 7 0", "'c2' 0 0 3 0", "'c3' 0 0 7 0", "'c4' 0 0 0 0"}) m += std::string(n) + "\n0 0 0\n";
+  // The members of a solid solution are kinetic minerals (a plain dissolution law each).
+  const std::string law = "\n1e-14 0 1.0 1.0 0 0 0 0\n";
+  for (const char* n : {"'c1' 1 0 7 0", "'c2' 1 0 3 0", "'c3' 1 0 7 0", "'c4' 1 0 0 0"}) m += std::string(n) + law;
   open(m + "*\n");
   read_mineral_block();
   const ChemSys& cs = chemsys;
@@ -130,13 +132,18 @@ TEST_F(Blocks, SolidSolutionsAreRenumberedInOrderOfAppearance) {
   EXPECT_TRUE(co("     Mineral: c3               Solid solution ID:  1   Index:  2\n"));
   EXPECT_TRUE(co(" The following minerals form ideal solid solutions:"));
   std::string seven = "# minerals\n";
-  for (int k = 1; k <= 7; ++k) seven += "'m" + std::to_string(k) + "' 0 0 1 0\n0 0 0\n";
+  for (int k = 1; k <= 7; ++k) seven += "'m" + std::to_string(k) + "' 1 0 1 0" + law;
   open(seven + "*\n");
   EXPECT_STOPS(read_mineral_block());
   EXPECT_TRUE(co("\n     Maximum number of ss endmembers exceeded\n     Mineral: m7       solid solution index:   1\n"));
-  open("# minerals\n'm1' 0 0 11 0\n0 0 0\n*\n");
+  open("# minerals\n'm1' 1 0 11 0" + law + "*\n");
   EXPECT_STOPS(read_mineral_block());
   EXPECT_TRUE(rl(" Solid solution ID exceeds maximum number of solid solutions\n"));
+  // An equilibrium mineral has no rate law for the solid solution to act on.
+  open("# minerals\n'm1' 0 0 1 0\n0 0 0\n*\n");
+  EXPECT_STOPS(read_mineral_block());
+  EXPECT_TRUE(co("\n Error: the mineral m1                   has ikin = 0 and iss = 1: only kinetic minerals\n"
+                 "        (ikin 1 or 2) can be members of a solid solution - stop\n"));
 }
 
 TEST_F(Blocks, SurfacePrimarySpeciesAndTheirSurfaces) {

@@ -24,7 +24,7 @@ constexpr const char* GAS_ZONES =
 constexpr const char* PERM_ZONES = "# permeability-porosity zones\n1\n1\n1 0.5 2.0\n* the block's end\n";
 constexpr const char* ADS_ZONES =
     "# adsorption zones\n1\n1 2\n# its records\n'>soh' 1 1000.0\n'>qoh' 0 10.0\n*\n";
-constexpr const char* KD_ZONES = "# Kd zones\n1\n1\n'na+' 2.65 0.5\n*\n";
+constexpr const char* KD_ZONES = "# Kd zones\n1\n1\n'cl-' 2.65 0.5\n*\n";
 constexpr const char* EXC_ZONES = "# exchange zones\n1\n1 5.0\n";
 
 struct Zones : ::testing::Test {
@@ -48,7 +48,8 @@ struct Zones : ::testing::Test {
     inp.minerals = "'quartz' 0 0 0 0\n0 0 0\n*\n";
     inp.gases = "'co2(g)' 0\n'h2(g)' 0\n*\n";
     inp.surface = "'>soh2+'\n'>so-'\n'>qoh2+'\n'>qo-'\n*\n";
-    inp.kd = "'na+' 0 0 0\n'ca+2' 0 0 0\n*\n";
+    // Kd on the one species no reaction moves, and a decaying gas
+    inp.kd = "'cl-' 0 0 0\n'h2(g)' 0 0 0\n*\n";
     inp.exchange = "1 1\n'na+' 1 1 1.0\n'ca+2' 0 1 0.4\n*\n";
     inp.waters = {
         water(1, 25.0, 1.0,
@@ -182,17 +183,56 @@ TEST_F(Zones, AnAdsorptionZoneIsItsRecordItsNpadsRecordsAndOneMore) {
       "     Cannot find the adsorption zone species>xoh                 in the list of primary species.  Check this name\n"));
 }
 
+TEST_F(Zones, AKdOnASpeciesThatAReactionMovesStops) {
+  // The transport keeps Kd times the concentration sorbed: a reaction of the chemistry that
+  // releases or takes up the same species would make or lose it. The run stops at input,
+  // naming the species, its record and the reaction; a Kd on cl-, which no reaction moves,
+  // and on a gas (decay alone) is taken (EveryBlockTakesItsZones).
+  struct Case {
+    std::string kd, species, reaction;
+  };
+  const Case cases[] = {
+      {"'na+' 0 0 0\n", "na+ (record  1", "cation exchange, exchanged species na+"},
+      {"'cl-' 0 0 0\n'ca+2' 0 0 0\n", "ca+2 (record  2", "cation exchange, exchanged species ca+2"},
+      {"'h+' 0 0 0\n", "h+ (record  1", "surface complexation, surface complex >soh2+"},
+      {"'sio2(aq)' 0 0 0\n", "sio2(aq) (record  1", "the reaction of mineral quartz"},
+      {"'h2(aq)' 0 0 0\n", "h2(aq) (record  1", "the reaction of gas h2(g)"},
+      {"'b(aq)' 0 0 0\n", "b(aq) (record  1", "aqueous kinetic reaction 1"},
+  };
+  const Inp base = inp;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kd);
+    inp = base;
+    inp.kd = c.kd + "*\n";
+    if (c.species.rfind("b(aq)", 0) == 0) {
+      // a(aq) turns into b(aq) at a first-order rate
+      inp.primary.insert(inp.primary.find("'>soh'"), "'a(aq)' 0\n'b(aq)' 0\n");
+      std::string& w = inp.waters[0];
+      w.insert(w.find(row(">soh", 1, 1e-3, 1e-3)), row("a(aq)", 1, 1e-3, 1e-3) + row("b(aq)", 1, 1e-8, 1e-8));
+      inp.aqkin = "1\n1\n2 -1.0 'a(aq)' 1.0 'b(aq)'\n1 1\n2.0e-9\n0\n1 'a(aq)' 2 1.0e-4\n0\n*\n";
+    }
+    zones(GAS_ZONES, PERM_ZONES, ADS_ZONES, KD_ZONES, EXC_ZONES);
+    EXPECT_STOPS(load());
+    const std::string text = "\n Error: the Kd species " + c.species +
+                             " of the species with Kd and decay) also takes part in " + c.reaction +
+                             "\n A Kd keeps Kd times the concentration sorbed and would make or lose what that"
+                             " reaction moves: give the species no Kd - stop\n";
+    EXPECT_TRUE(run.has("chemical.out", text)) << co().substr(co().size() > 400 ? co().size() - 400 : 0);
+    EXPECT_TRUE(run.has("runlog.out", text));
+  }
+}
+
 TEST_F(Zones, StopsAndLimits) {
   struct Case {
     std::string zones;
     std::string message;
   };
   const Case cases[] = {
-      {std::string("*\n*\n*\n") + "1\n1\n'na+' 0.0 0.5\n*\n*\n", " Error: Retardation factor must be >=1\n"},
-      {std::string("*\n*\n*\n") + "1\n1\n'Na+' 2.65 0.5\n*\n*\n",
+      {std::string("*\n*\n*\n") + "1\n1\n'cl-' 0.0 0.5\n*\n*\n", " Error: Retardation factor must be >=1\n"},
+      {std::string("*\n*\n*\n") + "1\n1\n'Cl-' 2.65 0.5\n*\n*\n",
        " Error: The Kd species name is not correct\n"},
       {std::string("*\n*\n*\n") + "31\n", " Kd zone dimension (30) is not enough\n"},
-      {std::string("*\n*\n*\n") + "1\n31\n'na+' 2.65 0.5\n*\n*\n", " Kd zone dimension (30) is not enough\n"},
+      {std::string("*\n*\n*\n") + "1\n31\n'cl-' 2.65 0.5\n*\n*\n", " Kd zone dimension (30) is not enough\n"},
       {"0 21\n", "\n Error: maximum number of injection gas zones\n was exceeded.  Current max=  20\n"},
       {"1 0\n1\n'n2(g)' 0.5\n*\n",
        "\n     Gas n2(g)        is not included in the list of gases for the system\n"},

@@ -176,6 +176,22 @@ TEST_F(Lists, RepetitionsOutsideTheGridStop) {
   inp.zones = "B0002    1   -5  2\nend\n";
   stops();
   EXPECT_TRUE(run.has("solute.out", "reaches element       -3"));
+  // A step beyond any product that fits: the first repetition is named, nothing overflows.
+  inp.zones = "B0002    3   4611686018427387904  2\nend\n";
+  stops();
+  EXPECT_TRUE(run.has("solute.out", "with NSEQ = 3 and NADD = 4611686018427387904\n"));
+  // As many repetitions as blocks cannot stay in the grid (and with NADD 0 would repeat
+  // one block that often): NSEQ is named with its range.
+  inp.zones = "B0001   25    0  2\nend\n";
+  stops();
+  EXPECT_TRUE(run.has("solute.out", "grid block B0001 has NSEQ = 25; the repetitions of a record\n"
+                                    "        must number 0 to 24 (the grid blocks less one) - stop"));
+  inp.zones = "B0001   -1    1  2\nend\n";
+  stops();
+  EXPECT_TRUE(run.has("solute.out", "has NSEQ = -1;"));
+  inp.zones = "B0001   24    1  2\nend\n";
+  read();
+  EXPECT_EQ(chemzones.IZIW(25), 2) << "24 repetitions reach the last block";
 }
 
 TEST_F(Lists, InjectionWatersAreSuppliedByTheLastBlockGivingThem) {

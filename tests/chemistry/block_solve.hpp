@@ -50,12 +50,19 @@ struct BlockSolve {
   }
   void solve(i64 n) {
     nonconv = 0;
-    newtoneq(iterch, n, nonconv, tc, tk, dliq, agamma, bgamma, binacl, bil, ionstr, si_min, omega_kin,
-             omega_dir, rate_kin, gamp, gams, fugc, CG, cs, dmin, cd, si_gas, rxaq, U2, BLOCKCHEM.sat_flips,
-             BLOCKCHEM.sat_prev, xexc, cec, kex, cmg, logk_mineq_t, logk_aqx_t, logk_gas_t, logk_ads_t,
-             logk_minkin_t, sswin_t, sswink_t, tt, area_ads, ypot, cp, Xh2o, pH, phi, phisl, sl, sg2, nsa,
-             isa, ksa, gasfac, area_kin, rsf_f1, rsf_f2, cecfac, tfac, FACAREA, lgamp, lgams, h2o_kgl, dgas,
-             summ, sqrti, caq);
+    newtoneq({.iterch = iterch, .ib = n, .nonconv = nonconv, .tc = tc, .tk = tk, .dliq = dliq,
+              .agamma = agamma, .bgamma = bgamma, .binacl = binacl, .bil = bil, .ionstr = ionstr,
+              .si_min = si_min, .omega_kin = omega_kin, .omega_dir = omega_dir, .rate_kin = rate_kin,
+              .gamp = gamp, .gams = gams, .fugc = fugc, .CG = CG, .cs = cs, .dmin = dmin, .cd = cd,
+              .si_gas = si_gas, .rxaq = rxaq, .U2 = U2, .sat_flips = BLOCKCHEM.sat_flips,
+              .sat_prev = BLOCKCHEM.sat_prev, .xexc = xexc, .cec = cec, .kex_site = kex, .cmg = cmg,
+              .logk_mineq_t = logk_mineq_t, .logk_aqx_t = logk_aqx_t, .logk_gas_t = logk_gas_t,
+              .logk_ads_t = logk_ads_t, .logk_minkin_t = logk_minkin_t, .sswin_t = sswin_t,
+              .sswink_t = sswink_t, .tt = tt, .area_ads = area_ads, .ypot = ypot, .cp = cp, .Xh2o = Xh2o,
+              .pH = pH, .phi = phi, .phisl = phisl, .sl = sl, .sg2 = sg2, .nsa = nsa, .isa = isa, .ksa = ksa,
+              .gasfac = gasfac, .area_kin = area_kin, .rsf_f1 = rsf_f1, .rsf_f2 = rsf_f2, .cecfac = cecfac,
+              .tfac = tfac, .FACAREA = FACAREA, .lgamp = lgamp, .lgams = lgams, .h2o_kgl = h2o_kgl,
+              .dgas = dgas, .summ = summ, .sqrti = sqrti, .caq = caq});
   }
 };
 

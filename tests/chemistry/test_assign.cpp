@@ -1,9 +1,13 @@
 /// assign and tfun6: log K of the fixture database at temperature, the pressure correction,
 /// van 't Hoff enthalpies against a finite difference of log K, the clamp above the
-/// database range, the mineral windows, the reaction-heat option and empty classes.
+/// database range and its warnings, the mineral windows, the reaction-heat option and empty classes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "chemistry/kernel_fixture.hpp"
 #include "chemistry/pitzer.hpp"
@@ -103,6 +107,79 @@ TEST_F(LogK, AboveTheDatabaseRangeLogKIsClampedTheRestIsNot) {
   EXPECT_EQ(sw(1), 1.0) << "sst1 = 0: no fading";
   s.sswin(1) = s.sst2(1) = 0.0;
   OPTIONS.MOPR(12) = 0;
+}
+
+/// The lines of text (a file's records) that contain piece.
+std::vector<std::string> with(const std::vector<std::string>& lines, const std::string& piece) {
+  std::vector<std::string> out;
+  for (const std::string& l : lines)
+    if (l.find(piece) != std::string::npos) out.push_back(l);
+  return out;
+}
+
+TEST_F(LogK, OutsideTheDatabaseRangeEveryReactionIsWarnedOncePerSide) {
+  const ChemSys& s = chemsys;
+  const RxTables& t = rxtables;
+  clear_logk_range_warnings();
+  at(t.tdbmax);
+  at(t.tdbmin);
+  EXPECT_TRUE(with(run.lines("runlog.out"), "log K asked for").empty()) << "the ends of the range are inside it";
+  at(t.tdbmax + 50.0);
+  at(t.tdbmax + 100.0);
+  at(25.0);
+  at(t.tdbmin - 5.0);
+  at(t.tdbmin - 10.0);
+  std::vector<std::string> names;
+  for (i64 j = 1; j <= s.naqx; ++j) names.push_back(s.name_aq(s.npri + j).trimmed());
+  for (i64 m = 1; m <= s.nmequ + s.nmkin; ++m) names.push_back(s.name_min(m).trimmed());
+  for (i64 g = 1; g <= s.ngas; ++g) names.push_back(s.name_gas(g).trimmed());
+  for (i64 a = 1; a <= s.nads; ++a) names.push_back(s.name_ads(a).trimmed());
+  ASSERT_GE(names.size(), 7u);
+  for (const char* file : {"runlog.out", "chemical.out"}) {
+    const std::vector<std::string> lines = run.lines(file);
+    for (const char* side : {"above", "below"}) {
+      const std::vector<std::string> warned = with(lines, std::string("log K asked for ") + side);
+      ASSERT_EQ(warned.size(), names.size()) << file << " " << side << ": once per reaction";
+      for (std::size_t k = 0; k < names.size(); ++k)
+        EXPECT_EQ(warned[k].substr(1, 21), (names[k] + std::string(20, ' ')).substr(0, 20) + " ") << k;
+    }
+  }
+  char range[96];
+  std::snprintf(range, sizeof range, "the thermodynamic database (%8.3f to%8.3f C); taken at%8.3f C",
+                t.tdbmin, t.tdbmax, t.tdbmax);
+  const std::vector<std::string> above = with(run.lines("runlog.out"), "log K asked for above");
+  EXPECT_EQ(above[0], " " + (names[0] + std::string(20, ' ')).substr(0, 20) +
+                          " log K asked for above the temperature range of " + range);
+  clear_logk_range_warnings();
+}
+
+TEST_F(LogK, ThreadsOutsideTheRangeWarnOnceAndTogether) {
+  const RxTables& t = rxtables;
+  clear_logk_range_warnings();
+  const i64 n = chemsys.naqx + chemsys.nmequ + chemsys.nmkin + chemsys.ngas + chemsys.nads;
+#pragma omp parallel num_threads(4)
+  {
+    double a = 0, b = 0, c = 0, d = 0;
+    KAqx x{}, hx{};
+    KMin me{}, mk{}, w{}, wk{}, hm{}, hk{};
+    KGas g{}, hg{};
+    KAds ad{};
+    for (int k = 0; k < 20; ++k) {
+      const double T = t.tdbmax + 1.0 + k;
+      assign(T, T + 273.15, 1.0, 1.0, a, b, c, d, x, me, g, ad, mk, w, wk, hx, hm, hk, hg);
+    }
+  }
+  const std::vector<std::string> lines = run.lines("runlog.out");
+  std::size_t first = lines.size(), count = 0;
+  for (std::size_t k = 0; k < lines.size(); ++k)
+    if (lines[k].find("log K asked for above") != std::string::npos) {
+      first = std::min(first, k);
+      ++count;
+    }
+  ASSERT_EQ(count, static_cast<std::size_t>(n));
+  for (std::size_t k = first; k < first + count; ++k)
+    EXPECT_NE(lines[k].find("log K asked for above"), std::string::npos) << "the lines of one call, together";
+  clear_logk_range_warnings();
 }
 
 TEST_F(LogK, EmptyClassesAreLeftAlone) {

@@ -267,7 +267,6 @@ TEST_F(Laws, ThePhFactorOfEachBranch) {
 }
 
 TEST_F(Laws, SolidSolutions) {
-  BlockChem& bc = BLOCKCHEM;
   COUPLEWORK.ss_xfrac(1, SNA) = 0.7, COUPLEWORK.ss_xfrac(1, SCA) = 0.3;
   rates(b.cp, b.Xh2o);
   // the ratio of the solid solution from the members' own ratios

@@ -25,12 +25,12 @@
 #include "common/flowres.hpp"
 #include "common/fortio.hpp"
 #include "common/gentab.hpp"
+#include "common/gridlists.hpp"
 #include "common/params.hpp"
 #include "common/rxfeed.hpp"
 #include "common/rxtables.hpp"
 #include "common/secpar.hpp"
 #include "common/solucontrol.hpp"
-#include "run/gridlists.hpp"
 #include "support/testutil.hpp"
 
 namespace cofix {
@@ -302,6 +302,7 @@ void load_state() {
   chemsys.nkdd = 1;
   COUPLEWORK.swell_flag = 0;
   FLOWCHEM.TIMETOT = 0;
+  soluctl.ITRSOLV = 5;  // a run with transport: the sources carry solutes
 }
 
 void apply(const Case& c) {

@@ -2,7 +2,8 @@
 /// its layouts, and the balance of one coupled step built to conserve every component with
 /// brine injection and production, a dissolving mineral, cation exchange, dry-out and gas
 /// leaving with the fluid: Output+Current equals Input+Initial. The rules of the account
-/// (what a source carries, which holdings count) are those of the transport itself.
+/// (what a source carries, which holdings count) are those of the transport itself; a run
+/// without transport counts no flow through the sources.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,6 +19,8 @@
 #include "common/dims.hpp"
 #include "common/elemtab.hpp"
 #include "common/flowchem.hpp"
+#include "common/flowco2.hpp"
+#include "common/flowfeed.hpp"
 #include "common/fortio.hpp"
 #include "common/gentab.hpp"
 #include "common/rxtables.hpp"
@@ -136,7 +139,7 @@ TEST_F(MassBalance, CoupledStepWithSourcesReactionsDryOutAndGasCloses) {
 
   // The step. Block 1: the injected water, calcite dissolving by dp, exchange taking dx of
   // calcium onto site 1; every component keeps its total.
-  const double q_in = 1.0e-3 * DT / 1.05;
+  const double q_in = 1.0e-3 * DT;  // kg of water, times the water's totals per kg
   const double dp = 0.01, dx = 2.0e-4;
   std::vector<double> gain(S.npri + 1, 0.0);
   for (i64 s = 1; s <= r.ncomp_min(1); ++s) gain[r.icomp_min(1, s)] += r.stq_min(1, s) * dp * V1;
@@ -166,7 +169,7 @@ TEST_F(MassBalance, CoupledStepWithSourcesReactionsDryOutAndGasCloses) {
   }
   EXPECT_NEAR(MASSACCT.gas_out(4), h2_out, 1e-15) << "the gas leaving with the produced water";
   EXPECT_NEAR(MASSACCT.aq_in(3), w.ub(1, 3) * q_in, 1e-15)
-      << "the injected volume: mass over the brine density";
+      << "the injected water's mass, not its volume in the brine";
   // Withdrawn by volume as well: without the division by the density the balance would not close.
   EXPECT_NEAR(MASSACCT.aq_out(5), b.ut(2, 5) * q_out, 1e-15);
   const double by_mass = b.ut(2, 5) * (2.0e-3 + 0.5 * 1.0e-3) * DT;  // withdrawal by mass, not by volume
@@ -177,6 +180,48 @@ TEST_F(MassBalance, CoupledStepWithSourcesReactionsDryOutAndGasCloses) {
     SCOPED_TRACE(name);
     EXPECT_LT(std::fabs(v[3]), 1e-9) << "RelDiff%";
   }
+}
+
+TEST_F(MassBalance, FlowsCo2AndARunWithoutTransport) {
+  // Without transport (ITRSOLV 0) the sources carry no solute. The CO2 that the import of
+  // the step moved from the flow into the blocks (FLOWCO2) and the CO2 gas that the flow's
+  // sink took as gas (its gas share, FF, times the gas's CO2 mass fraction) are the input of
+  // the CO2 gas; the latter also its output. The boundary block (1e21 m3) counts nothing.
+  soluctl.ITRSOLV = 0;
+  chemsys.igas_co2 = 1;
+  FLOWFEED.ICO2MOD = 1;
+  GenTab& G = GENTAB;
+  DIMS.NOGN = 2;
+  chemzones.IZBW(1) = 1;
+  G.NEXG(1) = 1, G.ITYPG(1) = 1, G.GX(1) = 1.0e-3, G.EX(1) = 1.0e5;
+  G.NEXG(2) = 2, G.ITYPG(2) = 1, G.GX(2) = -2.0e-3, G.EX(2) = 1.0e5;
+  G.FF(IPGAS, 2) = 0.25;
+  par_word(2, 1, IPGAS, pw_mass(3)) = 0.9;
+  for (i64 s = 1; s <= 2; ++s)
+    for (i64 g = 1; g <= chemsys.ngas; ++g) COUPLEWORK.gasinj(s, g) = 0;
+  open_account();
+  const double moved[] = {2.0, -0.5, 0.25, 8.0};
+  for (i64 n = 1; n <= 4; ++n) FLOWCO2.moved(n) = moved[n - 1];
+  FLOWCO2.fresh = 1;
+  step();
+  EXPECT_EQ(FLOWCO2.fresh, 0) << "counted once";
+  const double sink = 2.0e-3 * DT * 0.25 * 0.9 / 0.044;
+  const RxTables& r = rxtables;
+  std::vector<double> in(chemsys.npri + 1, 0.0), out(chemsys.npri + 1, 0.0);
+  for (i64 j = 1; j <= r.ncomp_gas(1); ++j) {
+    in[r.icomp_gas(1, j)] += r.stq_gas(1, j) * (2.0 - 0.5 + 0.25 + sink);
+    out[r.icomp_gas(1, j)] += r.stq_gas(1, j) * sink;
+  }
+  for (i64 k = 1; k <= chemsys.npri; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(MASSACCT.aq_in(k), 0.0);
+    EXPECT_EQ(MASSACCT.aq_out(k), 0.0);
+    EXPECT_NEAR(MASSACCT.gas_in(k), in[k], 1e-12 * std::fabs(in[k]));
+    EXPECT_NEAR(MASSACCT.gas_out(k), out[k], 1e-12 * std::fabs(out[k]));
+  }
+  EXPECT_GT(MASSACCT.gas_in(5), 0.0) << "the carbonate species takes the CO2";
+  step();
+  EXPECT_EQ(MASSACCT.gas_in(5), in[5]) << "a step without an import counts nothing of the flow's CO2";
 }
 
 TEST_F(MassBalance, ClosedSystemAndEmptyComponent) {

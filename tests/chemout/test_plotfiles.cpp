@@ -18,10 +18,10 @@
 #include "common/elemtab.hpp"
 #include "common/fileunits.hpp"
 #include "common/flowchem.hpp"
+#include "common/flowview.hpp"
 #include "common/fortio.hpp"
+#include "common/gridlists.hpp"
 #include "common/params.hpp"
-#include "coupling/flowview.hpp"
-#include "run/gridlists.hpp"
 #include "support/testutil.hpp"
 #include "tecplot_reader.hpp"
 

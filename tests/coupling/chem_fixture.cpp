@@ -7,10 +7,10 @@
 #include "common/couplework.hpp"
 #include "common/dims.hpp"
 #include "common/flowfeed.hpp"
+#include "common/flowview.hpp"
 #include "common/params.hpp"
 #include "common/rxfeed.hpp"
 #include "common/stepstate.hpp"
-#include "coupling/flowview.hpp"
 
 namespace cfix {
 

@@ -18,12 +18,12 @@
 #include "common/dims.hpp"
 #include "common/elemtab.hpp"
 #include "common/flowchem.hpp"
+#include "common/flowview.hpp"
 #include "common/gentab.hpp"
 #include "common/lsolver.hpp"
 #include "common/params.hpp"
 #include "common/solucontrol.hpp"
 #include "common/stepstate.hpp"
-#include "coupling/flowview.hpp"
 #include "coupling/transport.hpp"
 #include "support/testutil.hpp"
 #include "transport_fixture.hpp"
@@ -172,14 +172,16 @@ TEST(MassBalance, DivergenceFreeFieldWithSourcesSorptionAndDiffusion) {
     }
     return s;
   };
-  const double litres = rate * dt / rho;  // water in and out per step [L]
+  // Per step: kg of water in (times the injection water's totals per kg of water), litres
+  // of liquid out (times the last block's totals per litre).
+  const double kg = rate * dt, litres = rate * dt / rho;
   for (int step = 0; step < 6; ++step) {
     double before[npri + 1];
     for (i64 j = 1; j <= npri; ++j) before[j] = stored(j);
     tfix::assemble();
     tfix::transport();
     for (i64 j = 1; j <= npri; ++j) {
-      const double in = litres * COUPLEWORK.ub(1, j), out = litres * tfix::ut(n, j);
+      const double in = kg * COUPLEWORK.ub(1, j), out = litres * tfix::ut(n, j);
       for (i64 k = 1; k <= n; ++k) tfix::utold(k, j) = tfix::ut(k, j);
       EXPECT_NEAR(stored(j) - before[j], in - out, 1e-11 * before[j]) << "species " << j << " step " << step;
     }

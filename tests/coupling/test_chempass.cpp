@@ -16,8 +16,8 @@
 #include "common/couplework.hpp"
 #include "common/elemcopy.hpp"
 #include "common/flowchem.hpp"
+#include "common/flowview.hpp"
 #include "common/solucontrol.hpp"
-#include "coupling/flowview.hpp"
 #include "props/props.hpp"
 #include "support/stack_depth.hpp"
 

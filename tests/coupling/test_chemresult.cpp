@@ -6,6 +6,7 @@
 #include <omp.h>
 
 #include <cmath>
+#include <vector>
 #include <tuple>
 #include <utility>
 
@@ -17,6 +18,7 @@
 #include "common/params.hpp"
 #include "common/rxfeed.hpp"
 #include "common/rxtables.hpp"
+#include "common/solucontrol.hpp"
 #include "common/stepstate.hpp"
 
 namespace {
@@ -184,12 +186,28 @@ TEST_F(Results, ReactionTermsOfTheIterativeSchemes) {
   soluctl.ICOUPL = 0;
   soluctl.MXITTR = 3;
   w.dmeq(cal) = 2e-4;
+  w.sg = 0.2;  // a gas phase: the kernel's gas is the block's
   results();
   const RxTables& T = rxtables;
   for (i64 j = 1; j <= T.ncomp_min(cal); ++j)
     EXPECT_DOUBLE_EQ(B.rsource2(1, T.icomp_min(cal, j)), -T.stq_min(cal, j) * 2e-4);
   EXPECT_EQ(B.rsource(1, ca), 0.0);
   EXPECT_EQ(B.gsource(1, 1), w.cgas_w(1)) << "no gas before, wcont > 0";
+  // Pass 1 of a step moves 1e-3 mol/L of liquid into the gas; pass 2 finds the gas as
+  // pass 1 left it and the kernel leaves it so. The gas term and the totals' reaction terms
+  // still hold the step's change: the transported totals of pass 3 start again from the
+  // step start and need it.
+  B.cgas(1, 1) = 0;
+  B.gsource(1, 1) = 0;
+  w.cgas_w(1) = 1e-3;
+  results();
+  EXPECT_EQ(B.gsource(1, 1), 1e-3);
+  std::vector<double> terms;
+  for (i64 k = 1; k <= chemsys.npri; ++k) terms.push_back(B.rsource2(1, k));
+  results();
+  EXPECT_DOUBLE_EQ(B.gsource(1, 1), 1e-3) << "the gas term of the step, not of the pass";
+  for (i64 k = 1; k <= chemsys.npri; ++k)
+    EXPECT_DOUBLE_EQ(B.rsource2(1, k), terms[static_cast<std::size_t>(k - 1)]) << chemsys.name_pri(k).str();
 }
 
 TEST_F(Results, NewTotalsAreTheDissolvedTotalsPerLitre) {
@@ -209,6 +227,8 @@ TEST_F(Results, NewTotalsAreTheDissolvedTotalsPerLitre) {
 
 TEST_F(Results, GasesFromTheFirstGasTheChemistryOwns) {
   BlockChem& B = BLOCKCHEM;
+  const double sg = w.sg;
+  w.sg = 0.2;  // a gas phase
   B.pgas(1, 1) = 0.01;
   w.pgas_w(1) = 0.5;
   w.cgas_w(1) = 2e-3;
@@ -216,6 +236,14 @@ TEST_F(Results, GasesFromTheFirstGasTheChemistryOwns) {
   EXPECT_EQ(B.pgas(1, 1), 0.01) << "the flow holds the CO2 gas's pressure";
   EXPECT_DOUBLE_EQ(B.cgas(1, 1), 0.3 * 2e-3);
   EXPECT_EQ(COUPLEWORK.gconc(1, 1), 2e-3);
+  // At or below SLMINC the kernel holds no gas (its amount went into the water with the
+  // totals): the block keeps none, else the gas would be counted twice.
+  w.sg = soluctl.SLMINC;
+  results();
+  EXPECT_EQ(B.cgas(1, 1), 0.0);
+  EXPECT_EQ(COUPLEWORK.gconc(1, 1), 0.0);
+  w.sg = 0.2;
+  w.cgas_w(1) = 2e-3;
   FLOWFEED.ICO2MOD = 0;
   chem_pass_scalars();
   results();
@@ -231,6 +259,7 @@ TEST_F(Results, GasesFromTheFirstGasTheChemistryOwns) {
     EXPECT_EQ(COUPLEWORK.gas1, first) << ngas << " " << co2;
   }
   chemsys.ngas = 1, FLOWFEED.ICO2MOD = 1;
+  w.sg = sg;
 }
 
 TEST_F(Results, ReactionHeatOfTheMinerals) {

@@ -208,14 +208,28 @@ TEST_F(Couple, MonitorOnlyPorosityRestoresTheFlowsTables) {
 }
 
 TEST_F(Couple, WithoutTransportNothingMoves) {
+  // A flow field but no transport: each block keeps its dissolved amount; the block whose
+  // water content halves doubles its totals, a dry block keeps its old totals.
+  tfix::reset(4, 1, 100.0);
+  tfix::chain(1.0, 1.0);
   OPTIONS.MOPR(1) = 5;
   soluctl.ITRSOLV = 0;
   tfix::flow_along(1e-3);
   tfix::utold(1, 1) = 1.0;
+  tfix::utold(3, 1) = 2.0;
+  FLOWCHEM.SLOLD(3) = 1.0;
+  par_word(3, 1, IPLIQ, PW_SAT) = 0.5;
+  par_word(3, 1, IPGAS, PW_SAT) = 0.5;
+  tfix::utold(4, 1) = 3.0;
+  par_word(4, 1, IPLIQ, PW_SAT) = 0.5 * soluctl.SLMINC;
   step(1);
-  EXPECT_EQ(tfix::ut(1, 1), 0.0) << "ut keeps what it held: no transport wrote it";
+  EXPECT_EQ(tfix::ut(1, 1), 1.0) << "nothing left the block";
+  EXPECT_EQ(tfix::ut(2, 1), 0.0) << "nothing reached its neighbour";
+  EXPECT_DOUBLE_EQ(tfix::ut(3, 1), 4.0) << "the same amount in half the water";
+  EXPECT_EQ(tfix::ut(4, 1), 3.0) << "a dry block keeps its totals";
   EXPECT_EQ(COUPLESTATE.ITSQ, 0) << "the first pass of a run without transport is not counted";
   EXPECT_EQ(tfix::utold(2, 1), 0.0) << "the end-of-step copy takes ut";
+  EXPECT_EQ(tfix::utold(1, 1), 1.0);
 }
 
 TEST_F(Couple, ClosedStepKeepsEveryTotal) {
@@ -313,9 +327,9 @@ TEST_F(Couple, GroupFactorsStayThoseOfTheStepStart) {
   AT_CHEMISTRY = nullptr;
 }
 
-TEST_F(Couple, RecirculatedWaterInjectsTheBlocksTotalPerLitre) {
-  // Mode 5: the supplying block's total per litre of water (not its total per kg) becomes
-  // the injection water.
+TEST_F(Couple, RecirculatedWaterInjectsTheBlocksTotalPerKgOfWater) {
+  // Mode 5: the supplying block's total per kg of water becomes the injection water, the
+  // basis of every injection water (the source brings its mass of water times it).
   OPTIONS.MOPR(1) = 5;
   chemsys.nbwat = 1;
   chemzones.ibw_src(1) = 3;
@@ -325,8 +339,8 @@ TEST_F(Couple, RecirculatedWaterInjectsTheBlocksTotalPerLitre) {
   par_word(3, 1, IPLIQ, pw_mass(2)) = 0.05;
   tfix::utold(3, 1) = 2e-3;
   step(1);
-  EXPECT_NEAR(COUPLEWORK.ub(1, 1), tfix::ut(3, 1), 1e-18);
   EXPECT_NEAR(BLOCKCHEM.ctot(3, 1), 2e-3 / (1.1 * 0.95), 1e-15);
+  EXPECT_EQ(COUPLEWORK.ub(1, 1), BLOCKCHEM.ctot(3, 1));
   chemzones.ibw_src(1) = 0;
   chemsys.nbwat = 0;
 }

@@ -13,9 +13,9 @@
 #include "common/dims.hpp"
 #include "common/elemtab.hpp"
 #include "common/flowchem.hpp"
+#include "common/flowview.hpp"
 #include "common/jacobian.hpp"
 #include "common/solucontrol.hpp"
-#include "coupling/flowview.hpp"
 #include "coupling/transport.hpp"
 #include "transport_fixture.hpp"
 

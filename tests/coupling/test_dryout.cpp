@@ -11,10 +11,10 @@
 #include "common/dims.hpp"
 #include "common/elemtab.hpp"
 #include "common/flowchem.hpp"
+#include "common/flowview.hpp"
 #include "common/rxtables.hpp"
 #include "common/solucontrol.hpp"
 #include "common/stepstate.hpp"
-#include "coupling/flowview.hpp"
 #include "coupling/medium.hpp"
 
 namespace {

@@ -1,7 +1,9 @@
 /// The flow-state import (Get_FENRO_HT_Variables): the first call only fills the state
 /// tables; later calls reconcile the flow's dissolved CO2 with the carbonate total by the
-/// CO2 gas reaction, book the water it frees as a source, and take the CO2 partial pressure
-/// from the gas composition; without the carbonate species or the CO2 gas nothing is moved.
+/// CO2 gas reaction, book the water it frees as a source, take the CO2 partial pressure
+/// from the gas composition and the CO2 gas amount from the flow's gas phase, and leave what
+/// they moved for the mass balance; without the carbonate species or the CO2 gas nothing is
+/// moved.
 #include <gtest/gtest.h>
 
 #include "common/blockchem.hpp"
@@ -10,6 +12,7 @@
 #include "common/dims.hpp"
 #include "common/elemtab.hpp"
 #include "common/flowchem.hpp"
+#include "common/flowco2.hpp"
 #include "common/rxfeed.hpp"
 #include "common/rxtables.hpp"
 #include "common/secpar.hpp"
@@ -88,6 +91,8 @@ TEST_F(Import, FirstCallFillsTheStateOnly) {
 }
 
 TEST_F(Import, DissolvedCo2EntersTheTotals) {
+  par_word(2, 1, IPGAS, PW_DEN) = 150;
+  for (i64 n = 1; n <= 4; ++n) BLOCKCHEM.cgas(n, 1) = 0.01;  // the chemistry's gas before
   Get_FENRO_HT_Variables();
   Get_FENRO_HT_Variables();
   const double d2 = 1000 * 0.99 * 0.03 / 44 - 0.3;  // two-phase block
@@ -104,6 +109,21 @@ TEST_F(Import, DissolvedCo2EntersTheTotals) {
   EXPECT_EQ(BLOCKCHEM.pgas(3, 1), 0.5) << "without a gas phase the pressure is kept";
   // Single-phase with more CO2: the totals rise.
   EXPECT_DOUBLE_EQ(tfix::utold(4, 3), 1000 * 1.0 * 0.02 / 44);
+  // The CO2 gas is the flow's gas-phase CO2 [mol/L medium]; none without a gas phase. What
+  // moved into each block [mol] is left for the mass balance: the dissolved change with the
+  // old water content and the change of the gas.
+  const double cgas2 = ELEMTAB.PHI(2) * 0.4 * 150 * 0.95 / 44;
+  EXPECT_DOUBLE_EQ(BLOCKCHEM.cgas(2, 1), cgas2);
+  EXPECT_EQ(BLOCKCHEM.cgas(1, 1), 0.0);
+  EXPECT_EQ(FLOWCO2.fresh, 1);
+  for (i64 n = 1; n <= 4; ++n) {
+    const double v = 1000 * ELEMTAB.EVOL(n), wc_old = FLOWCHEM.SLOLD(n) * ELEMTAB.PHIOLD(n);
+    const double delta = 1000 * FLOWCHEM.dliq_chem(n) * par_word(n, 1, IPLIQ, pw_mass(3)) / 44 - 0.3;
+    const double dissolved = n == 2 || delta > 0 ? delta : 0.0;  // a gas phase, or more CO2 in the flow
+    const double gas = (n == 2 ? cgas2 : 0.0) - 0.01;
+    EXPECT_NEAR(FLOWCO2.moved(n), v * (wc_old * dissolved + gas), 1e-12 * v) << n;
+  }
+  FLOWCO2.fresh = 0;
 }
 
 TEST_F(Import, OneCo2ZoneOnlyRaisesThePressure) {

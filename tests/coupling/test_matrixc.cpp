@@ -1,7 +1,8 @@
 /// The advective system of the aqueous transport (MATRIXC_IMPLICIT): triplet layout and
 /// upstream weights, a mesh without connections, inactive rows, injection and withdrawal by
-/// the sources (liquid and steam, the water component, deliverability wells), the volume
-/// basis of injected and withdrawn water, and the debug dump only on request.
+/// the sources (liquid and steam, the water component, deliverability wells), the bases of
+/// injected water (its mass) and withdrawn liquid (its volume), and the debug dump only on
+/// request.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,12 +13,12 @@
 #include "common/dims.hpp"
 #include "common/elemtab.hpp"
 #include "common/flowchem.hpp"
+#include "common/flowview.hpp"
 #include "common/gentab.hpp"
 #include "common/jacobian.hpp"
 #include "common/params.hpp"
 #include "common/secpar.hpp"
 #include "common/solucontrol.hpp"
-#include "coupling/flowview.hpp"
 #include "transport_fixture.hpp"
 
 namespace {
@@ -96,6 +97,7 @@ TEST(Assembly, InactiveRows) {
 
 TEST(Assembly, InjectionOfTheZoneWater) {
   tfix::reset(2, 3, 100.0);
+  tfix::liquid_density(1, 1.25);  // the injected solute does not depend on the liquid's density
   chemsys.nw = 1;
   chemzones.IZBW(1) = 2;
   for (i64 i = 1; i <= 3; ++i) COUPLEWORK.ub(2, i) = 1e-3 * static_cast<double>(i);
@@ -103,7 +105,7 @@ TEST(Assembly, InjectionOfTheZoneWater) {
   source(2, 1, 1, 0.5, 1.8e6);      // steam: carries none
   source(3, 2, 1, 0.5, 1e5);        // no injection-water zone in block 2
   tfix::assemble();
-  const double q = 0.5 * 100.0 / 1000.0;  // litres of water per litre of block
+  const double q = 0.5 * 100.0 / 1000.0;  // kg of water per litre of block
   const double base = 0.3 * 0.0;          // utold is 0
   EXPECT_EQ(COUPLEWORK.rhand(1, 1), base) << "the water component receives no solute";
   EXPECT_DOUBLE_EQ(COUPLEWORK.rhand(1, 2), q * 2e-3);
@@ -128,26 +130,32 @@ TEST(Assembly, WithdrawalByRateAndDeliverability) {
   DIMS.NOGN = 0;
 }
 
-TEST(Assembly, BlockFedAndDrainedByOneWaterKeepsItsTotal) {
-  // Water of density 1.1 injected and withdrawn at the same mass rate, the injected water
-  // of the block's own composition: the total stays. Injected and withdrawn water both
-  // enter by volume (mass / density); were the injection taken by mass, the block would
-  // gain 10 % of the injected solute every step.
+TEST(Assembly, BlockFedAndDrainedByItsOwnWaterKeepsItsTotal) {
+  // A block of brine (1.1 kg/L of liquid, 80 % of it water) fed with the injection water of
+  // its own composition (2e-3 mol per kg of water) and drained at the rate of liquid that
+  // keeps its water: the block's total per litre of liquid, 2e-3 x 1.1 x 0.8, stays. The
+  // source brings the water's mass times the water's totals per kg; the sink takes the
+  // liquid's volume (mass over density) times the block's totals per litre of liquid. Were
+  // the injection taken per litre of liquid, or the totals of the water per litre, the
+  // block would drift towards 2e-3 x 0.8 or 2e-3 x 1.1 / 0.8.
   tfix::Files f("feeddrain");
+  constexpr double RHO = 1.1, WFRAC = 0.8, MOLAL = 2e-3, WATER = 0.02;
+  const double per_litre = MOLAL * RHO * WFRAC;
   for (i64 type : {i64{1}, DIMS.NK1 + 1}) {
     tfix::reset(1, 2, 3600.0);
     chemsys.nw = 0;
-    tfix::liquid_density(1, 1.1);
+    tfix::liquid_density(1, RHO);
+    COUPLEWORK.wfrac(1) = WFRAC;
     chemzones.IZBW(1) = 1;
-    COUPLEWORK.ub(1, 1) = COUPLEWORK.ub(1, 2) = 2e-3;
-    tfix::utold(1, 1) = tfix::utold(1, 2) = 2e-3;
-    source(1, 1, 1, 0.02, 1e5);
-    source(2, 1, type, -0.02, 1e5, 1.0);
+    COUPLEWORK.ub(1, 1) = COUPLEWORK.ub(1, 2) = MOLAL;
+    tfix::utold(1, 1) = tfix::utold(1, 2) = per_litre;
+    source(1, 1, 1, WATER, 1e5);
+    source(2, 1, type, -WATER / WFRAC, 1e5, 1.0);
     for (int s = 0; s < 3; ++s) {
       tfix::assemble();
       tfix::transport();
       for (i64 j = 1; j <= 2; ++j) {
-        EXPECT_NEAR(tfix::ut(1, j), 2e-3, 1e-15) << "type " << type << " step " << s;
+        EXPECT_NEAR(tfix::ut(1, j), per_litre, 1e-15) << "type " << type << " step " << s;
         tfix::utold(1, j) = tfix::ut(1, j);
       }
     }

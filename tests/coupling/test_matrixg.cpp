@@ -15,12 +15,12 @@
 #include "common/dims.hpp"
 #include "common/elemtab.hpp"
 #include "common/flowchem.hpp"
+#include "common/flowview.hpp"
 #include "common/gentab.hpp"
 #include "common/jacobian.hpp"
 #include "common/secpar.hpp"
 #include "common/solucontrol.hpp"
 #include "common/stepstate.hpp"
-#include "coupling/flowview.hpp"
 #include "coupling/transport.hpp"
 #include "transport_fixture.hpp"
 

@@ -17,6 +17,7 @@
 #include "common/fileunits.hpp"
 #include "common/flowchem.hpp"
 #include "common/flowres.hpp"
+#include "common/flowview.hpp"
 #include "common/fortio.hpp"
 #include "common/gentab.hpp"
 #include "common/jacobian.hpp"
@@ -27,7 +28,6 @@
 #include "common/solucontrol.hpp"
 #include "common/stepstate.hpp"
 #include "coupling/couplesteps.hpp"
-#include "coupling/flowview.hpp"
 #include "coupling/transport.hpp"
 #include "support/testutil.hpp"
 

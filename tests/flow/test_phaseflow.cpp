@@ -197,6 +197,27 @@ TEST_F(PhaseFlow, KlinkenbergSaltAndNoFlowConnections) {
   EXPECT_EQ(flo(1, IPGAS), 0.0);
 }
 
+TEST_F(PhaseFlow, AValueWithoutNumberOfAPhaseThatDoesNotFlowReachesTheJacobian) {
+  // Two aqueous elements: the gas does not flow. A water mass fraction of the absent gas that
+  // is not a number, in element 2's salt set, still makes the derivative of the water flow
+  // by that variable not a number, so the broken state cannot pass unseen.
+  pair(AQUEOUS, AQUEOUS);
+  ff::x(2, 1) += 1e4;
+  ff::residuals();
+  const std::vector<double> clean = ff::dense_jacobian();
+  for (double v : clean) ASSERT_TRUE(std::isfinite(v));
+  ff::fake_eos();
+  par_word(2, 3, IPGAS, pw_mass(1)) = std::nan("");
+  MULTI();
+  const std::vector<double> j = ff::dense_jacobian();
+  const i64 n = DIMS.NELA * DIMS.NEQ;
+  auto at = [&](i64 row, i64 col) { return j[static_cast<std::size_t>((row - 1) * n + col - 1)]; };
+  // Element 1's water row (row 1), column of element 2's salt variable (NEQ + 2).
+  EXPECT_TRUE(std::isnan(at(1, DIMS.NEQ + 2)));
+  EXPECT_TRUE(std::isfinite(at(2, DIMS.NEQ + 2))) << "the salt balance carries no water";
+  EXPECT_TRUE(std::isfinite(at(1, DIMS.NEQ + 1))) << "the pressure set is not touched";
+}
+
 TEST_F(PhaseFlow, DirectionOfTheCurrentStateHoldsForEveryFluxSet) {
   // Nearly equal pressures: the increment of element 1's pressure reverses the driving
   // force in its flux set, but the upstream element stays element 2.

@@ -3,6 +3,7 @@
 /// saturation line, and the fall-back outside the grid against the table itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 #include <array>
@@ -166,6 +167,49 @@ TEST_F(Co2Real, OffGridGivesTheRightValueOrAFailure) {
   CO2GRID.NPK = ip;
   EXPECT_FALSE(NCG(50.0, 2e7, d, v, h)) << "dense supercritical CO2 above the cut";
   CO2GRID.NPK = npk;
+}
+
+TEST_F(Co2Real, LookupsFindTheirCellInAnyOrder) {
+  // The lookups find their cells through an index of the axes made when the table is read.
+  // Above the critical temperature the table is interpolated bilinearly: on the grid points
+  // the lookup returns the tabulated density and viscosity, half-way between two grid
+  // pressures the mean of the two, in any order of the states.
+  const Co2Grid& g = CO2GRID;
+  struct S {
+    double t, p, d, v;  ///< state and expected density, viscosity
+  };
+  std::vector<S> st;
+  for (i64 k = 1; k <= g.NTK; ++k) {
+    if (g.TKV(k) <= g.TCRCO2) continue;
+    for (i64 i = 1; i <= g.NPK; ++i) {
+      st.push_back({g.TKV(k), g.PKV(i), std::abs(g.DTAB(i, k)), g.VTAB(i, k)});
+      if (i < g.NPK)
+        st.push_back({g.TKV(k), 0.5 * (g.PKV(i) + g.PKV(i + 1)),
+                      0.5 * (std::abs(g.DTAB(i, k)) + std::abs(g.DTAB(i + 1, k))),
+                      0.5 * (g.VTAB(i, k) + g.VTAB(i + 1, k))});
+    }
+  }
+  ASSERT_GT(st.size(), 1000u);
+  const std::size_t n = st.size();
+  std::vector<std::size_t> up(n), down(n), mixed(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    up[i] = i;
+    down[i] = n - 1 - i;
+    mixed[i] = (i * 7919) % n;  // n is not a multiple of the prime 7919
+  }
+  proptest::FlowOut out;
+  for (const auto* order : {&up, &down, &mixed}) {
+    int bad = 0;
+    for (std::size_t i : *order) {
+      const S& s = st[i];
+      double d = 0, v = 0, h = 0;
+      const bool ok = NCG(s.t, s.p, d, v, h);
+      if ((!ok || rel(d, std::min(s.d, 1580.0)) > 1e-12 || rel(v, s.v) > 1e-12) && ++bad <= 5)
+        ADD_FAILURE() << "T = " << s.t << ", P = " << s.p << ": " << d << " for " << s.d << ", " << v
+                      << " for " << s.v;
+    }
+    EXPECT_EQ(bad, 0) << (order == &up ? "ascending" : order == &down ? "descending" : "shuffled");
+  }
 }
 
 TEST_F(Co2Real, StartupSummaryOfTheShippedTable) {

@@ -173,6 +173,38 @@ TEST_F(EosStartup, SaltFractionsFrom1To15AreErroneous) {
   }
 }
 
+// X2 between the two forms (1.5 < X2 < 10: a negative solid saturation) or above 11, X3
+// below 0, between 5 and 10 or above 11: each element is named with the ranges the value
+// may take, and the start-up stops after the last one.
+TEST_F(EosStartup, PrimaryVariablesOutsideTheirRangesNameTheRanges) {
+  auto l = stops([] {
+    setup_tables({{1e7, 5.0, 0.01, 45.0},
+                  {1e7, 9.5, 0.01, 45.0},
+                  {1e7, 11.5, 0.01, 45.0},
+                  {1e7, 0.05, -0.1, 45.0},
+                  {1e7, 0.05, 7.0, 45.0},
+                  {1e7, 10.2, 12.0, 45.0},
+                  {1e7, 0.0, 2.0, 45.0}});  // 1 < X3 < 5: a pure-gas element, not a range error
+    EOS();
+  });
+  const std::string x2 = "* IS OUTSIDE ITS RANGES:", x2r = " XS (0 <= XSM < 1), A NaCl MOLALITY (XSM < 0) OR SS+10. (10 <= XSM <= 11)";
+  const std::string x3r =
+      " THE CO2 MASS FRACTION (0 <= X3 <= 1; 1 < X3 < 5 IS TAKEN AS PURE GAS) OR SG+10. (10 <= X3 <= 11)";
+  long a = find(l, " PRIMARY VARIABLE XSM =  5.00000E+00 AT ELEMENT *E001 " + x2);
+  ASSERT_GE(a, 0);
+  EXPECT_EQ(l[static_cast<std::size_t>(a) + 1], x2r);
+  EXPECT_GE(find(l, " PRIMARY VARIABLE XSM =  9.50000E+00 AT ELEMENT *E002 " + x2), 0);
+  EXPECT_GE(find(l, " PRIMARY VARIABLE XSM =  1.15000E+01 AT ELEMENT *E003 " + x2), 0);
+  long d = find(l, " PRIMARY VARIABLE X3 = -1.00000E-01 AT ELEMENT *E004 " + x2);
+  ASSERT_GE(d, 0);
+  EXPECT_EQ(l[static_cast<std::size_t>(d) + 1], x3r);
+  EXPECT_GE(find(l, " PRIMARY VARIABLE X3 =  7.00000E+00 AT ELEMENT *E005 " + x2), 0);
+  EXPECT_GE(find(l, " PRIMARY VARIABLE X3 =  1.20000E+01 AT ELEMENT *E006 " + x2), 0);
+  for (const std::string& r : l) EXPECT_EQ(r.find("*E007 *"), std::string::npos) << r;
+  EXPECT_GE(find(l, " CHECK PRIMARY VARIABLE GIVEN IN INPUT"), 0);
+  EXPECT_EQ(l.back(), " }}}}}}}}}}} ERRONEOUS DATA INITIALIZATION }}}}}}}}}}           STOP EXECUTION----------");
+}
+
 TEST_F(EosStartup, RockDomainsTakeTheDefaultSet) {
   setup_tables({{1e7, 0.1, 0.01, 45.0, 2}});
   auto& R = ROCKTAB;

@@ -245,12 +245,15 @@ TEST_F(CycitParts, PrescribedStates) {
   EXPECT_EQ(PRIMVAR.DX(1), 0.0);
   EXPECT_EQ(PRIMVAR.DX(2), 0.0);
   EXPECT_EQ(ELEMTAB.EVOL(1), 12.5 * 1e55) << "scaled once";
+  ASSERT_EQ(CYST.NHELD, 1) << "element 2 is past its table";
+  EXPECT_EQ(CYST.IHELD(1), 1) << "the element whose properties are evaluated at its new state";
   STEPSTATE.SUMTIM = 140;
   prescribed_states();
   EXPECT_EQ(PRIMVAR.X(1), 2e6);
   STEPSTATE.SUMTIM = 250;
   prescribed_states();
   EXPECT_EQ(ELEMTAB.EVOL(1), 12.5) << "past the table: the volume as it was";
+  EXPECT_EQ(CYST.NHELD, 0);
   EXPECT_EQ(ELEMTAB.EVOL(2), 1e60) << "a volume the table did not scale is left alone";
   F.NFIX = 0;
 }

@@ -10,11 +10,11 @@
 #include "common/elemtab.hpp"
 #include "common/fortio.hpp"
 #include "common/gentab.hpp"
+#include "common/gridlists.hpp"
 #include "common/params.hpp"
 #include "common/primvar.hpp"
 #include "common/rocktab.hpp"
 #include "common/stepstate.hpp"
-#include "run/gridlists.hpp"
 #include "run/input_fixture.hpp"
 #include "run/inputstate.hpp"
 #include "run/wrifi.hpp"
@@ -332,7 +332,18 @@ TEST(Setup, ErrorsOfTheSetUp) {
   std::string start = rocks() + "START\n";
   std::string many_sources = "GENER\n" + gener("A11 1", "S11 1", 1999, 0, 0, 0, "COM1", 1.0) + "\n";
   std::string too_many_sources = "GENER\n" + gener("A11 1", "S11 1", 2000, 0, 0, 0, "COM1", 1.0) + "\n";
+  // Initial porosities outside 0..1, by position and, after START, by name.
+  std::string incon_position = "INCON\n", incon_name = "INCON\n";
+  for (const char* nm : {"A11 0", "A11 1", "A11 2", "A11 3", "A11 4", "B11 1", "F11 1", "P11 1"})
+    incon_position += A(nm, 5) + std::string(10, ' ') + E(std::string(nm) == "A11 2" ? -0.1 : 0.2, 15) + "\n" +
+                      vars(1e5, 0, 0, 20);
+  incon_position += "\n";
+  incon_name += A("A11 1", 5) + std::string(10, ' ') + E(1.5, 15) + "\n" + vars(1e5, 0, 0, 20) + "\n";
   const std::vector<Case> cases = {
+      {"negative porosity in INCON", rocks() + mesh_blocks() + "ENDCY\n", {{"INCON", incon_position}}, 1,
+       "FILE *INCON* GIVES ELEMENT *A11 2* THE POROSITY -1.0000E-01; A POROSITY LIES BETWEEN 0 AND 1"},
+      {"porosity above 1 in INCON", start + mesh_blocks() + "ENDCY\n", {{"INCON", incon_name}}, 1,
+       "FILE *INCON* GIVES ELEMENT *A11 1* THE POROSITY  1.5000E+00; A POROSITY LIES BETWEEN 0 AND 1"},
       {"unknown domain", start + "ELEME\n" + elem("A11 1", 0, 0, "LIMES", 1.0) + "\nENDCY\n", {}, 0,
        " REFERENCE TO UNKNOWN MATERIAL LIMES AT ELEMENT A11 1 --- WILL IGNORE ELEMENT"},
       {"unknown domain in MESH", start + "ENDCY\n",

@@ -12,13 +12,36 @@ namespace fs = std::filesystem;
 
 namespace testutil {
 
+namespace {
+
+fs::path base_dir;
+
+/// The process's scratch area: its own, or inside its parent's for the child of a death test
+/// (which ends without cleaning up; the parent removes both).
+const fs::path& scratch_base() {
+  if (base_dir.empty())
+    base_dir = fs::temp_directory_path() / ("qv-tests-" + std::to_string(::getpid()));
+  return base_dir;
+}
+
+}  // namespace
+
+void scratch_inside_parent() {
+  base_dir = fs::temp_directory_path() / ("qv-tests-" + std::to_string(::getppid())) /
+             ("child-" + std::to_string(::getpid()));
+}
+
 std::string scratch_dir(const std::string& tag) {
   static std::atomic<int> count{0};
-  fs::path base = fs::temp_directory_path() / ("qv-tests-" + std::to_string(::getpid()));
-  fs::path d = base / (tag + "-" + std::to_string(count++));
+  fs::path d = scratch_base() / (tag + "-" + std::to_string(count++));
   fs::remove_all(d);
   fs::create_directories(d);
   return d.string();
+}
+
+void remove_scratch() {
+  std::error_code ec;
+  if (!base_dir.empty()) fs::remove_all(base_dir, ec);
 }
 
 std::string run_dir(const std::string& tag) {

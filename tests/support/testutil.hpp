@@ -7,6 +7,10 @@ namespace testutil {
 
 /// A new empty directory under the build tree's temporary area, named after tag.
 std::string scratch_dir(const std::string& tag);
+/// Remove this process's scratch directories (all of them, with what the runs left there).
+void remove_scratch();
+/// The child of a death test keeps its scratch directories inside its parent's.
+void scratch_inside_parent();
 /// A scratch directory for a whole run: it holds the shipped CO2 property table CO2TAB.
 std::string run_dir(const std::string& tag);
 /// Contents of a file ("" when missing).

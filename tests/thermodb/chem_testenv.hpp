@@ -11,19 +11,19 @@
 #include <string>
 #include <vector>
 
-#include "common/fileunits.hpp"
 #include "common/chemprops.hpp"
 #include "common/chemsys.hpp"
 #include "common/chemzones.hpp"
 #include "common/dims.hpp"
 #include "common/elemtab.hpp"
+#include "common/fileunits.hpp"
 #include "common/fortio.hpp"
 #include "common/minkin.hpp"
+#include "common/nameindex.hpp"
 #include "common/params.hpp"
 #include "common/rxtables.hpp"
 #include "common/solucontrol.hpp"
 #include "common/stop.hpp"
-#include "run/nameindex.hpp"
 #include "support/testutil.hpp"
 
 namespace chemtest {

@@ -358,14 +358,58 @@ TEST_F(Reader, AMissingFileStops) {
   EXPECT_TRUE(run.has("runlog.out", " Error in opening database file: nofile.dat          stop\n"));
 }
 
-TEST_F(Reader, ARepeatedPrimaryRecordKeepsOneDissolvedGasEntry) {
+// A second entry of a species that the run uses would replace the first one silently
+// (a repeated primary record used to keep the later values): the reader stops and names it.
+// Entries the run does not use may repeat.
+TEST_F(Reader, ASpeciesOfTheRunDefinedTwiceStopsNamingIt) {
+  const dbfix::Db base = db;
   chemtest::set_primaries({"h2o", "h+", "co2(aq)", "hco3-", "cl-", "ca+2"});
   db.primary = "'CO2(aq)' 0 0 44.009 0 0\n" + db.primary + "'co2(aq)' 0 0 44.01 0 0\n";
   db.secondary = "";
+  write();
+  EXPECT_STOPS(readtherm_hkf());
+  const std::string twice = "Error: the thermodynamic database thermok.dat defines the ";
+  EXPECT_TRUE(run.has("runlog.out", twice + "primary species co2(aq)              twice\n"));
+  EXPECT_TRUE(run.has("chemical.out", "       (a second entry would silently replace the first) - stop\n"));
+  chemtest::set_primaries({"h2o", "h+", "ca+2", "hco3-", "cl-"});
+  const std::string calcite = base.minerals, co2g = base.gases;
+  const std::string oh = base.secondary.substr(0, base.secondary.find("'co2(aq)'"));
+  struct Twice {
+    std::string dbtext, expect;
+    bool listed;
+  };
+  const Twice cases[] = {
+      {base.header + base.temps + base.primary + "'null'\n" + base.secondary + oh + "'null'\n'null'\n'null'\n'null'\n",
+       "aqueous complex oh-                  twice", false},
+      {base.header + base.temps + base.primary + "'null'\n" + base.secondary + oh + "'null'\n'null'\n'null'\n'null'\n",
+       "aqueous complex oh-                  twice", true},
+      {base.header + base.temps + base.primary + "'null'\n'null'\n" + calcite + calcite + "'null'\n'null'\n'null'\n",
+       "mineral calcite              twice", false},
+      {base.header + base.temps + base.primary + "'null'\n'null'\n" + calcite + "'null'\n" + co2g + co2g +
+           "'null'\n'null'\n",
+       "gas co2(g)               twice", false},
+  };
+  for (const Twice& c : cases) {
+    minerals({"calcite"});
+    gases({"co2(g)"});
+    if (c.listed)
+      listed({"oh-"});
+    else
+      chemsys.naqx = 0, chemsys.iaqx_listed = 0;
+    run.put("thermok.dat", c.dbtext);
+    EXPECT_STOPS(readtherm_hkf());
+    EXPECT_TRUE(run.has("runlog.out", twice + c.expect)) << c.expect;
+  }
+  // A species outside the run may be given twice.
+  minerals({"calcite"});
+  gases({"co2(g)"});
+  chemsys.naqx = 0, chemsys.iaqx_listed = 0;
+  db = base;
+  db.primary += "'na+' 1.91 1.0 22.99 0 0\n'na+' 1.91 1.0 22.99 0 0\n";
+  db.minerals += dbfix::reaction("'halite' 58.44 27.0 2 1.0 'na+' 1.0 'cl-'", "halite", dbfix::flat(1.5), dbfix::NO_COEFS);
+  db.minerals += dbfix::reaction("'halite' 58.44 27.0 2 1.0 'na+' 1.0 'cl-'", "halite", dbfix::flat(1.5), dbfix::NO_COEFS);
   read();
-  ASSERT_EQ(chemprops.naqgas, 1);
-  EXPECT_EQ(chemprops.iaqgas(1), 3);
-  EXPECT_EQ(chemprops.mw_aq(3), 44.01) << "the later record's values";
+  EXPECT_EQ(chemprops.mw_min(1), 100.09);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ program zone_texts
   integer :: g
   gas = (/ 'co2(g)              ', 'h2(g)               ' /)
   site = (/ '>soh                ', '>qoh                ' /)
-  kd = 'na+'
+  kd = 'cl-'
   open (42, file='zone_texts.txt', status='replace')
   ! gas zones: initial zones 1 (co2 0.1, h2 0.01) and 3 (no record), injection zones 7 and 3
   write (42, '(/,80(''-''))')
@@ -49,7 +49,7 @@ program zone_texts
   write (42, '(A25,5X,I3,5X,ES11.4)') site(1), 1, 1000.0d0
   write (42, '(A25,5X,I3,5X,ES11.4)') site(2), 0, 10.0d0
   write (42, '(/,5X,''Total number of adsorption zones= '',I3,/)') 1
-  ! Kd zone 1: na+ 2.65 kg/dm3, 0.5 L/kg
+  ! Kd zone 1: cl- 2.65 kg/dm3, 0.5 L/kg
   write (42, '(/,80(''-''))')
   write (42, *) 'INITIAL LINEAR EQUILIBRIUM Kd ZONES'
   write (42, '(/,1X,''Kd ZONE= '',I3)') 1

@@ -193,6 +193,55 @@ TEST(Drivers, StartValueThatSolves) {
   }
 }
 
+TEST(Drivers, AnyScaleOfTheRightHandSide) {
+  // A x = c b for c from 1e-200 to 1e200: every driver converges to c x* with the steps of
+  // c = 1 (the squares of such values lie far outside the range of doubles, so norms and
+  // inner products formed from the values as given overflow or vanish). A power of two
+  // gives exactly c times the iterates of c = 1.
+  const st::Coo m = st::block_jacobian(st::grid3d(5, 4, 3), 4, {.seed = 13, .rowscale = {1.0, 1e3, 1e-2, 1e5}});
+  const auto xs = st::test_vector(m.n, 14);
+  const auto b1 = st::coo_mv(m, xs);
+  const double tol = 1e-9;
+  for (Solver s : st::ALL_SOLVERS) {
+    const auto ref = st::run(s, m, b1, std::vector<double>(b1.size(), 0.0), tol, m.n);
+    ASSERT_EQ(ref.ierr, IERR_OK) << st::name_of(s);
+    for (double c : {1e200, 1e-200, std::ldexp(1.0, 600), std::ldexp(1.0, -600)}) {
+      std::vector<double> b(b1.size()), x0(b1.size(), 0.0);
+      for (std::size_t i = 0; i < b.size(); ++i) b[i] = c * b1[i];
+      const std::string what = std::string(st::name_of(s)) + ", c = " + std::to_string(std::log10(c));
+      const auto r = st::run(s, m, b, x0, tol, m.n);
+      ASSERT_EQ(r.ierr, IERR_OK) << what << " ERR=" << r.err;
+      EXPECT_LE(r.err, tol) << what;
+      EXPECT_GE(r.its, 1) << what;
+      EXPECT_LE(std::abs(r.its - ref.its), 1) << what;
+      std::vector<double> x(r.x.size());
+      for (std::size_t i = 0; i < x.size(); ++i) x[i] = r.x[i] / c;
+      EXPECT_LE(st::rel_diff(x, xs, xs), 1e-6) << what;
+      int e = 0;
+      if (std::frexp(c, &e) == 0.5) {  // a power of two
+        EXPECT_EQ(r.its, ref.its) << what;
+        EXPECT_EQ(r.err, ref.err) << what;
+        std::vector<double> want(ref.x.size());
+        for (std::size_t i = 0; i < want.size(); ++i) want[i] = c * ref.x[i];
+        EXPECT_EQ(r.x, want) << what;
+      }
+    }
+    // A start value at a tiny scale is iterated from, not taken as the solution because
+    // its residual is small in absolute terms.
+    std::vector<double> b(b1.size()), x0(b1.size());
+    for (std::size_t i = 0; i < b.size(); ++i) {
+      b[i] = 1e-200 * b1[i];
+      x0[i] = 0.5e-200 * xs[i];
+    }
+    const auto r = st::run(s, m, b, x0, tol, m.n);
+    EXPECT_EQ(r.ierr, IERR_OK) << st::name_of(s) << ", tiny start";
+    EXPECT_GE(r.its, 1) << st::name_of(s) << ", tiny start";
+    std::vector<double> x(r.x.size());
+    for (std::size_t i = 0; i < x.size(); ++i) x[i] = r.x[i] / 1e-200;
+    EXPECT_LE(st::rel_diff(x, xs, xs), 1e-6) << st::name_of(s) << ", tiny start";
+  }
+}
+
 TEST(Drivers, ZeroRightHandSideGivesZero) {
   // b = 0 has the solution x = 0: every driver returns it at once, converged, whatever the
   // start value (a tolerance raised to its floor keeps its code 4).
@@ -226,15 +275,15 @@ TEST(Drivers, NonFiniteValuesStopTheSolveAtOnce) {
   cases.back().b[5] = std::nan("");
   cases.push_back({"infinity in b", good});
   cases.back().b[0] = -INFINITY;
-  cases.push_back({"b whose norm overflows", std::vector<double>(good.size(), 1e200)});
   for (auto& c : cases)
     for (Solver s : st::ALL_SOLVERS) {
       auto r = st::run(s, m, c.b, std::vector<double>(c.b.size(), 0.0), 1e-10, 200);
       EXPECT_EQ(r.ierr, IERR_NONFINITE) << c.name << " / " << st::name_of(s);
       EXPECT_EQ(r.its, 0) << c.name << " / " << st::name_of(s) << ": at iteration 0";
     }
-  // Values that become non-finite in the solve: a pivot of 1e-300 (a sound one) makes the
-  // preconditioned vectors overflow, in the set-up of the estimate or in iteration 1.
+  // Values that become non-finite in the solve: a pivot of 1e-300 (a sound one) gives a
+  // solution beyond the range of doubles, whether the vectors overflow in the iteration or
+  // only the solution once brought back to the scale of b.
   st::Coo t;
   t.n = 2;
   t.add(1, 1, 1e-300);

@@ -8,9 +8,8 @@
 /// aqueous species, 1 takes the sorbed amounts from the water); the print-out; the check; the
 /// block's new state.
 #include "chemin/chemin.hpp"
-#include "chemistry/formats.hpp"
+#include "chemin/chemincalls.hpp"
 #include "chemistry/surface.hpp"
-#include "chemout/chdump.hpp"
 #include "common/blockchem.hpp"
 #include "common/chemsys.hpp"
 #include "common/chemzones.hpp"
@@ -160,11 +159,12 @@ void surfequil(const KIcon& icon_w) {
            w.logk_mineq_t, w.logk_gas_t, w.logk_ads_t, w.logk_minkin_t, w.area_ads, w.cd, w.sres, w.ypot,
            w.tt, w.cp, Xsolved, pH, nsa, w.isa, w.ksa, icon_w, w.lgamp, w.lgams);
     if (printed(n))
-      CHDUMP(iterch, n, fc.TIMETOT, T, w.si_min.data(), w.qk_kin.data(), w.rate_kin.data(), w.CG.data(),
-             w.si_gas.data(), w.rxaq.data(), w.gamp.data(), w.gams.data(), w.fugc.data(), w.cs.data(),
-             w.U2.data(), w.cmg.data(), w.dmin.data(), w.tt.data(), w.cd.data(), w.ypot.data(), w.cp.data(),
-             P, Xsolved, nsa, w.logk_aqx_t.data(), w.logk_mineq_t.data(), w.logk_gas_t.data(),
-             w.logk_ads_t.data(), w.logk_minkin_t.data());
+      connected_chdump()(iterch, n, fc.TIMETOT, T, w.si_min.data(), w.qk_kin.data(), w.rate_kin.data(),
+                         w.CG.data(), w.si_gas.data(), w.rxaq.data(), w.gamp.data(), w.gams.data(),
+                         w.fugc.data(), w.cs.data(), w.U2.data(), w.cmg.data(), w.dmin.data(), w.tt.data(),
+                         w.cd.data(), w.ypot.data(), w.cp.data(), P, Xsolved, nsa, w.logk_aqx_t.data(),
+                         w.logk_mineq_t.data(), w.logk_gas_t.data(), w.logk_ads_t.data(),
+                         w.logk_minkin_t.data());
     // The solver's own verdict: a solve that converged in its last allowed iteration passes.
     if (converged == 0) nonconvergence();
     store(n, Xh2o, pH, nsa);

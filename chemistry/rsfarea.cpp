@@ -4,15 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chemistry/formats.hpp"
+#include "chemistry/kinetics.hpp"
 #include "common/blockchem.hpp"
 #include "common/chemsys.hpp"
 #include "common/minkin.hpp"
 #include "common/version.hpp"
-#include "coupling/chemservices.hpp"
-#include "coupling/formats.hpp"
-
-using namespace cpl_fmt;
-
 namespace {
 
 constexpr double VF_SEED = 1e-15;         ///< seed volume fraction when the input gives 0

@@ -1,11 +1,10 @@
 /// Time-step control of the coupled run and of the transport-only loop.
-#include "coupling/stepctl.hpp"
+#include "run/stepctl.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 #include "chemin/chemin.hpp"
-#include "common/solucontrol.hpp"
 #include "common/conntab.hpp"
 #include "common/couplestate.hpp"
 #include "common/dims.hpp"
@@ -14,6 +13,7 @@
 #include "common/flowres.hpp"
 #include "common/params.hpp"
 #include "common/secpar.hpp"
+#include "common/solucontrol.hpp"
 #include "common/stepstate.hpp"
 #include "common/steptarget.hpp"
 #include "common/version.hpp"

@@ -5,7 +5,7 @@
 /// species, equilibrium mineral (with its window), kinetic mineral (with its window) and gas,
 /// bilinear on the grid or along the liquid-vapour line by the reaction's designation; each
 /// item outside the valid data warned once per run.
-#include "thermodb/assign_high_pt.hpp"
+#include "chemistry/assign_high_pt.hpp"
 
 #include <atomic>
 #include <cmath>

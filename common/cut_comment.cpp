@@ -1,5 +1,5 @@
 /// In-line "!" comments of the database records and of the aqueous-kinetics input.
-#include "chemin/chemin.hpp"
+#include "common/cut_comment.hpp"
 
 void cut_comment(char* text, std::size_t len) {
   std::size_t k = 0;

@@ -5,10 +5,10 @@
 
 #include <cmath>
 
+#include "chemistry/kinetics.hpp"
 #include "common/blockchem.hpp"
 #include "common/chemsys.hpp"
 #include "common/minkin.hpp"
-#include "coupling/chemservices.hpp"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <cmath>
 #include <string>
 
+#include "chemistry/assign_high_pt.hpp"
 #include "chemistry/kernel_fixture.hpp"
 #include "chemistry/pitzer.hpp"
 #include "common/minkin.hpp"
-#include "thermodb/assign_high_pt.hpp"
 
 namespace {
 

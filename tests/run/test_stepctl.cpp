@@ -7,7 +7,6 @@
 #include <string>
 
 #include "chemin/chemin.hpp"
-#include "common/solucontrol.hpp"
 #include "common/conntab.hpp"
 #include "common/couplestate.hpp"
 #include "common/dims.hpp"
@@ -18,9 +17,10 @@
 #include "common/primvar.hpp"
 #include "common/rocktab.hpp"
 #include "common/secpar.hpp"
+#include "common/solucontrol.hpp"
 #include "common/stepstate.hpp"
 #include "common/steptarget.hpp"
-#include "coupling/stepctl.hpp"
+#include "run/stepctl.hpp"
 
 namespace {
 
