@@ -17,7 +17,6 @@
 #include "flow/solvers/blockrows.hpp"
 #include "flow/solvers/solvpkg.hpp"
 #include "grid_jacobian.hpp"
-#include "run/waitpolicy.hpp"
 
 namespace {
 

@@ -59,7 +59,6 @@
 #include "flow/solvers/lineq.hpp"
 #include "run/flowcalls.hpp"
 #include "run/main.hpp"
-#include "run/waitpolicy.hpp"
 #include "support/testutil.hpp"
 
 namespace {

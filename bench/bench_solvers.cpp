@@ -33,7 +33,6 @@
 #include "common/team.hpp"
 #include "flow/solvers/solvpkg.hpp"
 #include "grid_jacobian.hpp"
-#include "run/waitpolicy.hpp"
 
 namespace {
 

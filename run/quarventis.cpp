@@ -1,5 +1,4 @@
 /// Entry point of the simulator: no command-line arguments, everything comes from the input files.
 #include "run/main.hpp"
-#include "run/waitpolicy.hpp"
 
 int main() { return MAIN(); }

@@ -10,7 +10,6 @@
 #include "common/fortio.hpp"
 #include "common/fpmode.hpp"
 #include "run/flowcalls.hpp"
-#include "run/waitpolicy.hpp"
 #include "support/testutil.hpp"
 
 namespace {
