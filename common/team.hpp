@@ -1,18 +1,22 @@
 #pragma once
 /// How many threads a parallel loop of the flow iteration engages.
 ///
-/// A thread joins a loop only for a share of the work that outweighs what joining costs: the
-/// start and the closing barrier of the loop, and on a machine that other processes keep busy
-/// the wait for a team member that the system has not yet run. So the team grows with the
-/// work, one thread per `grain` items (the items of one thread's share, chosen per loop from
-/// the cost of one item), up to the threads the run may use; a loop too small for two such
-/// shares runs on the calling thread. Every loop gives the same results on any team (each
-/// item writes only its own entries), so the team size never shows in the results.
+/// A loop goes parallel only for work that outweighs what a team costs (the start and the
+/// closing barrier of the loop, and on a machine that other processes keep busy the wait
+/// for a team member that the system has not yet run): at least two shares of `grain` items
+/// (the items worth one thread, chosen per loop from the cost of one item); a smaller loop
+/// runs on the calling thread. A parallel loop takes every thread the run may use now, never
+/// a team sized to its work: the OpenMP runtime ends the threads of its pool beyond a
+/// smaller team and starts them anew for the next larger one, so loops of varying team sizes
+/// would start threads all the time (each start costs more than most loops). Threads of the
+/// team without a share of a loop go straight to its barrier. Every loop gives the same
+/// results on any team (each item writes only its own entries), so the team size never
+/// shows in the results.
 ///
 /// The team also never takes more processors than the machine has free: on a machine that
 /// other processes keep busy, threads beyond the free processors would only wait for one
 /// another at every loop. The free processors are looked at from time to time (at most ten
-/// times a second), from the calling thread.
+/// times a second), from the calling thread, so the team size changes at most that often.
 ///
 /// Use: `const int nt = team_size(n, GRAIN);` then
 /// `#pragma omp parallel for num_threads(nt) if (nt > 1)`.
@@ -36,10 +40,5 @@ int team_room();
 /// "running/all" field.
 int team_free_of(const char* loadavg, int nprocs);
 
-/// Threads for a loop of n items: one per grain items, at least 1, at most team_room().
-inline int team_size(i64 n, i64 grain) {
-  if (n < 2 * grain) return 1;
-  const i64 most = team_room();
-  const i64 t = n / grain;
-  return static_cast<int>(t < 1 ? 1 : (t > most ? most : t));
-}
+/// Threads for a loop of n items: 1 below two shares of grain items, else team_room().
+inline int team_size(i64 n, i64 grain) { return n < 2 * grain ? 1 : team_room(); }

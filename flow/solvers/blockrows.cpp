@@ -127,7 +127,7 @@ inline i64 part_start(i64 nb, i64 np, i64 p) { return nb * p / np; }
 template <class F>
 void by_parts(const View& v, F f) {
   const i64 nb = *v.nb, np = *v.np;
-  const int nt = static_cast<int>(std::min<i64>(row_team(nb), np));
+  const int nt = np > 1 ? row_team(nb) : 1;
 #pragma omp parallel for schedule(static) num_threads(nt) if (nt > 1)
   for (i64 p = 0; p < np; ++p) f(p, part_start(nb, np, p), part_start(nb, np, p + 1));
 }
@@ -583,7 +583,7 @@ bool matvec_summed(const View& v, const double* X, double* Y, T terms, double& s
   const i64 n = *v.N, nsb = (n + SLV_RBLOCK - 1) / SLV_RBLOCK;
   if (nsb > SLV_MAXPARTS) return false;
   double* part = slv_partial_sums();
-  const int nt = static_cast<int>(std::min<i64>(row_team(*v.nb), nsb));
+  const int nt = nsb > 1 ? row_team(*v.nb) : 1;
 #pragma omp parallel num_threads(nt) if (nt > 1)
   {
     const i64 t = omp_get_thread_num(), m = omp_get_num_threads();

@@ -1,33 +1,58 @@
-/// The team of a loop: one thread per grain of work, never more than the run may use or the
-/// machine has free, and the free processors read from the system's running count.
+/// The team of a loop: the calling thread alone below two grains of work, else every thread
+/// the run may use and the machine has free; the same threads loop after loop; the free
+/// processors read from the system's running count.
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <set>
 #include <utility>
 
 #include "common/team.hpp"
 
 namespace {
 
-TEST(Team, OneThreadPerGrainWithinTheRoom) {
+TEST(Team, CallingThreadBelowTwoGrainsElseTheRoom) {
   const int old = omp_get_max_threads();
   omp_set_num_threads(8);
   const int room = team_room();
   EXPECT_GE(room, 1);
   EXPECT_LE(room, 8);
-  // Below two grains a loop stays on the calling thread.
   for (i64 n : {i64{0}, i64{1}, i64{255}, i64{511}}) EXPECT_EQ(team_size(n, 256), 1) << n;
   // The room is looked at again from time to time: the team is that of the room before or
-  // after the call.
-  for (auto [n, shares] : {std::pair<i64, int>{512, 2}, {3 * 256 + 255, 3}, {1000 * 256, 1000}}) {
+  // after the call, whatever the size of the loop.
+  for (i64 n : {i64{512}, i64{3 * 256 + 255}, i64{1000 * 256}}) {
     const int r1 = team_room(), t = team_size(n, 256), r2 = team_room();
-    EXPECT_TRUE(t == std::min(shares, r1) || t == std::min(shares, r2)) << n << ": " << t;
+    EXPECT_TRUE(t == r1 || t == r2) << n << ": " << t;
   }
   omp_set_num_threads(1);
   EXPECT_EQ(team_room(), 1);
   EXPECT_EQ(team_size(1000 * 256, 256), 1);
   omp_set_num_threads(old);
+}
+
+// Loops of different sizes run on the same threads: the runtime ends the pool threads beyond
+// a smaller team and starts them anew for a larger one, so teams sized to each loop's work
+// started two threads for every pair of loops here (about 100 threads in all).
+TEST(Team, LoopsOfEverySizeRunOnTheSameThreads) {
+  const int old = omp_get_max_threads();
+  omp_set_num_threads(4);
+  std::set<long> seen;
+  for (int k = 0; k < 100; ++k) {
+    const int nt = team_size(k % 2 == 0 ? 2 * 256 : 1000 * 256, 256);
+#pragma omp parallel num_threads(nt) if (nt > 1)
+    {
+      const long tid = static_cast<long>(syscall(SYS_gettid));
+#pragma omp critical
+      seen.insert(tid);
+    }
+  }
+  omp_set_num_threads(old);
+  // The room may change once or twice while the loops run on a busy machine.
+  EXPECT_LE(seen.size(), 12u);
 }
 
 TEST(Team, FreeProcessorsFromTheRunningCount) {
