@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,14 @@ inline void setup_tables(const std::vector<Elem>& els, i64 neq = 4, i64 nb = 6, 
   STEPSTATE.IERFLG = 0;
 }
 
+/// What the module's calls leave: PAR, DX, DELX, FUGCO2 of the n elements, IERFLG and the
+/// flow.out records written after the first `before`.
+struct After {
+  std::vector<double> par, dx, delx, fug;
+  i64 ierflg = 0;
+  std::vector<std::string> records;
+};
+
 /// A test of the module: the working directory is a scratch directory holding the shipped
 /// CO2 table, with flow.out open on its unit.
 class EosTest : public ::testing::Test {
@@ -164,6 +173,35 @@ class EosTest : public ::testing::Test {
     EXPECT_EXIT((fio::close(UNIT_OUT), fio::open(UNIT_OUT, path, fio::Status::Replace), fn()),
                 ::testing::ExitedWithCode(EXIT_FAILED), "");
     return testutil::lines(path);
+  }
+  /// What the calls left in n elements, with the flow.out records after the first `before`;
+  /// IERFLG and MOP(5) then back to 0.
+  After after(i64 n, std::size_t before) {
+    After a;
+    const i64 w = n * DIMS.NEQ1 * DIMS.NSEC;
+    a.par.assign(SECPAR.PAR.at(1), SECPAR.PAR.at(1) + w);
+    a.dx.assign(PRIMVAR.DX.at(1), PRIMVAR.DX.at(1) + 4 * n);
+    a.delx.assign(PRIMVAR.DELX.at(1), PRIMVAR.DELX.at(1) + 4 * n);
+    a.fug.assign(ELEMTAB.FUGCO2.at(1), ELEMTAB.FUGCO2.at(1) + n);
+    a.ierflg = STEPSTATE.IERFLG;
+    const auto l = out();
+    a.records.assign(l.begin() + static_cast<std::ptrdiff_t>(before), l.end());
+    STEPSTATE.IERFLG = 0;
+    PARAMS.MOP(5) = 0;
+    return a;
+  }
+  /// Bit for bit (a value that is not a number on both sides included).
+  static bool bits(const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+  }
+  /// Two results the same bit for bit, record for record.
+  static void same(const After& a, const After& b, const std::string& what) {
+    EXPECT_TRUE(bits(a.par, b.par)) << what << ": PAR";
+    EXPECT_TRUE(bits(a.dx, b.dx)) << what << ": DX";
+    EXPECT_TRUE(bits(a.delx, b.delx)) << what << ": DELX";
+    EXPECT_TRUE(bits(a.fug, b.fug)) << what << ": FUGCO2";
+    EXPECT_EQ(a.ierflg, b.ierflg) << what << ": IERFLG";
+    EXPECT_EQ(a.records, b.records) << what << ": flow.out";
   }
   /// Whether flow.out has the record.
   bool has(const std::string& rec) {

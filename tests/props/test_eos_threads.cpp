@@ -22,12 +22,6 @@ namespace F = eos_fmt;
 
 constexpr int THREADS[] = {1, 2, 5, 8};
 
-/// What one update leaves.
-struct After {
-  std::vector<double> par, dx, delx, fug;
-  i64 ierflg = 0;
-  std::vector<std::string> records;  ///< flow.out records the update wrote
-};
 
 class EosThreads : public EosTest {
  protected:
@@ -68,30 +62,7 @@ class EosThreads : public EosTest {
     STEPSTATE.ITER = 1;
     EOS();
     omp_set_num_threads(old);
-    After a;
-    const i64 w = n * DIMS.NEQ1 * DIMS.NSEC;
-    a.par.assign(SECPAR.PAR.at(1), SECPAR.PAR.at(1) + w);
-    a.dx.assign(PRIMVAR.DX.at(1), PRIMVAR.DX.at(1) + 4 * n);
-    a.delx.assign(PRIMVAR.DELX.at(1), PRIMVAR.DELX.at(1) + 4 * n);
-    a.fug.assign(ELEMTAB.FUGCO2.at(1), ELEMTAB.FUGCO2.at(1) + n);
-    a.ierflg = STEPSTATE.IERFLG;
-    const auto l = out();
-    a.records.assign(l.begin() + static_cast<std::ptrdiff_t>(before), l.end());
-    STEPSTATE.IERFLG = 0;
-    PARAMS.MOP(5) = 0;
-    return a;
-  }
-  /// Bit for bit (the failing update is not a number on both sides).
-  static bool bits(const std::vector<double>& a, const std::vector<double>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
-  }
-  static void same(const After& a, const After& b, const std::string& what) {
-    EXPECT_TRUE(bits(a.par, b.par)) << what << ": PAR";
-    EXPECT_TRUE(bits(a.dx, b.dx)) << what << ": DX";
-    EXPECT_TRUE(bits(a.delx, b.delx)) << what << ": DELX";
-    EXPECT_TRUE(bits(a.fug, b.fug)) << what << ": FUGCO2";
-    EXPECT_EQ(a.ierflg, b.ierflg) << what << ": IERFLG";
-    EXPECT_EQ(a.records, b.records) << what << ": flow.out";
+    return after(n, before);
   }
 };
 
