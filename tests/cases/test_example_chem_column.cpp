@@ -9,6 +9,7 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <filesystem>
@@ -39,6 +40,22 @@ double value(const tecplot::File& t, std::size_t z, std::size_t n, const std::st
     if (t.variables[v] == name) return t.zones.at(z).records.at(n).at(v);
   ADD_FAILURE() << "no variable " << name;
   return 0;
+}
+
+/// The relative errors [%] of the component rows of an mbalance.out (the last table).
+std::vector<std::pair<std::string, double>> balance_errors(const std::string& path) {
+  const std::vector<std::string> ls = testutil::lines(path);
+  std::size_t at = ls.size();
+  for (std::size_t k = 0; k < ls.size(); ++k)
+    if (ls[k].find("Input+Initial") != std::string::npos) at = k + 2;
+  std::vector<std::pair<std::string, double>> rows;
+  for (; at < ls.size() && ls[at].find("-----") == std::string::npos; ++at) {
+    std::istringstream in(ls[at].substr(11));
+    double v[4] = {};
+    in >> v[0] >> v[1] >> v[2] >> v[3];
+    rows.emplace_back(ls[at], v[3]);
+  }
+  return rows;
 }
 
 TEST(ExampleChemColumn, CalciteFrontMovesAsTheAcidBalanceSays) {
@@ -97,18 +114,9 @@ TEST(ExampleChemColumn, CalciteFrontMovesAsTheAcidBalanceSays) {
   const double expected = flux * T_END * w / (ncal + POROSITY * w);
   EXPECT_NEAR(front, expected, 0.2) << "m: the front, one block";
   // The balance of every component closes to the chemistry's tolerance (RelDiff in percent).
-  std::vector<std::string> ls = testutil::lines(dir + "/mbalance.out");
-  std::size_t at = ls.size();
-  for (std::size_t k = 0; k < ls.size(); ++k)
-    if (ls[k].find("Input+Initial") != std::string::npos) at = k + 2;
-  int rows = 0;
-  for (; at < ls.size() && ls[at].find("-----") == std::string::npos; ++at, ++rows) {
-    std::istringstream in(ls[at].substr(11));
-    double v[4] = {};
-    in >> v[0] >> v[1] >> v[2] >> v[3];
-    EXPECT_LT(std::fabs(v[3]), 1e-2) << ls[at];
-  }
-  EXPECT_EQ(rows, 11) << "every component but water and h+";
+  const auto rows = balance_errors(dir + "/mbalance.out");
+  for (const auto& [row, err] : rows) EXPECT_LT(std::fabs(err), 1e-2) << row;
+  EXPECT_EQ(rows.size(), 11u) << "every component but water and h+";
 }
 
 /// The example with a linear Kd (2.65 kg/dm3 of solid) on one species in every block, cl-
@@ -157,18 +165,9 @@ TEST(ExampleChemColumn, AKdWhereNoReactionMovesTheSpeciesRetardsItAndKeepsItsBal
     }
   }
   EXPECT_NEAR(front, q * 8.64e5 / (POROSITY * R), 0.2) << "m";
-  const std::vector<std::string> ls = testutil::lines(run.dir + "/mbalance.out");
-  std::size_t at = ls.size();
-  for (std::size_t k = 0; k < ls.size(); ++k)
-    if (ls[k].find("Input+Initial") != std::string::npos) at = k + 2;
-  int rows = 0;
-  for (; at < ls.size() && ls[at].find("-----") == std::string::npos; ++at, ++rows) {
-    std::istringstream in(ls[at].substr(11));
-    double v[4] = {};
-    in >> v[0] >> v[1] >> v[2] >> v[3];
-    EXPECT_LT(std::fabs(v[3]), 1e-3) << ls[at];
-  }
-  EXPECT_EQ(rows, 11);
+  const auto rows = balance_errors(run.dir + "/mbalance.out");
+  for (const auto& [row, err] : rows) EXPECT_LT(std::fabs(err), 1e-3) << row;
+  EXPECT_EQ(rows.size(), 11u);
 }
 
 }  // namespace
