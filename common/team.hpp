@@ -36,9 +36,14 @@ inline constexpr i64 TEAM_GRAIN_ROWS = 2048;        ///< block rows of a product
 /// no more than the processors that other runnable threads leave free (at least 1).
 int team_room();
 /// Processors of nprocs that the runnable threads counted in a /proc/loadavg text leave free,
-/// the calling thread (which is one of them) aside: at least 1; 0 when the text has no
+/// the `own` running threads of this process (the calling thread among them, and team
+/// members that still spin after a loop) aside: at least 1; 0 when the text has no
 /// "running/all" field.
-int team_free_of(const char* loadavg, int nprocs);
+int team_free_of(const char* loadavg, int nprocs, int own);
+/// The threads of this process that are running or runnable now, the caller among them (0
+/// when they cannot be counted). Team members that wait for the next loop spin for a moment
+/// before they sleep: the system counts them as running, but they take nothing from us.
+int team_own_running();
 
 /// Threads for a loop of n items: 1 below two shares of grain items, else team_room().
 inline int team_size(i64 n, i64 grain) { return n < 2 * grain ? 1 : team_room(); }

@@ -8,7 +8,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <set>
+#include <thread>
+#include <vector>
 #include <utility>
 
 #include "common/team.hpp"
@@ -58,19 +61,40 @@ TEST(Team, LoopsOfEverySizeRunOnTheSameThreads) {
 TEST(Team, FreeProcessorsFromTheRunningCount) {
   struct Case {
     const char* text;
-    int nprocs, free;
+    int nprocs, own, free;
   };
   const Case cases[] = {
-      {"0.50 0.40 0.30 1/812 12345\n", 15, 15},   // only the caller runs
-      {"0.50 0.40 0.30 3/812 12345\n", 15, 13},   // two others
-      {"14.9 14.0 13.1 16/900 4242\n", 15, 1},    // every processor taken
-      {"71.38 64.68 57.65 80/2000 1\n", 15, 1},   // many more runnable than processors
-      {"0.00 0.00 0.00 9/120 7\n", 8, 1},
-      {"0.50 0.40 0.30\n", 15, 0},                // no running count: not known
-      {"0.50 0.40 0.30 x/812 1\n", 15, 0},
-      {"", 15, 0},
+      {"0.50 0.40 0.30 1/812 12345\n", 15, 1, 15},   // only the caller runs
+      {"0.50 0.40 0.30 3/812 12345\n", 15, 1, 13},   // two others
+      {"0.50 0.40 0.30 3/812 12345\n", 15, 0, 13},   // own threads not known: the caller
+      {"14.9 14.0 13.1 16/900 4242\n", 15, 1, 1},    // every processor taken
+      {"14.9 14.0 13.1 16/900 4242\n", 15, 16, 15},  // by our own team, still spinning
+      {"14.9 14.0 13.1 16/900 4242\n", 15, 9, 8},    // by 8 of ours and 7 others
+      {"71.38 64.68 57.65 80/2000 1\n", 15, 15, 1},  // many more runnable than processors
+      {"0.00 0.00 0.00 9/120 7\n", 8, 1, 1},
+      {"0.50 0.40 0.30\n", 15, 1, 0},                // no running count: not known
+      {"0.50 0.40 0.30 x/812 1\n", 15, 1, 0},
+      {"", 15, 1, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(team_free_of(c.text, c.nprocs), c.free) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(team_free_of(c.text, c.nprocs, c.own), c.free) << c.text << c.own;
+}
+
+// Threads of this process that spin (as team members do for a moment after a loop) are
+// counted as its own, so that the team does not take them for other work on the machine:
+// before, half the looks at the machine during a run on every thread saw it busy and put the
+// next loops on one thread.
+TEST(Team, OwnSpinningThreadsAreCountedAsOurs) {
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> spinners;
+  for (int k = 0; k < 3; ++k)
+    spinners.emplace_back([&stop] {
+      while (!stop.load(std::memory_order_relaxed)) {
+      }
+    });
+  const int own = team_own_running();
+  stop = true;
+  for (auto& t : spinners) t.join();
+  EXPECT_GE(own, 4) << "three spinners and the caller";
 }
 
 }  // namespace
