@@ -31,6 +31,7 @@
 #include "common/params.hpp"
 #include "common/rxtables.hpp"
 #include "common/solucontrol.hpp"
+#include "common/team.hpp"
 #include "props/props.hpp"
 
 namespace {
@@ -302,7 +303,8 @@ void COUPLE_omp7(ChemPassResult& r) {
   chem_pass_scalars();
   const i64 nel = FLOWCHEM.nel;
   ChemPassResult sum{};
-#pragma omp parallel for schedule(guided, 1) if (nel >= MIN_CHEM_PARALLEL) reduction(chempass : sum)
+#pragma omp parallel for schedule(guided, 1) if (nel >= MIN_CHEM_PARALLEL) reduction(chempass : sum) \
+    num_threads(team_room())
   for (i64 i = 1; i <= nel; ++i) chem_block(i, WORK, sum);
   r = sum;
 }

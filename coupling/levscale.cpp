@@ -9,6 +9,7 @@
 #include "common/flowchem.hpp"
 #include "common/params.hpp"
 #include "common/rocktab.hpp"
+#include "common/team.hpp"
 #include "common/version.hpp"
 #include "coupling/formats.hpp"
 #include "coupling/medium.hpp"
@@ -75,11 +76,11 @@ double tortuosity(i64 n, double s) {
 void levscale() {
   QV_VERSION(FMT_VERS_LEVSCALE);
   const i64 nel = FLOWCHEM.nel, opt = OPTIONS.MOPR(6);
-#pragma omp parallel for schedule(static, 10) if (nel >= MIN_MEDIUM_PARALLEL)
+#pragma omp parallel for schedule(static, 10) if (nel >= MIN_MEDIUM_PARALLEL) num_threads(team_room())
   for (i64 n = 1; n <= nel; ++n) ELEMTAB.PCSCALE(n) = scale_factor(n, opt);
 }
 
 void TORTCALC(i64 n, const Arr1<double, MNEL>& s, Arr1<double, MNEL>& tort) {
-#pragma omp parallel for schedule(static, 10) if (n >= MIN_MEDIUM_PARALLEL)
+#pragma omp parallel for schedule(static, 10) if (n >= MIN_MEDIUM_PARALLEL) num_threads(team_room())
   for (i64 k = 1; k <= n; ++k) tort(k) = tortuosity(k, s(k));
 }

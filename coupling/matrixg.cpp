@@ -20,6 +20,7 @@
 #include "common/secpar.hpp"
 #include "common/solucontrol.hpp"
 #include "common/stepstate.hpp"
+#include "common/team.hpp"
 #include "common/version.hpp"
 #include "coupling/formats.hpp"
 #include "coupling/transport.hpp"
@@ -84,7 +85,7 @@ void MATRIXG_IMPLICIT(i64 g, Arr1<double, LICN + 1>& CO, Arr1<i64, LIRN>& IRN, A
   const i64 nel = DIMS.NEL, ncon = DIMS.NCON;
   const double slmin = soluctl.SLMINC, wupc = soluctl.WUPC;
   JACOBIAN.NZ = 0;
-#pragma omp parallel for schedule(static, 10) if (nel >= MIN_PARALLEL)
+#pragma omp parallel for schedule(static, 10) if (nel >= MIN_PARALLEL) num_threads(team_room())
   for (i64 j = 1; j <= nel; ++j) {
     IRN(j) = j;
     ICN(j) = j;

@@ -10,6 +10,7 @@
 #include "common/fileunits.hpp"
 #include "common/flowchem.hpp"
 #include "common/fortio.hpp"
+#include "common/team.hpp"
 #include "common/version.hpp"
 #include "coupling/formats.hpp"
 #include "coupling/medium.hpp"
@@ -157,6 +158,6 @@ void permchg() {
   QV_VERSION(FMT_VERS_PERMCHG);
   const i64 nel = FLOWCHEM.nel;
   warn_no_value(nel);
-#pragma omp parallel for schedule(static, 10) if (nel >= MIN_PERM_PARALLEL)
+#pragma omp parallel for schedule(static, 10) if (nel >= MIN_PERM_PARALLEL) num_threads(team_room())
   for (i64 n = 1; n <= nel; ++n) block_perm(n);
 }

@@ -10,6 +10,7 @@
 #include "common/flowchem.hpp"
 #include "common/params.hpp"
 #include "common/rocktab.hpp"
+#include "common/team.hpp"
 #include "common/version.hpp"
 #include "coupling/formats.hpp"
 #include "coupling/medium.hpp"
@@ -75,13 +76,13 @@ void phichg(const double*, Arr1<double, MNEL>& ionstr_sw, Arr2<double, MNEL, MSW
   if (COUPLEWORK.swell_flag == 1) {
     MineralMask sw;
     swelling_minerals(sw);
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) num_threads(team_room())
     for (i64 n = 1; n <= nel; ++n) swell_block(n, sw, ionstr_sw, swfrac);
   }
   // The salt "halite" (the whole name) is left out with IE(11) >= 1.
   MineralMask out;
   const bool halite = OPTIONS.IE(11) >= 1;
   for (i64 m = 1; m <= chemsys.nmin; ++m) out(m) = halite && chemsys.name_min(m) == "halite";
-#pragma omp parallel for schedule(static, 10) if (nel >= MIN_PARALLEL)
+#pragma omp parallel for schedule(static, 10) if (nel >= MIN_PARALLEL) num_threads(team_room())
   for (i64 n = 1; n <= nel; ++n) porosity(n, out);
 }

@@ -16,6 +16,7 @@
 #include "common/secpar.hpp"
 #include "common/solucontrol.hpp"
 #include "common/stepstate.hpp"
+#include "common/team.hpp"
 #include "coupling/couplecalls.hpp"
 #include "coupling/couplesteps.hpp"
 #include "coupling/transport.hpp"
@@ -63,7 +64,7 @@ void COUPLE_omp1(Arr1<double, MNEL>& ionstr_sw, Arr2<double, MNEL, MSWMIN>& swfr
   FlowChem& F = FLOWCHEM;
   const ElemTab& E = ELEMTAB;
   const i64 nel = F.nel, ngas = chemsys.ngas, npri = chemsys.npri, nmin = chemsys.nmin;
-#pragma omp parallel for schedule(static, 10) if (nel >= MIN_PARALLEL)
+#pragma omp parallel for schedule(static, 10) if (nel >= MIN_PARALLEL) num_threads(team_room())
   for (i64 n = 1; n <= nel; ++n) {
     W.wcont_old(n) = F.SLOLD(n) * E.PHIOLD(n);
     W.gcont_old(n) = E.PHIOLD(n) * F.SGOLD(n);
@@ -92,7 +93,7 @@ void COUPLE_omp2(Arr1<double, MNEL>& rtgas_old, Arr1<double, MNEL>& ionstr_sw) {
   const i64 nel = F.nel, ngas = S.ngas, npri = S.npri, nmin = S.nmin;
   const bool co2 = DIMS.NK == 3;
   const double dt = STEPSTATE.DELTEX;
-#pragma omp parallel for schedule(static, 10) if (nel >= MIN_PARALLEL)
+#pragma omp parallel for schedule(static, 10) if (nel >= MIN_PARALLEL) num_threads(team_room())
   for (i64 n = 1; n <= nel; ++n) {
     const double c = co2 ? par_word(n, 1, IPLIQ, pw_mass(3)) : 0.0;
     const double s = F.sl_chem(n) > 0 ? par_word(n, 1, IPLIQ, pw_mass(2)) : 0.0;

@@ -7,7 +7,9 @@
 #include "common/elemtab.hpp"
 #include "common/fortio.hpp"
 
-/// Blocks (elements) from which a per-block loop of the coupling step runs in parallel.
+/// Blocks (elements) from which a per-block loop of the coupling step runs in parallel; such a
+/// loop takes the threads the run may use that the machine has free (common/team.hpp), the
+/// same team as the flow loops, so that no loop starts the runtime's threads anew.
 constexpr i64 MIN_PARALLEL = 40;
 /// Injected enthalpy [J/kg] from which a water source counts as steam.
 constexpr double STEAM_ENTHALPY = 1.8e6;
