@@ -206,20 +206,20 @@ TEST(CoupledChecks, AnEquilibratedSorbingBlockStaysPut) {
   // totals held), no transport: the coupled step finds the same state. A surface factor of
   // the step other than the start-up's would move sites, hydrogen and calcium.
   for (const char* surface : {"' '", "'quartz'"}) {
-  SCOPED_TRACE(surface);
-  Case c;
-  c.controls.itrsolv = 0;
-  c.chem = chemical_inp(false, 1e6, 0.0, surface);
-  const RunResult r = coupled_run("sorbing-block", c);
-  ASSERT_EQ(r.status, 0) << r.file("console.txt") << r.file("runlog.out");
-  State s = state_of(r);
-  ASSERT_EQ(s.size(), 2u);
-  const auto& before = s[0];
-  const auto& after = s[1];
-  for (const char* t : {"c", "cads", "psi", "pre"}) {
-    ASSERT_FALSE(before.at(t).at(1).empty()) << t;
-    for (const auto& [k, v] : before.at(t).at(1))
-      EXPECT_NEAR(after.at(t).at(1).at(k), v, 1e-7 * std::fabs(v) + 1e-16) << t << " " << k;
+    SCOPED_TRACE(surface);
+    Case c;
+    c.controls.itrsolv = 0;
+    c.chem = chemical_inp(false, 1e6, 0.0, surface);
+    const RunResult r = coupled_run("sorbing-block", c);
+    ASSERT_EQ(r.status, 0) << r.file("console.txt") << r.file("runlog.out");
+    State s = state_of(r);
+    ASSERT_EQ(s.size(), 2u);
+    const auto& before = s[0];
+    const auto& after = s[1];
+    for (const char* t : {"c", "cads", "psi", "pre"}) {
+      ASSERT_FALSE(before.at(t).at(1).empty()) << t;
+      for (const auto& [k, v] : before.at(t).at(1))
+        EXPECT_NEAR(after.at(t).at(1).at(k), v, 1e-7 * std::fabs(v) + 1e-16) << t << " " << k;
   }
   EXPECT_NEAR(after.at("pH").at(1).at(1), before.at("pH").at(1).at(1), 1e-8);
   // The sites hold a good share of the calcium.
