@@ -9,6 +9,8 @@ bool rfile_elements();
 bool rfile_connections();
 bool rfile_lists();
 void PMIN();
+/// Next number of PMIN's permeability-modifier random sequence, from s in (0, 1).
+double pmin_random(double s);
 void ZONEWT(double x, double y, double z, i64 k, i64 n);
 bool rfile_sources();
 bool rfile_fixed_states();

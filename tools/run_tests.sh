@@ -7,6 +7,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/tools/setup.sh"
 # The folders as layers: no include may run up their order (before anything is built).
 "$top/tools/check_layers.sh"
+# Each test source in its own namespace (they are compiled several to a unit).
+"$top/tools/check_test_namespaces.sh"
 jobs=$(nproc)
 cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$top/build" -j "$jobs"

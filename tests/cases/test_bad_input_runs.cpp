@@ -15,7 +15,7 @@
 
 #include "support/testutil.hpp"
 
-namespace {
+namespace test_bad_input_runs {
 
 /// The input files of the run by name.
 using Inputs = std::map<std::string, std::string>;
@@ -182,4 +182,4 @@ TEST_P(BadInputRun, StopsAtInputNamingTheValue) {
 INSTANTIATE_TEST_SUITE_P(ChemColumn, BadInputRun, ::testing::ValuesIn(CASES),
                          [](const ::testing::TestParamInfo<BadInput>& i) { return std::string(i.param.name); });
 
-}  // namespace
+}  // namespace test_bad_input_runs

@@ -28,7 +28,7 @@
 #include "run/flowcalls.hpp"
 #include "run/out.hpp"
 
-namespace {
+namespace test_chemistry_runs {
 
 using namespace cycitcase;
 
@@ -251,4 +251,4 @@ TEST(ChemistryRuns, TheFiftyFirstFailureEndsTheRun) {
   EXPECT_FALSE(has(r.file("iter.out"), "simulation finished"));
 }
 
-}  // namespace
+}  // namespace test_chemistry_runs

@@ -23,7 +23,7 @@
 #include "run/flowcalls.hpp"
 #include "run/out.hpp"
 
-namespace {
+namespace test_chemout_runs {
 
 using namespace cycitcase;
 
@@ -397,4 +397,4 @@ TEST(ChemistryRuns, ContinuationWithChemistryAgrees) {
   }
 }
 
-}  // namespace
+}  // namespace test_chemout_runs

@@ -31,7 +31,7 @@
 #include "run/flowcalls.hpp"
 #include "run/out.hpp"
 
-namespace {
+namespace test_coupled_checks {
 
 using namespace cycitcase;
 using kfix::row;
@@ -227,8 +227,6 @@ TEST(CoupledChecks, AnEquilibratedSorbingBlockStaysPut) {
   EXPECT_GT(sorbed_ca, 1e-5);
   }
 }
-
-}  // namespace
 
 TEST(CoupledChecks, ClosedSystemWithGasSorptionAndExchangeBalances) {
   // Two blocks of different waters joined by diffusion, two phases: the flow's gas holds the
@@ -475,3 +473,5 @@ TEST(CoupledChecks, GridDatabaseStepEqualsItsNativeTwin) {
   // the acid water dissolves calcite in the first block
   EXPECT_LT(sb[3].at("pre").at(1).at(1), sb[0].at("pre").at(1).at(1));
 }
+
+}  // namespace test_coupled_checks

@@ -13,7 +13,7 @@
 #include "common/fortio.hpp"
 #include "cycit_case.hpp"
 
-namespace {
+namespace test_cycit_coupled {
 
 using namespace cycitcase;
 
@@ -264,4 +264,4 @@ TEST_F(CycitCoupled, ChemicalRestartNeedsInchem) {
   EXPECT_EQ(couple_calls(ok)[1], (Call{5, 1}));
 }
 
-}  // namespace
+}  // namespace test_cycit_coupled

@@ -19,7 +19,7 @@
 #include "props/props.hpp"
 #include "run/cycit.hpp"
 
-namespace {
+namespace test_cycit_runs {
 
 using namespace cycitcase;
 
@@ -588,4 +588,4 @@ TEST_F(CycitRun, GasObservationRows) {
   }
 }
 
-}  // namespace
+}  // namespace test_cycit_runs

@@ -18,7 +18,7 @@
 #include "flow_run.hpp"
 #include "support/testutil.hpp"
 
-namespace {
+namespace test_example_chem_column {
 
 constexpr double DAYS = 30, T_END = DAYS * 86400.0;
 constexpr double RATE = 1.157e-2;     ///< kg/s of water into the first block, over 1 m2
@@ -170,4 +170,4 @@ TEST(ExampleChemColumn, AKdWhereNoReactionMovesTheSpeciesRetardsItAndKeepsItsBal
   EXPECT_EQ(rows.size(), 11u);
 }
 
-}  // namespace
+}  // namespace test_example_chem_column

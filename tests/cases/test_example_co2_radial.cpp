@@ -16,7 +16,7 @@
 #include "flow_run.hpp"
 #include "support/testutil.hpp"
 
-namespace {
+namespace test_example_co2_radial {
 
 using flowrun::of;
 using flowrun::Result;
@@ -120,4 +120,4 @@ TEST(ExampleCo2Radial, OneYearOfInjectionAroundTheWell) {
   }
 }
 
-}  // namespace
+}  // namespace test_example_co2_radial

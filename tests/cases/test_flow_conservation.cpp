@@ -17,7 +17,7 @@
 #include "flow_run.hpp"
 #include "support/testutil.hpp"
 
-namespace {
+namespace test_flow_conservation {
 
 using flowrun::Result;
 using flowrun::Sample;
@@ -257,4 +257,4 @@ TEST(FlowConservation, TimeTableOfStepsInjectsItsIntegral) {
   EXPECT_EQ(sum[2], 0.0);
 }
 
-}  // namespace
+}  // namespace test_flow_conservation

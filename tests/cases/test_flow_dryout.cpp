@@ -16,7 +16,7 @@
 #include "flow_deck.hpp"
 #include "flow_run.hpp"
 
-namespace {
+namespace test_flow_dryout {
 
 using flowrun::of;
 using flowrun::Result;
@@ -150,4 +150,4 @@ TEST(FlowDryout, Co2InjectedIntoBrinePrecipitatesSaltAtTheWell) {
   EXPECT_NEAR(s["tot"][2], 1.0 * s.sumtim, 1e-6 * s.sumtim);
 }
 
-}  // namespace
+}  // namespace test_flow_dryout

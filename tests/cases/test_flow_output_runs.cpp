@@ -20,7 +20,7 @@
 #include "flow_run.hpp"
 #include "support/testutil.hpp"
 
-namespace {
+namespace test_flow_output_runs {
 
 using flowrun::of;
 using flowrun::Result;
@@ -320,4 +320,4 @@ TEST(FlowOutputRuns, OneAndFourThreadsWriteTheSameFiles) {
   }
 }
 
-}  // namespace
+}  // namespace test_flow_output_runs

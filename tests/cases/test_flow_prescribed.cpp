@@ -15,7 +15,7 @@
 #include "flow_run.hpp"
 #include "run_input.hpp"
 
-namespace {
+namespace test_flow_prescribed {
 
 using flowrun::Result;
 using flowrun::Sample;
@@ -120,4 +120,4 @@ TEST(FlowPrescribed, HeldElementsStepToTheirNewStateAndTheColumnFollows) {
   }
 }
 
-}  // namespace
+}  // namespace test_flow_prescribed

@@ -19,7 +19,7 @@
 #include "props/props.hpp"
 #include "support/testutil.hpp"
 
-namespace {
+namespace test_flow_references {
 
 using flowrun::of;
 using flowrun::Result;
@@ -463,4 +463,4 @@ TEST(FlowReferences, InjectedCo2MovesItsFrontAtTheBuckleyLeverettSpeed) {
   EXPECT_EQ(checked, 2);
 }
 
-}  // namespace
+}  // namespace test_flow_references

@@ -12,7 +12,7 @@
 #include "flow_deck.hpp"
 #include "flow_run.hpp"
 
-namespace {
+namespace test_flow_threads {
 
 using flowrun::Result;
 
@@ -88,4 +88,4 @@ TEST(FlowThreads, OneAndFourThreadsWriteTheSameFilesOnABlockOfBrine) {
   }
 }
 
-}  // namespace
+}  // namespace test_flow_threads

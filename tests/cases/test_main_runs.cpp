@@ -13,7 +13,7 @@
 
 #include "support/testutil.hpp"
 
-namespace {
+namespace test_main_runs {
 
 /// The listing blocks of the basic case as the Fortran run-time library prints them with
 /// the layouts of the listing (tests/cases/data/main_listing.txt, made by tools/fmt_oracle.py
@@ -181,10 +181,6 @@ TEST(MainRun, MissingOrEmptyInput) {
   EXPECT_TRUE(has(testutil::slurp(t + "/flow.out"), "ERROR READING FILE *flow.inp*: end of file after record 1"));
 }
 
-}  // namespace
-
-namespace {
-
 TEST(MainRun, InputEchoOfTheStoredInput) {
   std::string s = basic();
   // MOP(7) = 1 in the first PARAM record (column 16 + 7).
@@ -199,4 +195,4 @@ TEST(MainRun, InputEchoOfTheStoredInput) {
   EXPECT_FALSE(has(out, "\n     GENERATION DATA")) << "no sources, no source section";
 }
 
-}  // namespace
+}  // namespace test_main_runs

@@ -29,7 +29,7 @@
 #include "run/flowcalls.hpp"
 #include "run/out.hpp"
 
-namespace {
+namespace test_source_balance {
 
 using namespace cycitcase;
 using kfix::row;
@@ -309,4 +309,4 @@ TEST(SourceBalance, CarbonOfTheFlowsCo2Balances) {
   }
 }
 
-}  // namespace
+}  // namespace test_source_balance

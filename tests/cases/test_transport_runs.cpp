@@ -36,7 +36,7 @@
 #include "run/flowcalls.hpp"
 #include "run/out.hpp"
 
-namespace {
+namespace test_transport_runs {
 
 using namespace cycitcase;
 
@@ -296,4 +296,4 @@ TEST(TransportRuns, OneAndFourThreadsWriteTheSameFiles) {
   }
 }
 
-}  // namespace
+}  // namespace test_transport_runs

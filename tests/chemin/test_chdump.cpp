@@ -9,7 +9,7 @@
 #include "chemout/chdump.hpp"
 #include "thermodb/chem_testenv.hpp"
 
-namespace {
+namespace test_chdump {
 
 void dump(i64 block, double temp, double pres) {
   static double v[300] = {};
@@ -57,4 +57,4 @@ TEST(Chdump, WatersAndTheLimitForGridBlocks) {
       << "a water after the limit is still dumped";
 }
 
-}  // namespace
+}  // namespace test_chdump

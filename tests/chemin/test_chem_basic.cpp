@@ -9,7 +9,7 @@
 #include "common/elemcopy.hpp"
 #include "common/flowchem.hpp"
 
-namespace {
+namespace test_chem_basic {
 
 TEST(ChemBasic, ReadsWithTheShippedDatabase) {
   chemtest::RunDir run("chem-basic");
@@ -63,4 +63,4 @@ TEST(ChemBasic, ReadsWithTheShippedDatabase) {
   EXPECT_TRUE(run.has("chemical.out", "     Total number of exchange zones=   1\n"));
 }
 
-}  // namespace
+}  // namespace test_chem_basic

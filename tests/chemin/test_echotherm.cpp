@@ -10,7 +10,7 @@
 #include "common/ptgrid.hpp"
 #include "thermodb/pz_texts.hpp"
 
-namespace {
+namespace test_echotherm {
 
 using chemtest::RunDir;
 
@@ -82,4 +82,4 @@ TEST(Echotherm, ClassesWithoutReactionsHaveNoTable) {
   chemsys.ngas = 1;
 }
 
-}  // namespace
+}  // namespace test_echotherm

@@ -19,7 +19,7 @@
 #include "thermodb/chem_testenv.hpp"
 #include "thermodb/pz_texts.hpp"
 
-namespace {
+namespace test_get_het_vol_frac {
 
 using chemtest::RunDir;
 
@@ -115,4 +115,4 @@ TEST_F(HetVolFrac, FaultsOfTheFile) {
                       "Error reading min_volf.inp: record      3 (grid block      2) does not hold   2"));
 }
 
-}  // namespace
+}  // namespace test_get_het_vol_frac

@@ -7,7 +7,7 @@
 #include "chemin/chemical_fixture.hpp"
 #include "chemin/chemrec.hpp"
 
-namespace {
+namespace test_init {
 
 using chemfix::ChemicalInp;
 using chemtest::RunDir;
@@ -140,10 +140,6 @@ TEST_F(Init, TheEndOfTheFileInsideAListStops) {
   EXPECT_TRUE(co("(the end of chemical.inp came where a record was expected)"));
 }
 
-}  // namespace
-
-namespace {
-
 struct ReadErrorCase {
   std::string ChemicalInp::*block;
   const char* text;
@@ -192,4 +188,4 @@ TEST_F(Init, EveryBlockReportsItsOwnReadError) {
   }
 }
 
-}  // namespace
+}  // namespace test_init

@@ -9,7 +9,7 @@
 #include "chemin/chemical_fixture.hpp"
 #include "chemin/chemrec.hpp"
 
-namespace {
+namespace test_init_blocks {
 
 using chemtest::RunDir;
 
@@ -319,4 +319,4 @@ TEST_F(ExchangeTest, Faults) {
   EXPECT_TRUE(co("\n Error: maximum number of exchanged species \n (MEXC) was exceeded.  Current MEXC=  15\n"));
 }
 
-}  // namespace
+}  // namespace test_init_blocks

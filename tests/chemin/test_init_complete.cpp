@@ -8,7 +8,7 @@
 
 #include "chemin/chemical_fixture.hpp"
 
-namespace {
+namespace test_init_complete {
 
 using chemtest::RunDir;
 
@@ -167,4 +167,4 @@ TEST_F(Complete, SurfacesAreTiedToMineralsAndComplexesToSurfaces) {
   EXPECT_TRUE(co("     Cannot find a primary surface species in the stoichiometry of >xoh2+              \n"));
 }
 
-}  // namespace
+}  // namespace test_init_complete

@@ -9,7 +9,7 @@
 #include "common/chemprops.hpp"
 #include "common/minkin.hpp"
 
-namespace {
+namespace test_init_minzones {
 
 using namespace kfix;
 
@@ -162,4 +162,4 @@ TEST_F(MinZones, AnUnknownMineralStops) {
   EXPECT_TRUE(co("\n     Mineral gypsum       is not included in the list of minerals for the system\n"));
 }
 
-}  // namespace
+}  // namespace test_init_minzones

@@ -10,7 +10,7 @@
 #include "common/chemprops.hpp"
 #include "common/couplework.hpp"
 
-namespace {
+namespace test_init_otherzones {
 
 using namespace kfix;
 
@@ -248,4 +248,4 @@ TEST_F(Zones, StopsAndLimits) {
   EXPECT_TRUE(run.has("runlog.out", " error reading initial cation exchange zone=                    1\n"));
 }
 
-}  // namespace
+}  // namespace test_init_otherzones

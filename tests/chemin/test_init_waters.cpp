@@ -8,7 +8,7 @@
 #include "chemistry/kernel_fixture.hpp"
 #include "common/chemprops.hpp"
 
-namespace {
+namespace test_init_waters {
 
 using namespace kfix;
 
@@ -236,4 +236,4 @@ TEST_F(Waters, IonicStrengthAboveStimaxStops) {
   EXPECT_TRUE(rl("  Maximum ionic strength (stimax) exceeded\n"));
 }
 
-}  // namespace
+}  // namespace test_init_waters

@@ -9,7 +9,7 @@
 #include "common/elemtab.hpp"
 #include "common/params.hpp"
 
-namespace {
+namespace test_modify_poroperm {
 
 struct PoroPerm : ::testing::Test {
   void SetUp() override {
@@ -55,4 +55,4 @@ TEST_F(PoroPerm, OtherValuesChangeNothing) {
   EXPECT_EQ(ELEMTAB.PERM(2, 3), 2e-13);
 }
 
-}  // namespace
+}  // namespace test_modify_poroperm

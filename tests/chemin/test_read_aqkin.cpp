@@ -10,7 +10,7 @@
 #include "chemin/chemical_fixture.hpp"
 #include "common/aqkintab.hpp"
 
-namespace {
+namespace test_read_aqkin {
 
 using chemtest::RunDir;
 
@@ -170,4 +170,4 @@ TEST_F(AqKinInput, TheSpeciesAreResolvedAfterTheDatabase) {
   }
 }
 
-}  // namespace
+}  // namespace test_read_aqkin

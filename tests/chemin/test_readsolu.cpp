@@ -8,7 +8,7 @@
 
 #include "chemin/solute_fixture.hpp"
 
-namespace {
+namespace test_readsolu {
 
 using chemtest::RunDir;
 using solufix::SoluteInp;
@@ -266,10 +266,6 @@ TEST_F(Solute, RunlogIsStartedAndTheEchoEnds) {
   EXPECT_FALSE(fio::is_open(UNIT_RUNLOG_NEW));
 }
 
-}  // namespace
-
-namespace {
-
 TEST(SoluteEcho, TheEchoIsTheFortranRunTimesRenderingOfTheLayouts) {
   // tests/chemin/data/solute_echo.txt comes from gfortran (make_expected.sh) writing the
   // layouts of the reactive-transport controls with the values of solute_echo.inp.
@@ -283,4 +279,4 @@ TEST(SoluteEcho, TheEchoIsTheFortranRunTimesRenderingOfTheLayouts) {
   EXPECT_EQ(chemzones.IWNODE(2), 3);
 }
 
-}  // namespace
+}  // namespace test_readsolu

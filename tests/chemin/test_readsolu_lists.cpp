@@ -7,7 +7,7 @@
 
 #include "chemin/solute_fixture.hpp"
 
-namespace {
+namespace test_readsolu_lists {
 
 using chemtest::RunDir;
 using solufix::SoluteInp;
@@ -266,4 +266,4 @@ TEST_F(Lists, PrintListsBecomeIndicesOfTheChemicalSystem) {
   EXPECT_TRUE(run.has("runlog.out", "\n     species to print, calcite             \n       is not part of the chemical system - stop\n"));
 }
 
-}  // namespace
+}  // namespace test_readsolu_lists

@@ -19,7 +19,7 @@
 #include "common/chemprops.hpp"
 #include "common/secpar.hpp"
 
-namespace {
+namespace test_surfequil {
 
 using namespace kinfix;
 
@@ -190,4 +190,4 @@ TEST_F(SurfEquil, ABlockThatDoesNotConvergeStops) {
   EXPECT_TRUE(run.has("chdump.out", msg));
 }
 
-}  // namespace
+}  // namespace test_surfequil

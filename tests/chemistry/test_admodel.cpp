@@ -12,7 +12,7 @@
 #include "common/chemprops.hpp"
 #include "common/rxtables.hpp"
 
-namespace {
+namespace test_admodel {
 
 using namespace kinfix;
 
@@ -224,4 +224,4 @@ TEST_F(Surfaces, TheDerivativesAreThoseOfTheResidualsAndTotals) {
   }
 }
 
-}  // namespace
+}  // namespace test_admodel

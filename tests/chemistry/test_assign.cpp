@@ -14,7 +14,7 @@
 #include "common/params.hpp"
 #include "common/rxtables.hpp"
 
-namespace {
+namespace test_assign {
 
 using namespace kfix;
 
@@ -215,4 +215,4 @@ TEST(Tfun6, SixTerms) {
                    2 * std::log(T) - 3 + 0.01 * T + 400 / T - 5000 / (T * T) + 1e-6 * T * T);
 }
 
-}  // namespace
+}  // namespace test_assign

@@ -13,7 +13,7 @@
 #include "chemistry/pitzer.hpp"
 #include "common/minkin.hpp"
 
-namespace {
+namespace test_assign_high_pt {
 
 using chemtest::RunDir;
 
@@ -258,4 +258,4 @@ TEST_F(HighPT, EachItemWarnsOnceHoweverManyThreadsLeaveTheRange) {
   EXPECT_EQ(count(log, "point outside valid thermo P-T range"), 11) << "every line whole";
 }
 
-}  // namespace
+}  // namespace test_assign_high_pt

@@ -13,7 +13,7 @@
 #include "common/minkin.hpp"
 #include "common/rxtables.hpp"
 
-namespace {
+namespace test_cr_cp {
 
 using namespace kinfix;
 
@@ -207,10 +207,6 @@ TEST_F(Laws, OmegaOfOneIsNeitherSideAndTheWindowHoldsTheRateAtZero) {
   rates(b.cp, b.Xh2o);
   EXPECT_NEAR(b.rate_kin(QZ), -2e-14 * 10.0 * std::pow(4.0 - std::pow(10.0, 0.5), 2.0), 1e-9 * 2e-13);
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(Laws, PrecipitationVariants) {
   MinKinTab& t = minkin_tab;
@@ -445,4 +441,4 @@ TEST_F(Laws, SaturationRatiosOfAWater) {
   }
 }
 
-}  // namespace
+}  // namespace test_cr_cp

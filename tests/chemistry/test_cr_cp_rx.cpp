@@ -13,7 +13,7 @@
 #include "chemistry/kinetics_fixture.hpp"
 #include "common/aqkintab.hpp"
 
-namespace {
+namespace test_cr_cp_rx {
 
 using namespace kinfix;
 
@@ -226,4 +226,4 @@ TEST_F(AqKin, AnEquilibriumLimitedReactionStopsShortOfK) {
   EXPECT_NEAR(b.U2(a) + b.U2(bb), b.tt(a) + b.tt(bb), 1e-16);
 }
 
-}  // namespace
+}  // namespace test_cr_cp_rx

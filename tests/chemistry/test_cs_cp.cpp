@@ -8,7 +8,7 @@
 #include "chemistry/kernel_fixture.hpp"
 #include "common/rxtables.hpp"
 
-namespace {
+namespace test_cs_cp {
 
 using namespace kfix;
 
@@ -134,4 +134,4 @@ TEST_F(MassAction, AWaterTakesThePressuresInEquilibrium) {
   EXPECT_NEAR(si_gas(1), 0.0, 1e-12);
 }
 
-}  // namespace
+}  // namespace test_cs_cp

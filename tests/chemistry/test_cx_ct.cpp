@@ -14,7 +14,7 @@
 #include "chemistry/kinetics_fixture.hpp"
 #include "common/chemprops.hpp"
 
-namespace {
+namespace test_cx_ct {
 
 using namespace kinfix;
 
@@ -186,4 +186,4 @@ TEST_F(Exchange, TheModelsConditionsAreCheckedOnceAtInput) {
       " Error: the selectivity of the exchanged species ca+2                 on site 2 must be above 0 - stop\n"));
 }
 
-}  // namespace
+}  // namespace test_cx_ct

@@ -7,7 +7,7 @@
 
 #include "chemistry/kernel_fixture.hpp"
 
-namespace {
+namespace test_dh_hkf81 {
 
 using namespace kfix;
 
@@ -123,4 +123,4 @@ TEST_F(Activity, IonicStrengthIsCappedAtStimax) {
   soluctl.stimax = 6.0;
 }
 
-}  // namespace
+}  // namespace test_dh_hkf81

@@ -7,7 +7,7 @@
 
 #include "chemistry/kernel_fixture.hpp"
 
-namespace {
+namespace test_fugacomp {
 
 using namespace kfix;
 
@@ -83,4 +83,4 @@ TEST_F(Gases, TheStopFromChemistryThreadsIsOneMessageAndOneExit) {
   EXPECT_EQ(run.text("runlog.out"), " There is a problem with fugacity coefficient\n");
 }
 
-}  // namespace
+}  // namespace test_fugacomp

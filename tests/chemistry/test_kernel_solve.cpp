@@ -27,7 +27,7 @@ void dtrsm_(const char*, const char*, const char*, const char*, const int*, cons
             const double*, const int*, double*, const int*);
 }
 
-namespace {
+namespace test_kernel_solve {
 
 // ---- the reference algorithm, as published ---------------------------------------------------
 
@@ -299,4 +299,4 @@ TEST(KernelSolve, NoUnknownsIsNothingToSolve) {
   EXPECT_EQ(rhs(1), 3.0);
 }
 
-}  // namespace
+}  // namespace test_kernel_solve

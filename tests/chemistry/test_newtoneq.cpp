@@ -17,7 +17,7 @@
 #include "common/rxtables.hpp"
 #include "support/stack_depth.hpp"
 
-namespace {
+namespace test_newtoneq {
 
 using namespace kfix;
 
@@ -305,4 +305,4 @@ TEST_F(Block, TheWorkOfASolveIsNotOnTheThreadsStack) {
   EXPECT_LT(solving - idle, std::size_t{64} << 10);
 }
 
-}  // namespace
+}  // namespace test_newtoneq

@@ -15,7 +15,7 @@
 #include "common/chemprops.hpp"
 #include "common/rxtables.hpp"
 
-namespace {
+namespace test_newtoneq_reactions {
 
 using namespace kinfix;
 
@@ -147,4 +147,4 @@ TEST_F(Reactions, OneAndEightThreadsGiveIdenticalResults) {
   }
 }
 
-}  // namespace
+}  // namespace test_newtoneq_reactions

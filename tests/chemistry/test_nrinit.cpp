@@ -8,7 +8,7 @@
 #include "chemistry/kernel_fixture.hpp"
 #include "common/watercons.hpp"
 
-namespace {
+namespace test_nrinit {
 
 using namespace kfix;
 
@@ -102,10 +102,6 @@ TEST_F(Water, ConvergedInItsLastAllowedIterationIsConverged) {
   EXPECT_STOPS(speciate());
   EXPECT_TRUE(run.has("runlog.out", "ERROR (convergence problem in initialization of water composition)"));
 }
-
-}  // namespace
-
-namespace {
 
 using namespace kfix;
 
@@ -242,4 +238,4 @@ TEST_F(Direct, EverySurfacePrimarySpeciesHasAnIdentityRow) {
   s.npaq = npaq, s.npads = npads;
 }
 
-}  // namespace
+}  // namespace test_nrinit

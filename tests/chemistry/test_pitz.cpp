@@ -13,7 +13,7 @@
 #include "chemistry/pitzer_fixture.hpp"
 #include "common/params.hpp"
 
-namespace {
+namespace test_pitz {
 
 using pzfix::Eval;
 using pzfix::oracle;
@@ -298,4 +298,4 @@ TEST_F(Pitzer, BlocksOnOneAndOnSeveralThreadsGiveTheSameResults) {
   EXPECT_EQ(blocks.size(), 4u);
 }
 
-}  // namespace
+}  // namespace test_pitz

@@ -8,7 +8,7 @@
 #include "chemistry/pitzer_fixture.hpp"
 #include "thermodb/pz_texts.hpp"
 
-namespace {
+namespace test_pitz_pairs {
 
 using chemtest::RunDir;
 
@@ -84,4 +84,4 @@ TEST(PitzPairs, MoreRowsThanThePairTableHoldsStop) {
   EXPECT_EQ(pitzpairs.ipair(1 + 134 + 134, 1), pitzpairs.npair);
 }
 
-}  // namespace
+}  // namespace test_pitz_pairs

@@ -10,7 +10,7 @@
 #include "common/chemsys.hpp"
 #include "common/minkin.hpp"
 
-namespace {
+namespace test_rsfarea {
 
 struct Area : ::testing::Test {
   KMin area{};
@@ -105,4 +105,4 @@ TEST_F(Area, AGroupSharesTheAreaOfItsMembersPresent) {
   S.nss = 0;
 }
 
-}  // namespace
+}  // namespace test_rsfarea

@@ -18,7 +18,7 @@
 #include "common/flowchem.hpp"
 #include "common/stepstate.hpp"
 
-namespace {
+namespace test_chdump {
 
 /// The arguments of a dump (as tools/chemout_oracle.py ARG holds them).
 struct Args {
@@ -169,4 +169,4 @@ TEST_F(Speciation, WaterChemistryFollowsTheDumps) {
   EXPECT_EQ(lines("chdump.out").size(), 5u);
 }
 
-}  // namespace
+}  // namespace test_chdump

@@ -27,7 +27,7 @@
 #include "common/secpar.hpp"
 #include "common/solucontrol.hpp"
 
-namespace {
+namespace test_massbal {
 
 constexpr double DT = 86400.0;
 
@@ -283,4 +283,4 @@ TEST_F(MassBalance, DryBlockWithKdHasFiniteHoldings) {
   EXPECT_DOUBLE_EQ(solid(4), 1000.0 * 1.0 * (1 - 0.3) * 2.65 * 0.5 * 9.9e-4);
 }
 
-}  // namespace
+}  // namespace test_massbal

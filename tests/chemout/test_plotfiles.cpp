@@ -25,7 +25,7 @@
 #include "support/testutil.hpp"
 #include "tecplot_reader.hpp"
 
-namespace {
+namespace test_plotfiles {
 
 using cofix::Case;
 using cofix::cases;
@@ -343,4 +343,4 @@ TEST_F(ChemPlot, TimeSeriesWithoutBlocks) {
   EXPECT_EQ(lines("CO2trap_tim.out").size(), 3u) << "the heading and a record per call";
 }
 
-}  // namespace
+}  // namespace test_plotfiles

@@ -18,7 +18,7 @@
 #include "common/stepstate.hpp"
 #include "support/testutil.hpp"
 
-namespace {
+namespace test_restart {
 
 constexpr double SAVE_TIME = 1.23456789e5;
 
@@ -211,4 +211,4 @@ TEST_F(ChemRestart, ShortOrUnreadableFileStopsNamingGroupAndBlock) {
   }
 }
 
-}  // namespace
+}  // namespace test_restart

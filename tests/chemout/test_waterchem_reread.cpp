@@ -12,7 +12,7 @@
 #include "common/flowchem.hpp"
 #include "thermodb/chem_testenv.hpp"
 
-namespace {
+namespace test_waterchem_reread {
 
 /// The example's chemistry input in the run directory, with its waters replaced when given.
 void put_inputs(const chemtest::RunDir& run, const std::string& waters = "") {
@@ -90,4 +90,4 @@ TEST(WaterChemistry, WrittenWatersReadBackWithTheSameTotals) {
   }
 }
 
-}  // namespace
+}  // namespace test_waterchem_reread

@@ -18,7 +18,7 @@
 #include "common/stepstate.hpp"
 #include "support/testutil.hpp"
 
-namespace {
+namespace test_write_iter {
 
 /// The blocks of the oracle listing by name.
 std::map<std::string, std::string> oracle() {
@@ -101,4 +101,4 @@ TEST_F(IterationFile, HeadingAtTheFirstCallAndAtStepZero) {
   EXPECT_EQ(runlog(), "") << "the flow-only modes write nothing to runlog.out";
 }
 
-}  // namespace
+}  // namespace test_write_iter

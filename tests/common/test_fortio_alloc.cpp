@@ -10,7 +10,7 @@
 #include "support/alloc_counter.hpp"
 #include "support/testutil.hpp"
 
-namespace {
+namespace test_fortio_alloc {
 
 // A listing line of the element table: a layout longer than any short-string buffer.
 constexpr std::string_view FMT_LINE = "(1X,A5,I6,1X,E11.5,1X,F6.2,7(1X,E11.5),F8.2,2X,F8.2)";
@@ -44,4 +44,4 @@ TEST(FortioAlloc, NoHeapAllocationPerRecordOnceWarm) {
   EXPECT_EQ(back[2], 0.1);
 }
 
-}  // namespace
+}  // namespace test_fortio_alloc

@@ -11,7 +11,7 @@
 #include "common/stop.hpp"
 #include "support/testutil.hpp"
 
-namespace {
+namespace test_fortio_faults {
 
 /// text as a regular expression matching itself.
 std::string literally(const std::string& text) {
@@ -162,4 +162,4 @@ TEST(FortioReadErrors, FreeFormRepeatCountsAndSpecialValues) {
   }
 }
 
-}  // namespace
+}  // namespace test_fortio_faults

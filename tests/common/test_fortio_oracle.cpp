@@ -12,7 +12,7 @@
 #include "common/fortio.hpp"
 #include "support/testutil.hpp"
 
-namespace {
+namespace test_fortio_oracle {
 
 struct WriteCase {
   std::string layout;
@@ -140,10 +140,6 @@ TEST(FortioOracle, ReadsAsTheFortranLibrary) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 struct ListCase {
   std::vector<std::string> kinds, values;
   std::string record;
@@ -227,4 +223,4 @@ TEST(FortioOracle, FreeFormReadsAsTheFortranLibrary) {
   }
 }
 
-}  // namespace
+}  // namespace test_fortio_oracle

@@ -14,7 +14,7 @@
 #include "common/fortio.hpp"
 #include "support/testutil.hpp"
 
-namespace {
+namespace test_fortio_threads {
 
 using namespace std::chrono_literals;
 
@@ -108,4 +108,4 @@ TEST(FortioThreads, UnitsWrittenSideBySideKeepTheirRecords) {
   }
 }
 
-}  // namespace
+}  // namespace test_fortio_threads

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+namespace test_fpmode {
 
 std::uint64_t bits(double x) {
   std::uint64_t b;
@@ -32,4 +32,4 @@ TEST(FpMode, SubnormalsAreFlushedAsInTheProgram) {
   EXPECT_EQ(bad, 0) << "worker threads";
 }
 
-}  // namespace
+}  // namespace test_fpmode

@@ -9,7 +9,7 @@
 #include "common/fmtparse.hpp"
 #include "support/testutil.hpp"
 
-namespace {
+namespace test_layouts {
 
 /// The text of the C++ string literals in src (adjacent literals joined, escapes undone).
 std::string unquote(const std::string& src) {
@@ -53,4 +53,4 @@ TEST(Layouts, EveryLayoutConstantOfTheSourcesParses) {
   EXPECT_GT(seen, 200) << "layout constants found";
 }
 
-}  // namespace
+}  // namespace test_layouts

@@ -14,7 +14,7 @@
 #include "common/version.hpp"
 #include "support/testutil.hpp"
 
-namespace {
+namespace test_outhold {
 
 constexpr i64 UNIT = 71;
 
@@ -101,4 +101,4 @@ TEST(OutHoldDeath, AStopOnAHoldingThreadWritesWhatItHolds) {
   EXPECT_EQ(testutil::lines(dir + "/held"), (std::vector<std::string>{"before the stop"}));
 }
 
-}  // namespace
+}  // namespace test_outhold

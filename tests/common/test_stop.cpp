@@ -8,7 +8,7 @@
 #include "common/stop.hpp"
 #include "support/testutil.hpp"
 
-namespace {
+namespace test_stop {
 
 void stop_from_a_worker(const std::string& f) {
   fio::open(42, f, fio::Status::Replace);
@@ -43,4 +43,4 @@ TEST(StopDeathTest, FromAWorkerThreadFlushesAndExitsWithFailure) {
   }
 }
 
-}  // namespace
+}  // namespace test_stop

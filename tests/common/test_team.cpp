@@ -16,7 +16,7 @@
 
 #include "common/team.hpp"
 
-namespace {
+namespace test_team {
 
 TEST(Team, CallingThreadBelowTwoGrainsElseTheRoom) {
   const int old = omp_get_max_threads();
@@ -97,4 +97,4 @@ TEST(Team, OwnSpinningThreadsAreCountedAsOurs) {
   EXPECT_GE(own, 4) << "three spinners and the caller";
 }
 
-}  // namespace
+}  // namespace test_team

@@ -15,7 +15,7 @@
 #include "common/stop.hpp"
 #include "common/threadwork.hpp"
 
-namespace {
+namespace test_threadwork {
 
 struct Probe {  // one pool per type: each test its own; not a whole number of cache lines
   double x[65];
@@ -113,4 +113,4 @@ TEST(ThreadWork, MoreThreadsThanThePoolHoldsStopTheRun) {
       "more than 256 threads need the work area of the crowd at once; run with at most 256 threads");
 }
 
-}  // namespace
+}  // namespace test_threadwork

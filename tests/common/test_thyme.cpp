@@ -5,7 +5,7 @@
 
 #include "common/thyme.hpp"
 
-namespace {
+namespace test_thyme {
 
 TEST(Thyme, ElapsedSinceTheLastStart) {
   double t = -1, t2 = -1;
@@ -26,4 +26,4 @@ TEST(Thyme, ElapsedSinceTheLastStart) {
   EXPECT_LT(a, b) << "a new start resets the origin";
 }
 
-}  // namespace
+}  // namespace test_thyme

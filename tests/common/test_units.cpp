@@ -11,7 +11,7 @@
 #include "common/fortio.hpp"
 #include "support/testutil.hpp"
 
-namespace {
+namespace test_units {
 
 constexpr i64 U = 41;
 
@@ -225,4 +225,4 @@ TEST(Fortio, LayoutsAreParsedWhole) {
   }
 }
 
-}  // namespace
+}  // namespace test_units

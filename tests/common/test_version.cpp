@@ -8,7 +8,7 @@
 #include "common/version.hpp"
 #include "support/testutil.hpp"
 
-namespace {
+namespace test_version {
 
 void routine_a() { QV_VERSION("(6X,'ROUTA    1.0       1 JANUARY   2000',6X,'FIRST TEST ROUTINE')"); }
 void routine_b() { QV_VERSION("(6X,'ROUTB    2.1      12 MAY       2011',6X,'SECOND TEST ROUTINE',/,47X,'CONTINUED')"); }
@@ -43,4 +43,4 @@ TEST(Version, EachRoutineWritesItsRecordOnceInFirstCallOrder) {
   ASSERT_EQ(fio::open(UNIT_VERS, f + ".rest", fio::Status::Replace), fio::IO_OK);
 }
 
-}  // namespace
+}  // namespace test_version

@@ -28,7 +28,7 @@
 #include "support/testutil.hpp"
 #include "transport_fixture.hpp"
 
-namespace {
+namespace test_aqpass {
 
 /// The case of tools/oracles/ogata_banks.py.
 constexpr double Q = 1e-5, THETA = 0.25, DIFUN = 1e-6, RET = 2.0, LAM = 4e-6, T_END = 25000.0;
@@ -261,4 +261,4 @@ TEST(AqueousPass, NoDiffusionWithoutItsOptions) {
   EXPECT_NEAR(tfix::ut(2, 1), 0.0, 1e-14);
 }
 
-}  // namespace
+}  // namespace test_aqpass

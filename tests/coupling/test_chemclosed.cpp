@@ -17,7 +17,7 @@
 #include "common/rxtables.hpp"
 #include "transport_fixture.hpp"
 
-namespace {
+namespace test_chemclosed {
 
 using namespace cfix;
 
@@ -75,4 +75,4 @@ TEST(ClosedSystem, EveryComponentIsKeptOverTenSteps) {
   COUPLECALLS = calls;
 }
 
-}  // namespace
+}  // namespace test_chemclosed

@@ -17,7 +17,7 @@
 #include "common/stepstate.hpp"
 #include "transport_fixture.hpp"
 
-namespace {
+namespace test_chemfail {
 
 using namespace cfix;
 
@@ -211,4 +211,4 @@ TEST_F(Diagnostics, ThreeThreadsStopAtTheFiftyFirstFailure) {
   EXPECT_EQ(a.console, text("abort_screen"));
 }
 
-}  // namespace
+}  // namespace test_chemfail

@@ -21,7 +21,7 @@
 #include "props/props.hpp"
 #include "support/stack_depth.hpp"
 
-namespace {
+namespace test_chempass {
 
 using namespace cfix;
 
@@ -298,4 +298,4 @@ TEST(PassReduction, SumsAddAndTheLargerChangeWins) {
   EXPECT_EQ(a.maxchg, 0.5);
 }
 
-}  // namespace
+}  // namespace test_chempass

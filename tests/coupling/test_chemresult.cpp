@@ -21,7 +21,7 @@
 #include "common/solucontrol.hpp"
 #include "common/stepstate.hpp"
 
-namespace {
+namespace test_chemresult {
 
 using namespace cfix;
 
@@ -347,4 +347,4 @@ TEST_F(Results, SourcesOfAStepCountOnceWhateverThePasses) {
   EXPECT_EQ(RXFEED.rsrc_h2o(1), 5.0) << "kept under the osmosis option";
 }
 
-}  // namespace
+}  // namespace test_chemresult

@@ -29,7 +29,7 @@
 #include "support/testutil.hpp"
 #include "transport_fixture.hpp"
 
-namespace {
+namespace test_couple {
 
 /// What the doubles saw, in order.
 std::vector<std::string> CALLS;
@@ -400,4 +400,4 @@ TEST(CoupleDeath, BlockCountsMustAgree) {
       << log;
 }
 
-}  // namespace
+}  // namespace test_couple

@@ -19,7 +19,7 @@
 #include "coupling/transport.hpp"
 #include "transport_fixture.hpp"
 
-namespace {
+namespace test_diffusion {
 
 /// Two blocks, one connection over distances d1, d2 and area a; species 1 with effective
 /// coefficients q1, q2 (dsp with wcont = tort = 1).
@@ -131,4 +131,4 @@ TEST(Diffusion, MembraneWaterFluxNeedsAWaterActivity) {
   }
 }
 
-}  // namespace
+}  // namespace test_diffusion

@@ -17,7 +17,7 @@
 #include "common/stepstate.hpp"
 #include "coupling/medium.hpp"
 
-namespace {
+namespace test_dryout {
 
 /// Primary species h2o 1, h+ 2, na+ 3, cl- 4, k+ 5; salts halite (na, cl), sylvite (k, cl).
 struct Dry : ::testing::Test {
@@ -146,4 +146,4 @@ TEST_F(Dry, ASaltWithAProductAmongItsComponents) {
   EXPECT_DOUBLE_EQ(BLOCKCHEM.dryres(1, 5), 0.75) << "the product joins the residue";
 }
 
-}  // namespace
+}  // namespace test_dryout

@@ -19,7 +19,7 @@
 #include "coupling/couple.hpp"
 #include "transport_fixture.hpp"
 
-namespace {
+namespace test_fenro {
 
 /// Components h2o (1), h+ (2), hco3- (3); the CO2 gas co2(g) = h+ + hco3- - h2o.
 void carbonate_system() {
@@ -153,4 +153,4 @@ TEST_F(Import, WithoutCarbonateOrCo2GasNothingIsReconciled) {
   }
 }
 
-}  // namespace
+}  // namespace test_fenro

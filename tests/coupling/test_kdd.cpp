@@ -18,7 +18,7 @@
 #include "coupling/transport.hpp"
 #include "transport_fixture.hpp"
 
-namespace {
+namespace test_kdd {
 
 /// Kd-and-decay entry 1 for primary species 1: decay constant k (negative: the
 /// temperature form with a = b = 0, 1/86400 per second), Kd zone 1 with sden and kd.
@@ -151,4 +151,4 @@ TEST(Decay, GasDecayActsOnTheMolesOfTheGas) {
   EXPECT_DOUBLE_EQ(JACOBIAN.CO(1), 0.1 / 25.0 * (1 + 1.0)) << "the storage term times 1 + lambda dt";
 }
 
-}  // namespace
+}  // namespace test_kdd

@@ -13,7 +13,7 @@
 #include "common/rocktab.hpp"
 #include "coupling/medium.hpp"
 
-namespace {
+namespace test_levscale {
 
 struct Medium : ::testing::Test {
   void SetUp() override {
@@ -91,4 +91,4 @@ TEST_F(Medium, TortuosityOfEachLaw) {
   EXPECT_DOUBLE_EQ(tort(1.0), 0.8 * std::pow(2.0, 1.5));
 }
 
-}  // namespace
+}  // namespace test_levscale

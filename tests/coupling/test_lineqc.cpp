@@ -20,7 +20,7 @@
 #include "support/testutil.hpp"
 #include "transport_fixture.hpp"
 
-namespace {
+namespace test_lineqc {
 
 JacobianTab& J = JACOBIAN;
 
@@ -224,4 +224,4 @@ TEST(TransportSolver, FlowKeepsItsPatternAcrossTransportSolves) {
   EXPECT_TRUE(convert()) << "the transport solve used its own slot";
 }
 
-}  // namespace
+}  // namespace test_lineqc

@@ -21,7 +21,7 @@
 #include "common/solucontrol.hpp"
 #include "transport_fixture.hpp"
 
-namespace {
+namespace test_matrixc {
 
 const JacobianTab& J = JACOBIAN;
 
@@ -177,4 +177,4 @@ TEST(Assembly, DumpOnRequest) {
   OPTIONS.MOPR(2) = 0;
 }
 
-}  // namespace
+}  // namespace test_matrixc

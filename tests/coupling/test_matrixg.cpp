@@ -24,7 +24,7 @@
 #include "coupling/transport.hpp"
 #include "transport_fixture.hpp"
 
-namespace {
+namespace test_matrixg {
 
 JacobianTab& J = JACOBIAN;
 CoupleWork& W = COUPLEWORK;
@@ -236,4 +236,4 @@ TEST(GasDiffusivity, KineticTheory) {
   EXPECT_EQ(k, 3.5);
 }
 
-}  // namespace
+}  // namespace test_matrixg

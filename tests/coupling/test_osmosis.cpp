@@ -26,7 +26,7 @@
 #include "support/testutil.hpp"
 #include "transport_fixture.hpp"
 
-namespace {
+namespace test_osmosis {
 
 CoupleWork& W = COUPLEWORK;
 BlockChem& B = BLOCKCHEM;
@@ -118,4 +118,4 @@ TEST_F(Osmosis, WaterBalance) {
             tfix::oracle("osmo_heads").substr(0, tfix::oracle("osmo_heads").find('\n') + 1));
 }
 
-}  // namespace
+}  // namespace test_osmosis

@@ -15,7 +15,7 @@
 #include "coupling/medium.hpp"
 #include "support/testutil.hpp"
 
-namespace {
+namespace test_permchg {
 
 struct Perm : ::testing::Test {
   std::string dir;
@@ -154,4 +154,4 @@ TEST_F(Perm, ParametersWithoutValueLeaveTheBlockAndWarnOnce) {
       << log;
 }
 
-}  // namespace
+}  // namespace test_permchg

@@ -13,7 +13,7 @@
 #include "common/rocktab.hpp"
 #include "coupling/medium.hpp"
 
-namespace {
+namespace test_phichg {
 
 struct Porosity : ::testing::Test {
   static Arr1<double, MNEL> ionstr_sw;
@@ -141,4 +141,4 @@ TEST_F(Porosity, NoSwellingDomainNoSwelling) {
   EXPECT_EQ(ionstr_sw(1), 0.3);
 }
 
-}  // namespace
+}  // namespace test_phichg

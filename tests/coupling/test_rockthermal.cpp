@@ -16,7 +16,7 @@
 #include "coupling/medium.hpp"
 #include "run/cycit.hpp"
 
-namespace {
+namespace test_rockthermal {
 
 struct Thermal : ::testing::Test {
   static Arr1<i64, MNEL> emat;
@@ -159,4 +159,4 @@ TEST(ThermalCalls, MineralLawsOverwriteTheDomainLawsWhereMineralsAre) {
   S.nmin = 0;
 }
 
-}  // namespace
+}  // namespace test_rockthermal

@@ -12,7 +12,7 @@
 #include "coupling/medium.hpp"
 #include "coupling/rxsource.hpp"
 
-namespace {
+namespace test_rxsource {
 
 /// Mineral tables of one equilibrium calcite (ca+2 2, hco3- 3, h+ 1 with -1) and one kinetic
 /// mineral with two waters (h2o 4) and a carbonate.
@@ -99,4 +99,4 @@ TEST_F(Solids, PrecipitatedSaltAndOtherOptionsKeepTheVariable) {
   EXPECT_EQ(PRIMVAR.X(2), 0.5);
 }
 
-}  // namespace
+}  // namespace test_rxsource

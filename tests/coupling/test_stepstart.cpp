@@ -25,7 +25,7 @@
 #include "coupling/couplesteps.hpp"
 #include "transport_fixture.hpp"
 
-namespace {
+namespace test_stepstart {
 
 CoupleWork& W = COUPLEWORK;
 BlockChem& B = BLOCKCHEM;
@@ -188,4 +188,4 @@ TEST(SteadyState, RatesAndChanges) {
   EXPECT_EQ(COUPLESTATE.ISTEADY, 0);
 }
 
-}  // namespace
+}  // namespace test_stepstart

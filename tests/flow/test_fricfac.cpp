@@ -16,7 +16,7 @@
 #include "flow/connflux.hpp"
 #include "flow/flow_fixture.hpp"
 
-namespace {
+namespace test_fricfac {
 
 using ff::Prim;
 
@@ -152,4 +152,4 @@ TEST_F(Fricfac, JacobianHoldsThePermeabilityOfTheFrictionModel) {
   EXPECT_LT(ff::jacobian_mismatch(&what, 1e-4, 5), 1e-4) << what;
 }
 
-}  // namespace
+}  // namespace test_fricfac

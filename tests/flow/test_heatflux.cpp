@@ -15,7 +15,7 @@
 #include "common/stepstate.hpp"
 #include "flow/flow_fixture.hpp"
 
-namespace {
+namespace test_heatflux {
 
 using ff::Prim;
 
@@ -215,4 +215,4 @@ TEST_F(HeatFlux, JacobianOfConductionRadiationAndDiffusion) {
   }
 }
 
-}  // namespace
+}  // namespace test_heatflux

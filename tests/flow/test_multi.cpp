@@ -22,7 +22,7 @@
 #include "flow/flow_fixture.hpp"
 #include "flow/multi.hpp"
 
-namespace {
+namespace test_multi {
 
 using ff::Prim;
 
@@ -307,4 +307,4 @@ TEST_F(Multi, NewtonConvergesQuadraticallyOnASmoothProblem) {
     if (norms[k] > 1e-7) EXPECT_LT(norms[k + 1], 10.0 * norms[k] * norms[k] / norms[0] + 1e-12) << k;
 }
 
-}  // namespace
+}  // namespace test_multi

@@ -19,7 +19,7 @@
 #include "flow/flow_fixture.hpp"
 #include "support/testutil.hpp"
 
-namespace {
+namespace test_multi_physics {
 
 using ff::Prim;
 
@@ -154,4 +154,4 @@ TEST_F(MultiPhysics, ConductionFromAHeldBoundaryFollowsTheErfcProfile) {
   EXPECT_EQ(ff::x(1, 1), 1e7);
 }
 
-}  // namespace
+}  // namespace test_multi_physics

@@ -22,7 +22,7 @@
 #include "flow/flow_fixture.hpp"
 #include "flow/multi.hpp"
 
-namespace {
+namespace test_multi_threads {
 
 using ff::Prim;
 
@@ -36,7 +36,6 @@ struct Assembly {
   i64 ner = 0, ker = 0, ierflg = 0;
   std::string listing;
 };
-
 
 /// The problem: 6 x 5 x 4 elements (the last ten held), fracture-matrix connections between
 /// diagonal neighbours, cold elements whose vapour enthalpy has no saturation pressure.
@@ -162,4 +161,4 @@ TEST(MultiThreads, TheAssemblyOfOneThreadOnAnyNumber) {
   }
 }
 
-}  // namespace
+}  // namespace test_multi_threads

@@ -20,7 +20,7 @@
 #include "flow/flow_fixture.hpp"
 #include "flow/multi.hpp"
 
-namespace {
+namespace test_phaseflow {
 
 using ff::Prim;
 
@@ -326,4 +326,4 @@ TEST_F(PhaseFlow, JacobianOfTheConnectionTermsMatchesCentralDifferences) {
   }
 }
 
-}  // namespace
+}  // namespace test_phaseflow

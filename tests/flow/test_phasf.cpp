@@ -14,7 +14,7 @@
 #include "flow/flow_fixture.hpp"
 #include "flow/qu.hpp"
 
-namespace {
+namespace test_phasf {
 
 constexpr ff::Prim TWO_PHASE{1.2e7, 0.12, 10.35, 45.0};
 
@@ -147,4 +147,4 @@ TEST_F(Phasf, NoMobilePhaseIsOutsideATableOfPositiveEnthalpies) {
   EXPECT_NE(con.find("h = 0.000000E+00 IS OUTSIDE THE RANGE"), std::string::npos) << con;
 }
 
-}  // namespace
+}  // namespace test_phasf

@@ -18,7 +18,7 @@
 #include "flow/qloss.hpp"
 #include "run/wrifi.hpp"
 
-namespace {
+namespace test_qloss {
 
 class Qloss : public ::testing::Test {
  protected:
@@ -191,4 +191,4 @@ TEST_F(Qloss, PrintOutOfTheParametersAndOfEachElement) {
   EXPECT_NE(t.find("                           PP= "), std::string::npos);
 }
 
-}  // namespace
+}  // namespace test_qloss

@@ -15,7 +15,7 @@
 #include "flow/flow_fixture.hpp"
 #include "flow/qu.hpp"
 
-namespace {
+namespace test_qu {
 
 using ff::Prim;
 
@@ -312,4 +312,4 @@ TEST_F(Qu, WellClaimingMoreLayersThanFollowGetsNoCorrection) {
   EXPECT_EQ(STEPSTATE.IERFLG, 0);
 }
 
-}  // namespace
+}  // namespace test_qu

@@ -11,7 +11,7 @@
 #include "common/solucontrol.hpp"
 #include "flow/rxterms.hpp"
 
-namespace {
+namespace test_rxterms {
 
 struct Residuals : ::testing::Test {
   void SetUp() override {
@@ -77,4 +77,4 @@ TEST_F(Residuals, ReactionHeatOfTheBlocksWithAVolume) {
   for (i64 k = 1; k <= 8; ++k) EXPECT_EQ(JACOBIAN.R(k), 0.0) << k;
 }
 
-}  // namespace
+}  // namespace test_rxterms

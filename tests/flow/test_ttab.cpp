@@ -8,7 +8,7 @@
 #include "flow/flow_fixture.hpp"
 #include "flow/ttab.hpp"
 
-namespace {
+namespace test_ttab {
 
 struct TtabCase {
   const char* name;
@@ -143,4 +143,4 @@ TEST_F(Ttab, FactorTableOfALaterSourceIsReadAtItsOffset) {
   EXPECT_DOUBLE_EQ(v, 3.0);
 }
 
-}  // namespace
+}  // namespace test_ttab

@@ -6,9 +6,9 @@
 
 #include "meshgen_test.hpp"
 
-using namespace mgtest;
+namespace test_gxyz {
 
-namespace {
+using namespace mgtest;
 
 /// An increment record given as one size repeated n times.
 std::string inc(const char* axis, i64 n, double d) { return std::string(axis) + "   " + I5(n) + F10(d); }
@@ -25,8 +25,6 @@ std::string xyz(double theta, const std::vector<double>& dx, const std::vector<d
   return recs({"XYZ  ", F10(theta), inc_list("NX", dx), inc_list("NY", dy), inc_list("NZ", dz), "", ""});
 }
 double total(const std::vector<double>& d) { return std::accumulate(d.begin(), d.end(), 0.0); }
-
-}  // namespace
 
 // NX*NY*NZ blocks fill the box: volumes sum to it, the connections of each direction cover
 // (n-1) cross-sections, the heat-exchange areas the top and the bottom; centres and distances
@@ -332,3 +330,5 @@ TEST(Gxyz, BadInputStops) {
     EXPECT_EQ(run.file("MESH"), "ELEME\nfrom an earlier run\n");
   }
 }
+
+}  // namespace test_gxyz

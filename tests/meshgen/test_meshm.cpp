@@ -6,9 +6,9 @@
 #include "common/version.hpp"
 #include "meshgen_test.hpp"
 
-using namespace mgtest;
+namespace test_meshm {
 
-namespace {
+using namespace mgtest;
 
 const std::string DONE =
     "\n " + std::string(131, '*') + "\n\n MESH GENERATION COMPLETE --- EXIT FROM MODULE *ZODIVAZEV*\n\n";
@@ -21,8 +21,6 @@ std::string next_record() {
 std::string small_radial(const char* label, i64 rings) {
   return recs({label, "EQUID", I5(rings + 1) + "     " + F10(1.0), "LAYER", I5(1), F10(1.0)});
 }
-
-}  // namespace
 
 // A block whose first label is blank only reports completion; "VORDA" is consumed alone. The
 // input stays positioned after the blank label, MESH and MINC are untouched.
@@ -145,8 +143,6 @@ TEST(Meshm, VersionLines) {
   }
 }
 
-namespace {
-
 /// The ELEME and CONNE blocks of a flow input, read with their record layouts (no sequences).
 Mesh read_blocks(const std::string& path) {
   constexpr i64 U = 48;
@@ -213,8 +209,6 @@ void expect_same(const Mesh& got, const Mesh& want) {
   }
 }
 
-}  // namespace
-
 // A generated mesh reads back, under the layouts the grid set-up reads MESH and MINC with, as
 // the same elements and connections as the hand-written ELEME and CONNE blocks of that mesh.
 TEST(Meshm, GeneratedMeshesEqualTheirElemeConneBlocks) {
@@ -227,3 +221,5 @@ TEST(Meshm, GeneratedMeshesEqualTheirElemeConneBlocks) {
   EXPECT_EQ(DIMS.NELA, 8);
   EXPECT_EQ(DIMS.NCON, 8);
 }
+
+}  // namespace test_meshm

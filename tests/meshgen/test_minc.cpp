@@ -8,9 +8,9 @@
 #include "common/elemtab.hpp"
 #include "meshgen_test.hpp"
 
-using namespace mgtest;
+namespace test_minc {
 
-namespace {
+using namespace mgtest;
 
 /// The records of a "MINC " sub-block.
 std::string minc(const char* prox, const char* mm, i64 J, i64 nvol, const char* where,
@@ -42,8 +42,6 @@ std::string primary3() {
          conn("A1  1", "A1  2", 1, 0.5, 0.5, 3.0, 0.0) + conn("A1  1", "A2  1", 3, 1.0, 1.5, 2.0, -1.0) +
          "     \n";
 }
-
-}  // namespace
 
 // One set of fractures 10 m apart, 1% fracture volume: the continuum inside reaches the centre
 // (X(2) = 5 * 0.999999999), the fracture-matrix area is 0.99 * 2/10, the inner nodal distance a/6.
@@ -573,3 +571,5 @@ TEST(Minc, InversionIsBounded) {
   INVER(0.3, x, xl, xr);
   EXPECT_NEAR(x, 0.15, 1e-10);
 }
+
+}  // namespace test_minc

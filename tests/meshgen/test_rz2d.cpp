@@ -5,9 +5,9 @@
 
 #include "meshgen_test.hpp"
 
-using namespace mgtest;
+namespace test_rz2d {
 
-namespace {
+using namespace mgtest;
 
 const double PI = std::numbers::pi;
 
@@ -91,8 +91,6 @@ void check_against_cylinder(const MeshRun& run, i64 label) {
   EXPECT_EQ(nrad, (NR - 1) * NL);
   EXPECT_EQ(nvert, NR * (NL - 1));
 }
-
-}  // namespace
 
 // Ring volumes sum to pi*(r_out^2 - r_1^2)*H and interfaces are 2*pi*r*h, with the first radius
 // at the axis and away from it, radii listed, equidistant and logarithmic.
@@ -427,3 +425,5 @@ TEST(Rz2d, EmptyBlocksMustComeLast) {
             std::string::npos);
   EXPECT_EQ(run.file("MESH"), "");
 }
+
+}  // namespace test_rz2d

@@ -8,9 +8,9 @@
 #include "props/props.hpp"
 #include "props_testutil.hpp"
 
-using proptest::rel;
+namespace test_brine {
 
-namespace {
+using proptest::rel;
 
 /// NaCl mass fraction of the molality m.
 double massfrac(double m) { return m * AMNACL / (1000.0 + m * AMNACL); }
@@ -300,4 +300,4 @@ TEST(Salt, HeatOfDissolutionAndFactors) {
   EXPECT_NEAR(COSFAC(2.5, 0.0, 1.0 / 3.0), 7.5, 1e-12);
 }
 
-}  // namespace
+}  // namespace test_brine

@@ -11,9 +11,9 @@
 #include "props/props.hpp"
 #include "props_testutil.hpp"
 
-using proptest::rel;
+namespace test_co2real {
 
-namespace {
+using proptest::rel;
 
 /// Table enthalpy reference: Span-Wagner (ideal gas zero at 298.15 K, 0.101325 MPa) plus this
 /// offset [J/kg] (stated in the table's title record); the module shifts it by -302192 J/kg
@@ -224,4 +224,4 @@ TEST_F(Co2Real, StartupSummaryOfTheShippedTable) {
   }
 }
 
-}  // namespace
+}  // namespace test_co2real

@@ -11,7 +11,7 @@
 #include "props/props.hpp"
 #include "props_testutil.hpp"
 
-namespace {
+namespace test_co2table {
 
 TEST(Rco2tab, ReadsEveryList) {
   co2fix::load();
@@ -383,4 +383,4 @@ TEST(GridSearch, Brackets) {
   }
 }
 
-}  // namespace
+}  // namespace test_co2table

@@ -9,9 +9,9 @@
 #include "eos_fixture.hpp"
 #include "props/eos_formats.hpp"
 
-using namespace eosfix;
+namespace test_eos_fail {
 
-namespace {
+using namespace eosfix;
 
 namespace F = eos_fmt;
 
@@ -90,4 +90,4 @@ TEST_F(EosFail, TemperatureAbove400IsLimitedNotRaised) {
   EXPECT_EQ(X(1, 4) + DX(1, 4), 400.0);
 }
 
-}  // namespace
+}  // namespace test_eos_fail

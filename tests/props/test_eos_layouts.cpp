@@ -15,7 +15,7 @@
 #include "props/eos_formats.hpp"
 #include "support/testutil.hpp"
 
-namespace {
+namespace test_eos_layouts {
 
 /// One value of a case: kind 'i', 'r' or 't' with its text.
 struct Value {
@@ -115,4 +115,4 @@ TEST(EosLayouts, CurveVersionRecords) {
   }
 }
 
-}  // namespace
+}  // namespace test_eos_layouts

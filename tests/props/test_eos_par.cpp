@@ -9,9 +9,9 @@
 #include "eos_fixture.hpp"
 #include "props/eos_formats.hpp"
 
-using namespace eosfix;
+namespace test_eos_par {
 
-namespace {
+using namespace eosfix;
 
 namespace F = eos_fmt;
 
@@ -341,4 +341,4 @@ TEST_F(EosPar, ListingsAtMop5Of7To9) {
   }
 }
 
-}  // namespace
+}  // namespace test_eos_par

@@ -15,9 +15,9 @@
 #include "eos_fixture.hpp"
 #include "props/prop_reuse.hpp"
 
-using namespace eosfix;
+namespace test_eos_reuse {
 
-namespace {
+using namespace eosfix;
 
 /// The options of one case.
 struct Opts {
@@ -109,4 +109,4 @@ TEST_F(EosReuse, AFailingElementAsInTheFullEvaluation) {
   same(run(o, true, 3, 300, 211), full, "3 threads");
 }
 
-}  // namespace
+}  // namespace test_eos_reuse

@@ -9,9 +9,9 @@
 #include "props/eos_formats.hpp"
 #include "props_testutil.hpp"
 
-using namespace eosfix;
+namespace test_eos_setup {
 
-namespace {
+using namespace eosfix;
 
 namespace F = eos_fmt;
 
@@ -249,4 +249,4 @@ TEST_F(EosStartup, DimensionsTheModuleCannotHoldStop) {
   EXPECT_EQ(l.back(), " }}}}}}}}}}} ERRONEOUS DATA INITIALIZATION }}}}}}}}}}           STOP EXECUTION----------");
 }
 
-}  // namespace
+}  // namespace test_eos_setup

@@ -8,9 +8,9 @@
 #include "eos_fixture.hpp"
 #include "props/eos_formats.hpp"
 
-using namespace eosfix;
+namespace test_eos_states {
 
-namespace {
+using namespace eosfix;
 
 namespace F = eos_fmt;
 
@@ -299,4 +299,4 @@ TEST_F(EosStates, RestoreTakesX3AboveFiveAsTwoPhase) {
   EXPECT_EQ(W(1, 1, IPGAS, PW_SAT), sg);
 }
 
-}  // namespace
+}  // namespace test_eos_states

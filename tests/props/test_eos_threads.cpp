@@ -14,14 +14,13 @@
 #include "eos_fixture.hpp"
 #include "props/eos_formats.hpp"
 
-using namespace eosfix;
+namespace test_eos_threads {
 
-namespace {
+using namespace eosfix;
 
 namespace F = eos_fmt;
 
 constexpr int THREADS[] = {1, 2, 5, 8};
-
 
 class EosThreads : public EosTest {
  protected:
@@ -99,4 +98,4 @@ TEST_F(EosThreads, AFailureLeavesTheLaterElementsAsOnOneThread) {
   for (int t : {2, 8}) same(run(t, n, 0), clean, std::to_string(t) + " threads, two waves");
 }
 
-}  // namespace
+}  // namespace test_eos_threads

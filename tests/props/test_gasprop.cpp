@@ -8,9 +8,9 @@
 #include "props/props.hpp"
 #include "props_testutil.hpp"
 
-using proptest::rel;
+namespace test_gasprop {
 
-namespace {
+using proptest::rel;
 
 class GasProp : public ::testing::Test {
  protected:
@@ -194,4 +194,4 @@ TEST_F(GasProp, StatesWithoutValueAreReported) {
                   "0.00000E+00  OUT OF RANGE IN GasMixDH");
 }
 
-}  // namespace
+}  // namespace test_gasprop

@@ -13,7 +13,7 @@
 #include "props/curves.hpp"
 #include "props_testutil.hpp"
 
-namespace {
+namespace test_pcap {
 
 using A7 = std::array<double, 7>;
 
@@ -230,4 +230,4 @@ TEST(Pcap, StartUpRefusesWhatCannotBeEvaluated) {
   }
 }
 
-}  // namespace
+}  // namespace test_pcap

@@ -11,7 +11,7 @@
 #include "props/eos_internal.hpp"
 #include "props/props_state.hpp"
 
-namespace {
+namespace test_pvchk {
 
 struct Chk {
   i64 id;
@@ -88,4 +88,4 @@ TEST(PvchkDeath, AnUnknownIdentifierStops) {
   EXPECT_EXIT(PVINCCHK(7, 1.0, d), ::testing::ExitedWithCode(EXIT_FAILED), "");
 }
 
-}  // namespace
+}  // namespace test_pvchk

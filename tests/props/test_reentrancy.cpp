@@ -13,7 +13,7 @@
 #include "props/props.hpp"
 #include "props_testutil.hpp"
 
-namespace {
+namespace test_reentrancy {
 
 constexpr int NSTATE = 20000;
 
@@ -145,4 +145,4 @@ TEST_F(Reentrancy, EightThreadsGiveTheSerialResults) {
   }
 }
 
-}  // namespace
+}  // namespace test_reentrancy

@@ -12,7 +12,7 @@
 #include "props/curves.hpp"
 #include "props_testutil.hpp"
 
-namespace {
+namespace test_relp {
 
 using A7 = std::array<double, 7>;
 
@@ -195,4 +195,4 @@ TEST(Relp, StartUpRefusesWhatCannotBeEvaluated) {
   }
 }
 
-}  // namespace
+}  // namespace test_relp

@@ -10,9 +10,9 @@
 #include "props/props.hpp"
 #include "props_testutil.hpp"
 
-using proptest::rel;
+namespace test_solubility {
 
-namespace {
+using proptest::rel;
 
 double massfrac(double m) { return m * AMNACL / (1000.0 + m * AMNACL); }
 /// CO2 molality (mol per kg water) of brine with CO2 mass fraction xl and CO2-free salt
@@ -357,4 +357,4 @@ TEST(RedlichKwong, EquilibriumConstantsAtOneBar) {
   EXPECT_TRUE(g1 > 1.0 && g4 > g1);
 }
 
-}  // namespace
+}  // namespace test_solubility

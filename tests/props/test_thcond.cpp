@@ -13,9 +13,9 @@
 #include "props/props.hpp"
 #include "props_testutil.hpp"
 
-using proptest::rel;
+namespace test_thcond {
 
-namespace {
+using proptest::rel;
 
 constexpr i64 N1 = 1, N2 = 1001;
 
@@ -234,4 +234,4 @@ TEST(ThcondDeath, CallBeforeTheStartUpStops) {
   testing::FLAGS_gtest_death_test_style = old;
 }
 
-}  // namespace
+}  // namespace test_thcond

@@ -15,9 +15,9 @@
 #include "props/props.hpp"
 #include "props_testutil.hpp"
 
-using proptest::rel;
+namespace test_water {
 
-namespace {
+using proptest::rel;
 
 using proptest::iapws_rows;
 
@@ -224,4 +224,4 @@ TEST(WaterViscosity, Iaps1975AgainstNbsNrcTable) {
   EXPECT_LT(rel(visc_iaps75(100.0, d), 12.28e-6), 1e-3);
 }
 
-}  // namespace
+}  // namespace test_water

@@ -17,7 +17,7 @@
 #include "run/out.hpp"
 #include "run/out_fixture.hpp"
 
-namespace {
+namespace test_balla {
 
 /// A balance table as printed: the phase volumes and masses, and the rows gas, aqueous,
 /// solid salt, rock and total of water, NaCl, CO2 and heat.
@@ -108,8 +108,6 @@ std::string balla_listing(const std::string& tag) {
   return run.file("flow.out");
 }
 
-}  // namespace
-
 TEST(FlowBalances, ListingMatchesTheLayouts) {
   outfix::build(outfix::Config{});
   EXPECT_EQ(outfix::first_difference(balla_listing("balla_exact"), outfix::expected("balla.txt")), "");
@@ -177,3 +175,5 @@ TEST(FlowBalances, InjectedMassAddsToTheTotals) {
   EXPECT_NEAR(after.rows[0][2] - before.rows[0][2], injected, tol) << "CO2 in the gas";
   EXPECT_NEAR(after.rows[4][1], before.rows[4][1], 1e-7 * before.rows[4][1]) << "NaCl unchanged";
 }
+
+}  // namespace test_balla

@@ -29,7 +29,7 @@
 #include "run/flowcalls.hpp"
 #include "support/testutil.hpp"
 
-namespace {
+namespace test_cycit {
 
 /// Two elements of the built-in dimensions in one rock domain.
 class CycitParts : public ::testing::Test {
@@ -333,4 +333,4 @@ TEST_F(CycitParts, StartOfRunCopies) {
   PARAMS.MOP(23) = 0;
 }
 
-}  // namespace
+}  // namespace test_cycit

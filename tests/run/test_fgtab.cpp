@@ -15,7 +15,7 @@
 #include "run/out_fixture.hpp"
 #include "support/testutil.hpp"
 
-namespace {
+namespace test_fgtab {
 
 /// The files as the flow input leaves them: opened where their blocks were read, rewound.
 void open_series() {
@@ -32,8 +32,6 @@ std::vector<std::string> records(const std::string& text) {
   while (std::getline(s, l)) out.push_back(l);
   return out;
 }
-
-}  // namespace
 
 TEST(FlowTimeSeries, RowsMatchTheLayouts) {
   outfix::RunDir run("fgtab_exact");
@@ -142,3 +140,5 @@ TEST(FlowTimeSeries, RestartedRunAppendsNewRunReplaces) {
     EXPECT_EQ(r[2].substr(0, 7), "     14") << f;
   }
 }
+
+}  // namespace test_fgtab

@@ -11,9 +11,9 @@
 #include "run/input_fixture.hpp"
 #include "run/inputstate.hpp"
 
-using namespace inputfix;
+namespace test_input {
 
-namespace {
+using namespace inputfix;
 
 std::string param_block(const std::string& rec2_extra = "", double deltmn_field = 0) {
   (void)deltmn_field;
@@ -201,4 +201,4 @@ TEST(Input, ReadErrorsEndTheRunWithAMessage) {
   EXPECT_EXIT(run_input("NOVER\n"), ::testing::ExitedWithCode(1), "") << "no ENDCY before the end of the file";
 }
 
-}  // namespace
+}  // namespace test_input

@@ -11,9 +11,9 @@
 #include "support/testutil.hpp"
 #include "common/fortio.hpp"
 
-using namespace inputfix;
+namespace test_input_blocks {
 
-namespace {
+using namespace inputfix;
 
 std::string curves(int irp, int icp) {
   return I(irp, 5) + "     " + E(0.3) + E(0.05) + "\n" + I(icp, 5) + "     " + E(0.0) + E(0.1) + E(1.0) + "\n";
@@ -126,4 +126,4 @@ TEST(InputBlocks, CopiesKeepTheDigitsOfTheirFields) {
   EXPECT_NE(file("MESH").find("ELEME\nA11 1             011.234567890.5000E+00"), std::string::npos) << file("MESH");
 }
 
-}  // namespace
+}  // namespace test_input_blocks

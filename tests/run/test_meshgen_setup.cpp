@@ -10,9 +10,9 @@
 #include "run/input_fixture.hpp"
 #include "support/testutil.hpp"
 
-using namespace inputfix;
+namespace test_meshgen_setup {
 
-namespace {
+using namespace inputfix;
 
 std::string fixture(const std::string& name) {
   return testutil::slurp(testutil::source_path("tests/cases/meshgen_xyz_minc/" + name));
@@ -89,4 +89,4 @@ TEST(MeshgenSetup, GeneratedMeshesGiveTheTablesOfTheWrittenOutMeshes) {
   expect_same(minc, tables(), "MINC mesh");
 }
 
-}  // namespace
+}  // namespace test_meshgen_setup

@@ -15,9 +15,9 @@
 #include "run/out.hpp"
 #include "run/out_fixture.hpp"
 
-using outfix::Config;
+namespace test_out {
 
-namespace {
+using outfix::Config;
 
 struct ListingCase {
   const char* expected;
@@ -76,8 +76,6 @@ Config with_level(i64 kdata) {
   c.kdata = kdata;
   return c;
 }
-
-}  // namespace
 
 TEST(FlowPrintOut, ListingsMatchTheLayouts) {
   const ListingCase cases[] = {
@@ -240,3 +238,5 @@ TEST(FlowPrintOut, MissingComponentsAndEquationsPrintZero) {
   }
   EXPECT_EQ(rows, outfix::NEL);
 }
+
+}  // namespace test_out

@@ -23,9 +23,9 @@
 #include "run/out_fixture.hpp"
 #include "run/rfile.hpp"
 
-using outfix::Config;
+namespace test_plotfiles {
 
-namespace {
+using outfix::Config;
 
 Config plot_config() {
   Config c;
@@ -126,8 +126,6 @@ void plot_steps(int count) {
     OUT();
   }
 }
-
-}  // namespace
 
 TEST(FlowPlotFiles, FilesMatchTheLayouts) {
   outfix::RunDir run("plot_exact");
@@ -325,3 +323,5 @@ TEST(FlowPlotFiles, SetUpBuildsConnectionListsInEveryPlotMode) {
     EXPECT_DOUBLE_EQ(GRIDLISTS.CDIR(1, 1), plot ? -0.5 : 0.0);
   }
 }
+
+}  // namespace test_plotfiles

@@ -9,9 +9,9 @@
 #include "common/params.hpp"
 #include "run/input_fixture.hpp"
 
-using namespace inputfix;
+namespace test_rfile_flowchk {
 
-namespace {
+using namespace inputfix;
 
 std::string domain(const std::string& name, double cwet, double spheat) {
   return A(name, 5) + I(0, 5) + E(2600.) + E(0.2) + E(1e-13) + E(1e-13) + E(1e-13) + E(cwet) + E(spheat) +
@@ -126,4 +126,4 @@ TEST(FlowChecks, ConfiningBedsNeedTheirRockProperties) {
       << file("flow.out");
 }
 
-}  // namespace
+}  // namespace test_rfile_flowchk

@@ -17,14 +17,13 @@
 #include "common/stepstate.hpp"
 #include "run/input_fixture.hpp"
 #include "run/inputstate.hpp"
+#include "run/rfile.hpp"
 #include "run/wrifi.hpp"
 #include "support/testutil.hpp"
 
+namespace test_setup {
+
 using namespace inputfix;
-
-double pmin_random(double s);
-
-namespace {
 
 std::string rocks() {
   return "ROCKS\n" + A("SAND1", 5) + I(0, 5) + E(2600.) + E(0.3) + E(1e-12) + E(2e-12) + E(3e-13) + E(2.5) + E(920.) + "\n" +
@@ -466,4 +465,4 @@ TEST(Setup, PermeabilityModifierSequence) {
   }
 }
 
-}  // namespace
+}  // namespace test_setup

@@ -22,7 +22,7 @@
 #include "common/steptarget.hpp"
 #include "run/stepctl.hpp"
 
-namespace {
+namespace test_stepctl {
 
 class StepControl : public ::testing::Test {
  protected:
@@ -250,4 +250,4 @@ TEST_F(StepControl, TransportOnlyPrintTimes) {
   OPTIONS.NPRT = 0;
 }
 
-}  // namespace
+}  // namespace test_stepctl

@@ -13,7 +13,7 @@
 #include "thermodb/chem_testenv.hpp"
 #include "thermodb/thermodb.hpp"
 
-namespace {
+namespace test_logkfit {
 
 const double T8[8] = {0.01, 25, 60, 100, 150, 200, 250, 300};
 
@@ -172,4 +172,4 @@ TEST_F(Fit, CurvatureChangeWithASlopeChangeWarns) {
   EXPECT_EQ(ls[0], "      * Log(K) regression equation may oscillate at:     90.16(C)  % Dev. from tolerance:     4.749");
 }
 
-}  // namespace
+}  // namespace test_logkfit

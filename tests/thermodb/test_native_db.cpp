@@ -12,7 +12,7 @@
 #include "thermodb/thermodb.hpp"
 #include "tools/llnl2native/native.hpp"
 
-namespace {
+namespace test_native_db {
 
 using chemtest::RunDir;
 
@@ -329,4 +329,4 @@ TEST_F(Mini, PhasesKeepTheirSignAndNamesAreMadeUnique) {
   EXPECT_EQ(sec("so3-2").native, "so3-2");
 }
 
-}  // namespace
+}  // namespace test_native_db

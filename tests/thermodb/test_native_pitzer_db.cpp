@@ -10,7 +10,7 @@
 #include "chemistry/pitzer_fixture.hpp"
 #include "tools/llnl2native/native.hpp"
 
-namespace {
+namespace test_native_pitzer_db {
 
 using chemtest::RunDir;
 
@@ -137,4 +137,4 @@ TEST_F(ShippedPitzer, SodiumChlorideAgainstPhreeqcWithTheSameFile) {
   EXPECT_NEAR(PITZWK().aphi, 0.39146, 2e-4) << "the A-phi fit at 25 C";
 }
 
-}  // namespace
+}  // namespace test_native_pitzer_db

@@ -7,7 +7,7 @@
 
 #include "thermodb/thermodb.hpp"
 
-namespace {
+namespace test_normname {
 
 std::string norm(const std::string& in) {
   FStr<80> w;
@@ -57,4 +57,4 @@ TEST(Normname, TwentyCharacterHelperCutsBack) {
   EXPECT_EQ(n.str(), std::string("cahco3+") + std::string(13, ' '));
 }
 
-}  // namespace
+}  // namespace test_normname

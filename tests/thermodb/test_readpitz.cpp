@@ -10,7 +10,7 @@
 #include "thermodb/pz_texts.hpp"
 #include "thermodb/thermodb.hpp"
 
-namespace {
+namespace test_readpitz {
 
 using chemtest::RunDir;
 
@@ -189,4 +189,4 @@ TEST_F(ReadPitz, MoreThanTheRoomOfEntriesStops) {
   EXPECT_TRUE(run.has("runlog.out", " Error: more than  5000 theta entries in the Pitzer parameters - stop"));
 }
 
-}  // namespace
+}  // namespace test_readpitz

@@ -11,7 +11,7 @@
 #include "thermodb/dbfixture.hpp"
 #include "thermodb/thermodb.hpp"
 
-namespace {
+namespace test_readtherm_hkf {
 
 using chemtest::RunDir;
 
@@ -412,4 +412,4 @@ TEST_F(Reader, ASpeciesOfTheRunDefinedTwiceStopsNamingIt) {
   EXPECT_EQ(chemprops.mw_min(1), 100.09);
 }
 
-}  // namespace
+}  // namespace test_readtherm_hkf

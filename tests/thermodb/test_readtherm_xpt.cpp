@@ -9,7 +9,7 @@
 #include "chemistry/kernel_fixture.hpp"
 #include "common/ptgrid.hpp"
 
-namespace {
+namespace test_readtherm_xpt {
 
 using chemtest::RunDir;
 
@@ -212,4 +212,4 @@ TEST_F(GridDb, SurfaceComplexesNeedTheNativeDatabase) {
   EXPECT_TRUE(rl("Error: the pressure-temperature grid database holds no surface complexes"));
 }
 
-}  // namespace
+}  // namespace test_readtherm_xpt

@@ -13,7 +13,7 @@
 
 #include "support/testutil.hpp"
 
-namespace {
+namespace test_check_layers {
 
 namespace fs = std::filesystem;
 
@@ -97,4 +97,4 @@ TEST(CheckLayers, TheShippedTreePasses) {
   EXPECT_EQ(r.status, 0) << r.out;
 }
 
-}  // namespace
+}  // namespace test_check_layers

@@ -8,7 +8,7 @@
 
 #include "tools/co2tab/co2eos.hpp"
 
-namespace {
+namespace test_co2tab_eos {
 
 using namespace co2tab;
 
@@ -155,4 +155,4 @@ TEST(Co2Eos, DensityOutsideTheBracketFails) {
   EXPECT_EQ(rho, -1);
 }
 
-}  // namespace
+}  // namespace test_co2tab_eos

@@ -15,7 +15,7 @@
 #include "tools/co2tab/co2eos.hpp"
 #include "tools/co2tab/co2table.hpp"
 
-namespace {
+namespace test_co2tab_table {
 
 using namespace co2tab;
 
@@ -303,4 +303,4 @@ TEST_F(Co2Table, ShippedFileIsWhatTheGeneratorWrites) {
   EXPECT_EQ(testutil::slurp(shipped()), testutil::slurp(made));
 }
 
-}  // namespace
+}  // namespace test_co2tab_table

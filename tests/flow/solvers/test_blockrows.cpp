@@ -17,7 +17,7 @@
 #include "flow/solvers/solvpkg.hpp"
 #include "solvtest.hpp"
 
-namespace {
+namespace test_blockrows {
 
 /// Thread counts the tests compare; the first is one thread.
 constexpr int THREADS[] = {1, 2, 5, 8};
@@ -470,4 +470,4 @@ TEST(BlockRows, DriversGiveTheSameSolutionOnAnyNumberOfThreads) {
   slv_forget_pattern();
 }
 
-}  // namespace
+}  // namespace test_blockrows

@@ -10,7 +10,7 @@
 #include "flow/solvers/solvpkg.hpp"
 #include "solvtest.hpp"
 
-namespace {
+namespace test_dilufac {
 
 /// A matrix converted and factorised by the driver frame, with dense copies of L, D, U.
 struct Factored {
@@ -289,4 +289,4 @@ TEST(Dilufac, PivotsAreChecked) {
   }
 }
 
-}  // namespace
+}  // namespace test_dilufac

@@ -6,7 +6,7 @@
 
 #include "driver.hpp"
 
-namespace {
+namespace test_dlustb {
 
 using st::Solver;
 
@@ -72,4 +72,4 @@ TEST(Dlustb, VanishingOmegaIsABreakdown) {
   EXPECT_NEAR(r.err, std::sqrt(0.5), 1e-15) << "||s|| / ||b|| of the half-step";
 }
 
-}  // namespace
+}  // namespace test_dlustb

@@ -8,7 +8,7 @@
 
 #include "driver.hpp"
 
-namespace {
+namespace test_drivers {
 
 using st::Solver;
 
@@ -323,4 +323,4 @@ TEST(Drivers, Breakdowns) {
   EXPECT_EQ(r.err, 1.0);
 }
 
-}  // namespace
+}  // namespace test_drivers

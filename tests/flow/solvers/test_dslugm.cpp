@@ -7,7 +7,7 @@
 
 #include "driver.hpp"
 
-namespace {
+namespace test_dslugm {
 
 using st::Solver;
 
@@ -106,4 +106,4 @@ TEST(Dslugm, ParameterBlock) {
             (std::vector<i64>{30, 30, 0, -1, 3}));
 }
 
-}  // namespace
+}  // namespace test_dslugm

@@ -11,7 +11,7 @@
 #include "flow/solvers/solvpkg.hpp"
 #include "solvtest.hpp"
 
-namespace {
+namespace test_dtri2col {
 
 struct Triplets {
   i64 n;
@@ -337,4 +337,4 @@ TEST(Dwrkchk, NeedsAgainstLengths) {
   }
 }
 
-}  // namespace
+}  // namespace test_dtri2col

@@ -14,7 +14,7 @@
 #include "flow/solvers/solvpkg.hpp"
 #include "flowfix.hpp"
 
-namespace {
+namespace test_lineq {
 
 /// Load the system into the flow tables with the given settings and a fresh LINEQ state.
 void setup(const st::Mesh& m, const st::Coo& a, const std::vector<double>& b, i64 neq,
@@ -359,4 +359,4 @@ TEST(LineqDeath, BandTooWideStops) {
   EXPECT_NE(out.find("THE PARAMETER nrwork MUST BE INCREASED TO AT LEAST **********"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace test_lineq

@@ -8,7 +8,7 @@
 
 #include "flowfix.hpp"
 
-namespace {
+namespace test_preproc {
 
 TEST(Elindx, ListOrderAndActiveEnds) {
   st::Listing lst("elindx");
@@ -218,4 +218,4 @@ TEST(Mtrxin, SingleRowCases) {
   for (i64 k = 1; k <= JACOBIAN.NZ; ++k) EXPECT_TRUE(std::isfinite(JACOBIAN.CO(k)));
 }
 
-}  // namespace
+}  // namespace test_preproc

@@ -9,7 +9,7 @@
 
 #include "flowfix.hpp"
 
-namespace {
+namespace test_sin {
 
 /// The expected listing of each case: the records between "==== name" markers.
 std::map<std::string, std::string> expected_listings() {
@@ -75,4 +75,4 @@ TEST(Sin, SettingsAndListing) {
   }
 }
 
-}  // namespace
+}  // namespace test_sin
