@@ -14,12 +14,24 @@
 /// start the other threads anew. The wall-clock figures need a machine without other load.
 /// The scratch directory is removed at the end.
 ///     bench_chemistry [blocks (48000)] [timed passes (7)] [thread counts (1 2 4 8 all)]
+///
+/// What the machine itself gives: one thread alone runs faster than each of many threads
+/// together (clock boost, shared caches and memory), whatever the program does. The machine
+/// mode measures that in rounds: the pass on all threads of one process (and on one thread,
+/// the usual reference), then as many separate one-thread processes at once, each on its
+/// share of the blocks, started together. Their summed rate is what the machine does with
+/// that many independent one-thread jobs; the pass on all threads against it shows what the
+/// program's own parallel loop loses (serial parts, waits, shared lines).
+///     bench_chemistry machine [blocks (48000)] [rounds (3)] [processes (all)]
 #include <omp.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <set>
@@ -179,12 +191,15 @@ void pass(const State& s, i64 n, Config& c, bool warm_up) {
   c.failed = COUPLEWORK.nfail;
 }
 
-int chemistry_benchmark(i64 n, int reps, std::vector<int> counts) {
+/// The program's tables for n blocks after the chemistry input (false: no database).
+bool set_up(i64 n) {
   set_fp_mode();
   connect_calls();
-  if (!copy_file(std::string(QV_SOURCE_DIR) + "/examples/chem-data/thermok.dat", "thermok.dat")) {
+  std::string db = QV_SOURCE_DIR;
+  db += "/examples/chem-data/thermok.dat";
+  if (!copy_file(db, "thermok.dat")) {
     std::fprintf(stderr, "the shipped database is missing\n");
-    return 1;
+    return false;
   }
   std::ofstream("chemical.inp") << CHEMICAL_INP;
   fio::open(UNIT_VERS, "VERS", fio::Status::Replace);
@@ -199,6 +214,11 @@ int chemistry_benchmark(i64 n, int reps, std::vector<int> counts) {
   static Arr1<i64, MPRI> icon;
   i64 a = 0, b = 0, cc = 0;
   init(area, par1, a, b, cc, icon);
+  return true;
+}
+
+int chemistry_benchmark(i64 n, int reps, std::vector<int> counts) {
+  if (!set_up(n)) return 1;
   const State s = save(n);
   const int all = omp_get_max_threads(), cores = physical_cores();
   std::printf(
@@ -234,9 +254,117 @@ int chemistry_benchmark(i64 n, int reps, std::vector<int> counts) {
   return 0;
 }
 
+/// One of the machine mode's one-thread processes: set up n blocks, say so on `ready`, wait
+/// for `go` to close, then reps timed passes; the median rate [blocks/s] goes to `out`.
+int one_thread_job(i64 n, int reps, int ready, int go, int out) {
+  if (!set_up(n)) return 1;
+  const State s = save(n);
+  Config c{1, false, {}, {}};
+  pass(s, n, c, true);
+  const char r = 'r';
+  if (::write(ready, &r, 1) != 1) return 1;
+  char g;
+  while (::read(go, &g, 1) > 0) {
+  }
+  for (int i = 0; i < reps; ++i) pass(s, n, c, false);
+  const double rate = bench::median(c.rate);
+  return ::write(out, &rate, sizeof rate) == static_cast<ssize_t>(sizeof rate) ? 0 : 1;
+}
+
+/// The job in a scratch directory of its own.
+[[gnu::noinline]] int job_in_scratch_dir(i64 n, int reps, int ready, int go, int out) {
+  return bench::in_scratch_dir("qv-bench-chemistry", [&] { return one_thread_job(n, reps, ready, go, out); });
+}
+
+/// procs one-thread processes at once, each on n / procs blocks: the sum of their rates.
+double machine_rate(i64 n, int procs, int reps) {
+  int ready[2], go[2], out[2];
+  if (::pipe(ready) != 0 || ::pipe(go) != 0 || ::pipe(out) != 0) return 0;
+  std::fflush(nullptr);
+  std::vector<pid_t> kids;
+  for (int p = 0; p < procs; ++p) {
+    const pid_t k = ::fork();
+    if (k == 0) {
+      ::close(go[1]);
+      if (std::freopen("/dev/null", "w", stdout) == nullptr) std::_Exit(1);  // the input's messages
+      std::_Exit(job_in_scratch_dir(std::max<i64>(1, n / procs), reps, ready[1], go[0], out[1]));
+    }
+    if (k > 0) kids.push_back(k);
+  }
+  ::close(ready[1]);
+  ::close(go[0]);
+  ::close(out[1]);
+  char r;
+  for (std::size_t p = 0; p < kids.size(); ++p)
+    if (::read(ready[0], &r, 1) != 1) break;  // every job set up (or gone)
+  ::close(go[1]);                              // all start together
+  double sum = 0, rate;
+  while (::read(out[0], &rate, sizeof rate) == static_cast<ssize_t>(sizeof rate)) sum += rate;
+  for (pid_t k : kids) ::waitpid(k, nullptr, 0);
+  ::close(ready[0]);
+  ::close(out[0]);
+  return kids.size() == static_cast<std::size_t>(procs) ? sum : 0;
+}
+
+/// The rates of one run of the usual mode on 1 and all threads (its printed table).
+bool team_rates(const char* self, i64 n, int reps, int threads, double& one, double& all) {
+  const std::string cmd = "'" + std::string(self) + "' " + std::to_string(n) + " " + std::to_string(reps) +
+                          " 1 " + std::to_string(threads);
+  std::FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return false;
+  char line[512];
+  one = all = 0;
+  while (std::fgets(line, sizeof line, p)) {
+    int t = 0;
+    double rate = 0;
+    if (std::strstr(line, "each pass after") == nullptr && std::sscanf(line, "%d %lf", &t, &rate) == 2) {
+      if (t == 1) one = rate;
+      if (t == threads) all = rate;
+    }
+  }
+  return ::pclose(p) == 0 && one > 0 && all > 0;
+}
+
+int machine_mode(const char* self, i64 n, int rounds, int procs) {
+  std::printf("Chemistry of all grid blocks against the machine: %lld blocks, %d threads in one process "
+              "and %d one-thread processes at once on %lld blocks each, %d rounds, medians of 5 passes\n",
+              static_cast<long long>(n), procs, procs, static_cast<long long>(n / procs), rounds);
+  std::printf("%6s %14s %14s %16s %11s %11s\n", "round", "1 thread", "team", "processes", "team/1/N",
+              "team/procs");
+  std::vector<double> vs_one, vs_machine;
+  for (int r = 1; r <= rounds; ++r) {
+    double one = 0, team = 0;
+    if (!team_rates(self, n, 5, procs, one, team)) {
+      std::fprintf(stderr, "the run on threads failed\n");
+      return 1;
+    }
+    const double machine = machine_rate(n, procs, 5);
+    if (machine <= 0) {
+      std::fprintf(stderr, "the one-thread processes failed\n");
+      return 1;
+    }
+    vs_one.push_back(team / one / procs);
+    vs_machine.push_back(team / machine);
+    std::printf("%6d %12.0f/s %12.0f/s %14.0f/s %11.2f %11.2f\n", r, one, team, machine, vs_one.back(),
+                vs_machine.back());
+    std::fflush(stdout);
+  }
+  std::printf("median: efficiency against one thread alone %.2f, against the machine's %d one-thread "
+              "processes %.2f (the machine itself: %.2f of %d lone threads)\n",
+              bench::median(vs_one), procs, bench::median(vs_machine),
+              bench::median(vs_one) / bench::median(vs_machine), procs);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "machine") {
+    const i64 n = argc > 2 ? std::atoll(argv[2]) : 48000;
+    const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
+    const int procs = argc > 4 && std::atoi(argv[4]) > 0 ? std::atoi(argv[4]) : static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN));
+    return machine_mode(argv[0], n, rounds, procs);
+  }
   const i64 n = argc > 1 ? std::atoll(argv[1]) : 48000;
   const int reps = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
   std::vector<int> counts;

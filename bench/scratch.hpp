@@ -19,7 +19,10 @@ namespace bench {
 template <class Body>
 int in_scratch_dir(const char* tag, Body body) {
   namespace fs = std::filesystem;
-  std::string tmpl = (fs::temp_directory_path() / (std::string(tag) + "-XXXXXX")).string();
+  std::string tmpl = fs::temp_directory_path().string();
+  tmpl += '/';
+  tmpl += tag;
+  tmpl += "-XXXXXX";
   if (!::mkdtemp(tmpl.data())) {
     std::perror("mkdtemp");
     return 1;
