@@ -89,12 +89,15 @@ void connection(i64 i, i64 n1, i64 n2, i64 base, const CondFactors& facs) {
   // Each set of the two elements as the flux sets take it: set s + 1 of the first element in
   // flux set s + 1, of the second in flux set NEQ1 + s, set 1 of each in all the others.
   const bool conduction = C.SIGX(i) >= 0.0;
+  // Without an energy equation the heat flow of the derivative sets enters no equation and
+  // is printed only from MOP(3) 8 on: it is formed for the current state alone (FLOH).
+  const bool heat_sets = neq == nk1 || w.mop3 >= 8;
   for (i64 s = 1; s <= neq1; ++s) {
     auto side = [&](i64 n, i64 m, double p, SideSet& d) {
       d.off = par_set(n, s);
       d.P = p + (s == 2 ? V.DELX(xpos(n, 1)) : 0.0);
       d.T = SECPAR.PAR(par_temp(d.off));
-      d.lam = conduction ? side_conductivity(n, m, d.off) : 0.0;
+      d.lam = conduction && (s == 1 || heat_sets) ? side_conductivity(n, m, d.off) : 0.0;
       side_phases(w, n, m, d.off, d.P, d);
     };
     side(n1, w.m1, p1, w.side1[s - 1]);
@@ -117,7 +120,7 @@ void connection(i64 i, i64 n1, i64 n2, i64 base, const CondFactors& facs) {
     } else {
       for (i64 k = 0; k < nk1; ++k) f[k] = 0.0;
     }
-    conn_heat(w);
+    if (l == 1 || heat_sets) conn_heat(w);
     conn_phases(w);
   }
   FLOWRES.FLOH(i) = w.F(nk1, 1);

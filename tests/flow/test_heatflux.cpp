@@ -48,6 +48,31 @@ class HeatFlux : public ::testing::Test {
   static double harmonic(double l1, double l2, double wt) { return l1 * l2 / (wt * l1 + (1 - wt) * l2); }
 };
 
+// Without an energy equation the heat flow of the current state is still formed (FLOH, for
+// the listings); the derivative sets' heat flows enter no equation and appear only in the
+// print-out from MOP(3) 8 on, one conduction line per flux set, each with its own heat flow.
+TEST_F(HeatFlux, IsothermalRunsKeepTheHeatFlowOfTheCurrentState) {
+  ff::reset(3);
+  ff::rock(1, 2600.0, 0.2, 1e-13, 2.5, 920.0, 0, 0, 1.5);
+  ff::rock(2, 2600.0, 0.2, 1e-13, 3.0, 920.0, 0, 0, 2.0);
+  hot_cold(TWO_PHASE);
+  ff::residuals();
+  const double sl = 1.0 - 0.35;
+  const double l1 = 1.5 + std::sqrt(sl) * (2.5 - 1.5), l2 = 2.0 + std::sqrt(sl) * (3.0 - 2.0);
+  const double f = 2.0 * harmonic(l1, l2, 0.75) * 20.0 / 4.0;
+  EXPECT_NEAR(FLOWRES.FLOH(1), f, 1e-12 * f);
+  EXPECT_EQ(out.text().find("CONI"), std::string::npos);
+  PARAMS.MOP(3) = 8;
+  ff::residuals();
+  EXPECT_NEAR(FLOWRES.FLOH(1), f, 1e-12 * f);
+  const std::string text = out.text();
+  std::vector<double> fnk1;
+  for (std::size_t at = text.find("FNK1 = "); at != std::string::npos; at = text.find("FNK1 = ", at + 1))
+    fnk1.push_back(std::stod(text.substr(at + 7, 12)));
+  ASSERT_EQ(fnk1.size(), static_cast<std::size_t>(DIMS.NFLX));  // 2 NEQ + 1 = 7 sets
+  for (double h : fnk1) EXPECT_NEAR(h, f, 1e-4 * f);  // the sets differ by their small increments
+}
+
 TEST_F(HeatFlux, ConductionWeighsTheConductivitiesBySaturation) {
   hot_cold(TWO_PHASE);
   ff::residuals();
