@@ -4,42 +4,20 @@
 /// angle-bracket path or a header of the tests, and for flow/solvers, the layer below flow
 /// although it lies inside it. The shipped tree itself passes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <filesystem>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "support/testutil.hpp"
+#include "tools/tree_check.hpp"
 
 namespace test_check_layers {
 
-namespace fs = std::filesystem;
+using treecheck::Files;
+using treecheck::make_tree;
+using treecheck::Result;
 
-struct Result {
-  int status = -1;
-  std::string out;  ///< stdout and stderr
-};
-
-Result check(const std::string& tree) {
-  const std::string log = testutil::scratch_dir("layers-log") + "/check.txt";
-  const std::string cmd =
-      "'" + testutil::source_path("tools/check_layers.sh") + "' '" + tree + "' > '" + log + "' 2>&1";
-  const int st = std::system(cmd.c_str());
-  return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, testutil::slurp(log)};
-}
-
-using Files = std::vector<std::pair<std::string, std::string>>;
-
-std::string make_tree(const Files& files) {
-  const std::string d = testutil::scratch_dir("layers");
-  for (const auto& [path, text] : files) {
-    fs::create_directories(fs::path(d + "/" + path).parent_path());
-    testutil::spit(d + "/" + path, text);
-  }
-  return d;
-}
+Result check(const std::string& tree) { return treecheck::check("check_layers.sh", tree); }
 
 /// Headers every case can include: one per layer, each including the one below it.
 Files sound_tree() {
