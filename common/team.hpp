@@ -18,8 +18,15 @@
 /// another at every loop. The free processors are looked at from time to time (at most ten
 /// times a second), from the calling thread, so the team size changes at most that often.
 ///
+/// Loops over elements and connections hand each thread one range of consecutive items
+/// (schedule(static)): the items' entries of a per-item table then lie together, and only
+/// the ends of the ranges share cache lines. Small chunks dealt in turn (static, 10) had
+/// neighbouring chunks written at the same time by different threads, whose cache lines of
+/// the per-element and per-connection tables then passed from core to core: the assembly of
+/// the 40x40x30 problem on 15 threads took a third longer, the properties an eighth.
+///
 /// Use: `const int nt = team_size(n, GRAIN);` then
-/// `#pragma omp parallel for num_threads(nt) if (nt > 1)`.
+/// `#pragma omp parallel for schedule(static) num_threads(nt) if (nt > 1)`.
 #include <omp.h>
 
 #include "common/types.hpp"

@@ -180,7 +180,7 @@ void MULTI() {
   // Each element writes its own residuals and diagonal block; the print-out keeps one thread.
   const i64 nela = DIMS.NELA;
   const int nt = team_size(nela, TEAM_GRAIN_LIGHT);
-#pragma omp parallel for schedule(static, 10) num_threads(nt) if (nt > 1 && PARAMS.MOP(3) < 3)
+#pragma omp parallel for schedule(static) num_threads(nt) if (nt > 1 && PARAMS.MOP(3) < 3)
   for (i64 n = 1; n <= nela; ++n) accumulate(n);
   JACOBIAN.NZ = DIMS.NELA * DIMS.NEQ * DIMS.NEQ;
 

@@ -215,7 +215,7 @@ void multi_connections(const CondFactors& facs) {
 #pragma omp parallel num_threads(nt)
     {
       fio::OutHold hold;
-#pragma omp for schedule(static, 10)
+#pragma omp for schedule(static)
       for (i64 i = 1; i <= ncon; ++i) {
         if (CT.BASE(i) < 0) continue;
         fio::out_hold_item(i);
@@ -229,6 +229,6 @@ void multi_connections(const CondFactors& facs) {
   }
   JACOBIAN.NZ = nz;
   const int ng = team_size(nel, TEAM_GRAIN_LIGHT);
-#pragma omp parallel for schedule(static, 10) num_threads(ng) if (ng > 1)
+#pragma omp parallel for schedule(static) num_threads(ng) if (ng > 1)
   for (i64 n = 1; n <= nel; ++n) gather(n);
 }

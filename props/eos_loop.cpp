@@ -62,7 +62,7 @@ bool wave(i64 a, i64 b) {
 #pragma omp parallel num_threads(nt)
   {
     fio::OutHold hold;
-#pragma omp for schedule(static, 10) reduction(|| : failed)
+#pragma omp for schedule(static) reduction(|| : failed)
     for (i64 n = a; n <= b; ++n) {
       fio::out_hold_item(n);
       exchange(n, WKEEP.v.at((n - a) * KEEP + 1), false);
