@@ -1,8 +1,8 @@
 /// The element loop of the fluid-property module on several threads, with the results,
 /// messages and failures of the loop on one thread.
 ///
-/// Elements go in waves of WAVE consecutive elements; within a wave each thread takes fixed
-/// chunks of 10 in turn. Each element keeps what its evaluation overwrites (its sets of
+/// Elements go in waves of WAVE consecutive elements; within a wave each thread takes one
+/// range of consecutive elements. Each element keeps what its evaluation overwrites (its sets of
 /// PAR, DX, DELX, FUGCO2) before it starts, and writes its messages into a hold
 /// (common/outhold.hpp). A wave that ends without a failure and without a change of IERFLG
 /// writes the held messages in element order. Otherwise the wave is given back as it was
