@@ -41,7 +41,7 @@ void COUPLE_omp3() {
   BlockChem& B = BLOCKCHEM;
   const i64 nel = DIMS.NEL, npri = S.npri, nw = S.nw;
   const bool osmosis = OPTIONS.MOPR(25) != 0;
-#pragma omp parallel for schedule(static, 10) if (nel >= MIN_PARALLEL) num_threads(team_room())
+#pragma omp parallel for schedule(static) num_threads(team_size(nel, TEAM_GRAIN_ELEMENT))
   for (i64 n = 1; n <= nel; ++n) {
     for (i64 j = 1; j <= npri; ++j) {
       if (j == S.nxoh || !transported(j)) continue;

@@ -109,7 +109,7 @@ void keep_dissolved_amounts() {
   const ChemSys& S = chemsys;
   const double slmin = soluctl.SLMINC;
   const i64 nel = FLOWCHEM.nel;
-#pragma omp parallel for schedule(static, 10) if (nel >= MIN_PARALLEL) num_threads(team_room())
+#pragma omp parallel for schedule(static) num_threads(team_size(nel, TEAM_GRAIN_ELEMENT))
   for (i64 n = 1; n <= nel; ++n) {
     const bool wet = active_row(n, FLOWCHEM.sl_chem(n), slmin) && W.wcont(n) > 0;
     const double f = wet ? W.wcont_old(n) / W.wcont(n) : 1.0;

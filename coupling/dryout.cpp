@@ -96,7 +96,7 @@ void DRY_MAP() {
   QV_VERSION(FMT_VERS_DRY_MAP);
   const i64 nel = DIMS.NEL;
   const double smin = soluctl.SLMINC;
-#pragma omp parallel for schedule(static, 10) if (nel >= MIN_PARALLEL) num_threads(team_room())
+#pragma omp parallel for schedule(static) num_threads(team_size(nel, TEAM_GRAIN_ELEMENT))
   for (i64 n = 1; n <= nel; ++n) dried_in_step(n, smin);
   // Different connections write to the same blocks: on the calling thread.
   for (i64 j = 1; j <= DIMS.NCON; ++j) carried_in(j, smin);
@@ -109,7 +109,7 @@ void DRY_MIN(Arr2<double, MNEL, MPRI>& dryres, const Arr2<double, MNEL, MPRI>& d
   const CoupleWork& W = COUPLEWORK;
   BlockChem& B = BLOCKCHEM;
   const i64 nel = DIMS.NEL, npri = S.npri, nmin = S.nmin;
-#pragma omp parallel for schedule(static) num_threads(team_room())
+#pragma omp parallel for schedule(static) num_threads(team_size(nel, TEAM_GRAIN_ELEMENT))
   for (i64 n = 1; n <= nel; ++n) {
     Arr1<double, MPRI> a;
     for (i64 k = 1; k <= npri; ++k) {

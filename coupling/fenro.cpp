@@ -91,13 +91,13 @@ void Get_FENRO_HT_Variables() {
   ++COUPLEWORK.NCALL_IMPORT;
   if (DIMS.IEOS > MAX_CO2_MODULE) return;
   const i64 nel = DIMS.NEL;
-#pragma omp parallel for schedule(static, 10) if (nel >= MIN_PARALLEL) num_threads(team_room())
+#pragma omp parallel for schedule(static) num_threads(team_size(nel, TEAM_GRAIN_ELEMENT))
   for (i64 n = 1; n <= nel; ++n) copy_state(n);
   if (COUPLEWORK.NCALL_IMPORT == 1) return;
   // Without the carbonate species or the CO2 gas there is nothing to reconcile.
   if (!flow_sets_co2_gas()) return;
   const i64 ic = chemsys.ico2_pri, ig = chemsys.igas_co2;
-#pragma omp parallel for schedule(static, 10) if (nel >= MIN_PARALLEL) num_threads(team_room())
+#pragma omp parallel for schedule(static) num_threads(team_size(nel, TEAM_GRAIN_ELEMENT))
   for (i64 n = 1; n <= nel; ++n) co2_transfer(n, ic, ig);
   FLOWCO2.fresh = 1;
 }

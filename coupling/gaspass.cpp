@@ -65,7 +65,7 @@ void COUPLE_omp4() {
   const i64 nel = FLOWCHEM.nel, ngas = chemsys.ngas, own = flow_gas();
   bool reactive[mgas] = {};
   for (i64 j = 1; j <= ngas; ++j) reactive[j - 1] = reactive_gas(j);
-#pragma omp parallel for schedule(static, 10) if (nel >= MIN_PARALLEL) num_threads(team_room())
+#pragma omp parallel for schedule(static) num_threads(team_size(nel, TEAM_GRAIN_ELEMENT))
   for (i64 n = 1; n <= nel; ++n)
     for (i64 j = 1; j <= ngas; ++j) {
       if (!reactive[j - 1]) continue;
@@ -83,7 +83,7 @@ void COUPLE_omp5(i64 g) {
   const i64 nel = F.nel;
   const double dg = soluctl.DIFUNG, texp = PARAMS.TEXP, mw = chemprops.mw_gas(g);
   const double d2 = chemprops.dm_gas(g) * chemprops.dm_gas(g);
-#pragma omp parallel for schedule(static, 10) if (nel >= MIN_PARALLEL) num_threads(team_room())
+#pragma omp parallel for schedule(static) num_threads(team_size(nel, TEAM_GRAIN_ELEMENT))
   for (i64 n = 1; n <= nel; ++n) {
     W.pgas_cur(n) = W.pgas_start(n, g);
     W.rhandg(n) = 0;
@@ -149,7 +149,7 @@ void gas_rescale() {
   CoupleWork& W = COUPLEWORK;
   BlockChem& B = BLOCKCHEM;
   const i64 nel = FLOWCHEM.nel, ngas = chemsys.ngas, own = flow_gas();
-#pragma omp parallel for schedule(static, 10) if (nel >= MIN_PARALLEL) num_threads(team_room())
+#pragma omp parallel for schedule(static) num_threads(team_size(nel, TEAM_GRAIN_ELEMENT))
   for (i64 n = 1; n <= nel; ++n) {
     const double f = W.rtgas(n) > 0 ? W.gcont(n) / W.rtgas(n) : 0.0;
     for (i64 j = 1; j <= ngas; ++j)

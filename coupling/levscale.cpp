@@ -18,7 +18,6 @@ using namespace cpl_fmt;
 
 namespace {
 
-constexpr i64 MIN_MEDIUM_PARALLEL = 20;  ///< elements from which the loops run in parallel
 
 /// Scaling factor of element n by the law opt.
 double scale_factor(i64 n, i64 opt) {
@@ -76,11 +75,11 @@ double tortuosity(i64 n, double s) {
 void levscale() {
   QV_VERSION(FMT_VERS_LEVSCALE);
   const i64 nel = FLOWCHEM.nel, opt = OPTIONS.MOPR(6);
-#pragma omp parallel for schedule(static, 10) if (nel >= MIN_MEDIUM_PARALLEL) num_threads(team_room())
+#pragma omp parallel for schedule(static) num_threads(team_size(nel, TEAM_GRAIN_ELEMENT))
   for (i64 n = 1; n <= nel; ++n) ELEMTAB.PCSCALE(n) = scale_factor(n, opt);
 }
 
 void TORTCALC(i64 n, const Arr1<double, MNEL>& s, Arr1<double, MNEL>& tort) {
-#pragma omp parallel for schedule(static, 10) if (n >= MIN_MEDIUM_PARALLEL) num_threads(team_room())
+#pragma omp parallel for schedule(static) num_threads(team_size(n, TEAM_GRAIN_ELEMENT))
   for (i64 k = 1; k <= n; ++k) tort(k) = tortuosity(k, s(k));
 }

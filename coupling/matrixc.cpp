@@ -128,7 +128,7 @@ void MATRIXC_IMPLICIT(Arr1<double, LICN + 1>& CO, Arr1<i64, LIRN>& IRN, Arr1<i64
   const double slmin = soluctl.SLMINC, wupc = soluctl.WUPC;
   JACOBIAN.NZ = 0;
 
-#pragma omp parallel for schedule(static, 10) if (nel >= MIN_PARALLEL) num_threads(team_room())
+#pragma omp parallel for schedule(static) num_threads(team_size(nel, TEAM_GRAIN_ELEMENT))
   for (i64 j = 1; j <= nel; ++j) {
     for (i64 i = 1; i <= npri; ++i) deff(i, j) = dsp(i, j) * W.wcont(j) * W.tort_blk(j);
     IRN(j) = j;
@@ -136,7 +136,7 @@ void MATRIXC_IMPLICIT(Arr1<double, LICN + 1>& CO, Arr1<i64, LIRN>& IRN, Arr1<i64
     CO(j) = W.wcont(j);
   }
   // rhand is block-first: the block loop innermost runs over contiguous memory.
-#pragma omp parallel for schedule(static, 10) if (nel >= MIN_PARALLEL) num_threads(team_room())
+#pragma omp parallel for schedule(static) num_threads(team_size(nel, TEAM_GRAIN_ELEMENT))
   for (i64 j = 1; j <= nel; ++j)
     for (i64 i = 1; i <= npri; ++i) rhand(j, i) = W.wcont_old(j) * utold(j, i);
 

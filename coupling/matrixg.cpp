@@ -85,7 +85,7 @@ void MATRIXG_IMPLICIT(i64 g, Arr1<double, LICN + 1>& CO, Arr1<i64, LIRN>& IRN, A
   const i64 nel = DIMS.NEL, ncon = DIMS.NCON;
   const double slmin = soluctl.SLMINC, wupc = soluctl.WUPC;
   JACOBIAN.NZ = 0;
-#pragma omp parallel for schedule(static, 10) if (nel >= MIN_PARALLEL) num_threads(team_room())
+#pragma omp parallel for schedule(static) num_threads(team_size(nel, TEAM_GRAIN_ELEMENT))
   for (i64 j = 1; j <= nel; ++j) {
     IRN(j) = j;
     ICN(j) = j;

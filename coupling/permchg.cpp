@@ -20,7 +20,6 @@ using namespace cpl_fmt;
 namespace {
 
 constexpr double KMIN = 1e-80;         ///< smallest permeability a law writes [m2]
-constexpr i64 MIN_PERM_PARALLEL = 20;  ///< blocks from which the loop runs in parallel
 constexpr i64 NLAWS = 6;
 constexpr double THIRD = 0.333333333333333;
 
@@ -158,6 +157,6 @@ void permchg() {
   QV_VERSION(FMT_VERS_PERMCHG);
   const i64 nel = FLOWCHEM.nel;
   warn_no_value(nel);
-#pragma omp parallel for schedule(static, 10) if (nel >= MIN_PERM_PARALLEL) num_threads(team_room())
+#pragma omp parallel for schedule(static) num_threads(team_size(nel, TEAM_GRAIN_ELEMENT))
   for (i64 n = 1; n <= nel; ++n) block_perm(n);
 }

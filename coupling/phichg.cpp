@@ -76,13 +76,13 @@ void phichg(const double*, Arr1<double, MNEL>& ionstr_sw, Arr2<double, MNEL, MSW
   if (COUPLEWORK.swell_flag == 1) {
     MineralMask sw;
     swelling_minerals(sw);
-#pragma omp parallel for schedule(static) num_threads(team_room())
+#pragma omp parallel for schedule(static) num_threads(team_size(nel, TEAM_GRAIN_ELEMENT))
     for (i64 n = 1; n <= nel; ++n) swell_block(n, sw, ionstr_sw, swfrac);
   }
   // The salt "halite" (the whole name) is left out with IE(11) >= 1.
   MineralMask out;
   const bool halite = OPTIONS.IE(11) >= 1;
   for (i64 m = 1; m <= chemsys.nmin; ++m) out(m) = halite && chemsys.name_min(m) == "halite";
-#pragma omp parallel for schedule(static, 10) if (nel >= MIN_PARALLEL) num_threads(team_room())
+#pragma omp parallel for schedule(static) num_threads(team_size(nel, TEAM_GRAIN_ELEMENT))
   for (i64 n = 1; n <= nel; ++n) porosity(n, out);
 }

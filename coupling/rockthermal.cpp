@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr i64 MIN_THERMAL_PARALLEL = 20;  ///< elements from which the loops run in parallel
 
 bool positive(double v) { return std::isfinite(v) && v > 0; }
 
@@ -43,7 +42,7 @@ void RKTHCOND(i64 nel, const Arr1<i64, MNEL>& EMAT, const Arr1<i64, MNROCK>& KTH
               const Arr1<double, MNROCK>& CWET, const Arr1<double, MNEL>& phit0,
               const Arr1<double, MNEL>& PHI, const Arr1<double, MNEL>& tc_chem,
               const Arr2<double, 3, MNROCK>& KTHCO, Arr1<double, MNEL>& CWETE) {
-#pragma omp parallel for schedule(static, 10) if (nel >= MIN_THERMAL_PARALLEL) num_threads(team_room())
+#pragma omp parallel for schedule(static) num_threads(team_size(nel, TEAM_GRAIN_ELEMENT))
   for (i64 n = 1; n <= nel; ++n) {
     const i64 j = EMAT(n);
     const double k =
@@ -82,7 +81,7 @@ void MINTHCOND(i64 nel, i64 nmin, const Arr1<double, MNEL>& tk_chem,
                const Arr2<double, mmin, 2>& kth_min_coef, const Arr1<double, mmin>&,
                const Arr2<double, MNEL, mmin>& pre, const Arr2<double, MNEL, mmin>& vmol_blk,
                const Arr1<double, MNEL>& phit0, const Arr1<double, MNEL>& PHI, Arr1<double, MNEL>& CWETE) {
-#pragma omp parallel for schedule(static, 10) if (nel >= MIN_THERMAL_PARALLEL) num_threads(team_room())
+#pragma omp parallel for schedule(static) num_threads(team_size(nel, TEAM_GRAIN_ELEMENT))
   for (i64 n = 1; n <= nel; ++n) {
     double vol = 0;
     for (i64 m = 1; m <= nmin; ++m) vol += pre(n, m) * vmol_blk(n, m);
@@ -103,7 +102,7 @@ void MINHEATCAP(i64 nel, i64 nmin, const Arr1<double, mmin>& mw_min, const Arr2<
                 Arr2<double, MNEL, mmin>& cp_min_blk, const Arr2<double, MNEL, mmin>& pre,
                 const Arr1<double, MNEL>& tk_chem, Arr1<double, MNEL>& SPHEATE,
                 Arr2<double, MNEL, 4>& CPCOEFEL) {
-#pragma omp parallel for schedule(static, 10) if (nel >= MIN_THERMAL_PARALLEL) num_threads(team_room())
+#pragma omp parallel for schedule(static) num_threads(team_size(nel, TEAM_GRAIN_ELEMENT))
   for (i64 n = 1; n <= nel; ++n) {
     double total = 0;
     for (i64 m = 1; m <= nmin; ++m) total += pre(n, m);

@@ -64,7 +64,7 @@ void COUPLE_omp1(Arr1<double, MNEL>& ionstr_sw, Arr2<double, MNEL, MSWMIN>& swfr
   FlowChem& F = FLOWCHEM;
   const ElemTab& E = ELEMTAB;
   const i64 nel = F.nel, ngas = chemsys.ngas, npri = chemsys.npri, nmin = chemsys.nmin;
-#pragma omp parallel for schedule(static, 10) if (nel >= MIN_PARALLEL) num_threads(team_room())
+#pragma omp parallel for schedule(static) num_threads(team_size(nel, TEAM_GRAIN_ELEMENT))
   for (i64 n = 1; n <= nel; ++n) {
     W.wcont_old(n) = F.SLOLD(n) * E.PHIOLD(n);
     W.gcont_old(n) = E.PHIOLD(n) * F.SGOLD(n);
@@ -93,7 +93,7 @@ void COUPLE_omp2(Arr1<double, MNEL>& rtgas_old, Arr1<double, MNEL>& ionstr_sw) {
   const i64 nel = F.nel, ngas = S.ngas, npri = S.npri, nmin = S.nmin;
   const bool co2 = DIMS.NK == 3;
   const double dt = STEPSTATE.DELTEX;
-#pragma omp parallel for schedule(static, 10) if (nel >= MIN_PARALLEL) num_threads(team_room())
+#pragma omp parallel for schedule(static) num_threads(team_size(nel, TEAM_GRAIN_ELEMENT))
   for (i64 n = 1; n <= nel; ++n) {
     const double c = co2 ? par_word(n, 1, IPLIQ, pw_mass(3)) : 0.0;
     const double s = F.sl_chem(n) > 0 ? par_word(n, 1, IPLIQ, pw_mass(2)) : 0.0;

@@ -1,16 +1,13 @@
 #pragma once
-/// Small helpers shared by the transport routines: the loop threshold, the block volume in
-/// litres, the active-row test, one block's row of a block-first table for a listing, and
-/// the triplet dump of the debug listings.
+/// Small helpers shared by the transport routines: the block volume in litres, the active-row
+/// test, one block's row of a block-first table for a listing, and the triplet dump of the
+/// debug listings. The per-block loops of the coupling step go parallel as the flow loops do
+/// (common/team.hpp): only for work worth a team, and then on the flow loops' team.
 #include "common/arr.hpp"
 #include "common/capacities.hpp"
 #include "common/elemtab.hpp"
 #include "common/fortio.hpp"
 
-/// Blocks (elements) from which a per-block loop of the coupling step runs in parallel; such a
-/// loop takes the threads the run may use that the machine has free (common/team.hpp), the
-/// same team as the flow loops, so that no loop starts the runtime's threads anew.
-constexpr i64 MIN_PARALLEL = 40;
 /// Injected enthalpy [J/kg] from which a water source counts as steam.
 constexpr double STEAM_ENTHALPY = 1.8e6;
 /// Volume [m3] of a block whose EVOL is 0 in dtvol = DELTEX / volume.

@@ -53,7 +53,7 @@ void CYCIT_omp1() {
   const i64 nel = FLOWCHEM.nel;
   ElemTab& E = ELEMTAB;
   const int nt = team_size(nel, TEAM_GRAIN_VECTOR);
-#pragma omp parallel for schedule(static, 10) num_threads(nt) if (nt > 1)
+#pragma omp parallel for schedule(static) num_threads(nt) if (nt > 1)
   for (i64 n = 1; n <= nel; ++n) E.PHIOLD(n) = E.PHI(n);
 }
 

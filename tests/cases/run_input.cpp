@@ -101,13 +101,15 @@ std::string text(const Inp& c) {
     }
   }
   if (!c.react.empty()) s += "REACT\n" + c.react + "\n";
+  // Blocks "A11 1" to "A1199", then "A 100" on.
+  auto name = [&](int n) { return n <= 99 ? "A11" + i(n, 2) : "A" + i(n, 4); };
   s += "ELEME\n";
   for (int n = 1; n <= c.nel; ++n)
-    s += "A11" + i(n, 2) + std::string(10, ' ') + "SAND1" + e(1.0) + (c.aht != 0 ? e(c.aht) : "") + "\n";
+    s += name(n) + std::string(10, ' ') + "SAND1" + e(1.0) + (c.aht != 0 ? e(c.aht) : "") + "\n";
   if (c.reference) s += "REF 1" + std::string(10, ' ') + "SAND1" + e(0.0) + "\n";
   s += "\nCONNE\n";
   for (int n = 1; n < c.nel; ++n)
-    s += "A11" + i(n, 2) + "A11" + i(n + 1, 2) + std::string(15, ' ') + i(c.wellbore ? 5 : 3, 5) + e(0.5) +
+    s += name(n) + name(n + 1) + std::string(15, ' ') + i(c.wellbore ? 5 : 3, 5) + e(0.5) +
          e(0.5) + e(1.0) + e(1.0) + "\n";
   if (!c.gener.empty()) s += "\nGENER\n" + c.gener;
   s += "\nSTART\n";

@@ -293,8 +293,9 @@ TEST(FlowOutputRuns, RestartAppendsToTheTimeSeriesAndPlotFiles) {
 }
 
 TEST(FlowOutputRuns, OneAndFourThreadsWriteTheSameFiles) {
-  // 30 rings around a well injecting CO2 (the per-step loop over the blocks runs in parallel
-  // from 40 blocks on), print-outs in plot mode, the time series of three rings.
+  // 30 rings around a well injecting CO2 (loops too small for a team: the thread count must
+  // not show in the files all the same), print-outs in plot mode, the time series of three
+  // rings.
   const deck::Rock r = deck::two_phase_rock();
   deck::Param p;
   p.kdata = 4;

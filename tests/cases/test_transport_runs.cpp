@@ -271,10 +271,10 @@ std::string without_clock(const std::string& text) {
 }
 
 TEST(TransportRuns, OneAndFourThreadsWriteTheSameFiles) {
-  // 60 blocks: every per-block loop of the coupling step runs in parallel.
+  // 600 blocks: every per-block loop of the coupling step runs in parallel (from 512 blocks).
   RunSetup c;
   c.mode = 3;
-  c.nel = 60;
+  c.nel = 600;
   c.dbg = 1;  // the transport's listings of every pass
   c.mcyc = 4;
   c.threads = 1;
