@@ -44,6 +44,25 @@ struct Elem {
 
 constexpr double DFAC = 1.4901161193847656e-08;  // 2**-26, the default increment factor
 
+/// One of the states the element-loop tests mix, of kind 0..7 at pressure p [Pa] and
+/// temperature t [deg C], with its Newton update: aqueous with CO2, two-phase near either
+/// end, pure water in domain 2, solid salt, dissolving salt, a small random move, two-phase
+/// in domain 2. `draw` gives the test's next random number in [0, 1).
+template <class Draw>
+void mixed_state(int kind, double p, double t, Draw&& draw, std::vector<Elem>& els,
+                 std::vector<std::array<double, 4>>& dx) {
+  switch (kind) {
+    case 0: els.push_back({p, 0.1, 0.01, t}); dx.push_back({1e4, 0, 0.05, 0}); break;
+    case 1: els.push_back({p, 0.05, 10.02, t}); dx.push_back({0, 0, -0.05, 0}); break;
+    case 2: els.push_back({p, 0.05, 10.97, t}); dx.push_back({0, 0, 0.05, 0}); break;
+    case 3: els.push_back({p, 0.0, 0.99, t, 2}); dx.push_back({-1e5, 0, 0, 0.5}); break;
+    case 4: els.push_back({p, 10.01, 10.3, t}); dx.push_back({0, -0.02, 0, 0}); break;
+    case 5: els.push_back({p, 0.2, 0.002, t}); dx.push_back({0, 0.2, 0, -5.0}); break;
+    case 6: els.push_back({p, 0.12, 1e-4, t}); dx.push_back({3e4 * draw(), 1e-3, 1e-5, 0.2}); break;
+    default: els.push_back({p, 0.15, 10.4, t, 2}); dx.push_back({2e4 * draw(), 0, 0.01 * draw(), 0.1}); break;
+  }
+}
+
 /// Index of variable k of element n in X, DX, DELX.
 inline i64 pv(i64 n, i64 k) { return (n - 1) * DIMS.NK1 + k; }
 inline double& X(i64 n, i64 k) { return PRIMVAR.X(pv(n, k)); }

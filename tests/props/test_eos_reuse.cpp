@@ -37,16 +37,7 @@ class EosReuse : public EosTest {
     std::uniform_real_distribution<double> u(0.0, 1.0);
     for (i64 k = 0; k < n; ++k) {
       const double p = 6e6 + 8e6 * u(rng), t = 20.0 + (o.tmax - 20.0) * u(rng);
-      switch (k % 8) {
-        case 0: els.push_back({p, 0.1, 0.01, t}); dx.push_back({1e4, 0, 0.05, 0}); break;
-        case 1: els.push_back({p, 0.05, 10.02, t}); dx.push_back({0, 0, -0.05, 0}); break;
-        case 2: els.push_back({p, 0.05, 10.97, t}); dx.push_back({0, 0, 0.05, 0}); break;
-        case 3: els.push_back({p, 0.0, 0.99, t, 2}); dx.push_back({-1e5, 0, 0, 0.5}); break;
-        case 4: els.push_back({p, 10.01, 10.3, t}); dx.push_back({0, -0.02, 0, 0}); break;
-        case 5: els.push_back({p, 0.2, 0.002, t}); dx.push_back({0, 0.2, 0, -5.0}); break;
-        case 6: els.push_back({p, 0.12, 1e-4, t}); dx.push_back({3e4 * u(rng), 1e-3, 1e-5, 0.2}); break;
-        default: els.push_back({p, 0.15, 10.4, t, 2}); dx.push_back({2e4 * u(rng), 0, 0.01 * u(rng), 0.1}); break;
-      }
+      mixed_state(static_cast<int>(k % 8), p, t, [&] { return u(rng); }, els, dx);
     }
   }
   After run(const Opts& o, bool reuse, int threads, i64 n, i64 bad) {

@@ -33,15 +33,8 @@ class EosThreads : public EosTest {
     std::uniform_real_distribution<double> u(0.0, 1.0);
     for (i64 k = 0; k < n; ++k) {
       const double p = 8e6 + 4e6 * u(rng), t = 30.0 + 60.0 * u(rng);
-      switch (k % 7) {
-        case 0: els.push_back({p, 0.1, 0.01, t}); dx.push_back({1e4, 0, 0.05, 0}); break;
-        case 1: els.push_back({p, 0.05, 10.02, t}); dx.push_back({0, 0, -0.05, 0}); break;
-        case 2: els.push_back({p, 0.05, 10.97, t}); dx.push_back({0, 0, 0.05, 0}); break;
-        case 3: els.push_back({p, 0.0, 0.99, t, 2}); dx.push_back({-1e5, 0, 0, 0.5}); break;
-        case 4: els.push_back({p, 10.01, 10.3, t}); dx.push_back({0, -0.02, 0, 0}); break;
-        case 5: els.push_back({p, 0.2, 0.002, t}); dx.push_back({0, 0.2, 0, -5.0}); break;
-        default: els.push_back({p, 0.15, 10.4, t, 2}); dx.push_back({2e4 * u(rng), 0, 0.01 * u(rng), 0.1}); break;
-      }
+      const int kind = static_cast<int>(k % 7);  // every kind but the small random move
+      mixed_state(kind == 6 ? 7 : kind, p, t, [&] { return u(rng); }, els, dx);
     }
   }
   /// Start-up and one update on `threads` threads; element `bad` (0: none) gets an update
