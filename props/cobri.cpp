@@ -42,13 +42,7 @@ double molality(double XS) { return XS / AMNACL / std::max(1e-10, 1.0 - XS) * 10
 /// temperature does not converge.
 bool salt_terms(double XS, double& TC, double& X15) {
   PropMemo* memo = prop_memo();
-  if (memo) {
-    if (const double* v = memo->tcrit.find({XS})) {
-      TC = v[0];
-      X15 = v[1];
-      return true;
-    }
-  }
+  if (memo && memo->tcrit.recall({XS}, TC, X15)) return true;
   if (!tcrit(XS, TC)) return false;
   const double m = molality(XS);
   const double x = m / (1000.0 / AMH2O + m);

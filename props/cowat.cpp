@@ -32,13 +32,7 @@ bool COWAT(const double& T, const double& P, double& D, double& U) {
   QV_VERSION("(6X,'COWAT    1.0 S    17 SEPTEMBER 1990',6X,'liquid water density and internal energy versus temperature and pressure')");
   PropMemo* memo = prop_memo();
   const double key[2] = {T, P};
-  if (memo) {
-    if (const double* v = memo->cowat.find(key)) {
-      D = v[0];
-      U = v[1];
-      return true;
-    }
-  }
+  if (memo && memo->cowat.recall(key, D, U)) return true;
   double tc = std::min(T, 360.0);
   double th = (tc + 273.15) / TC67;
   double be = P / PC67;

@@ -25,12 +25,7 @@ bool SATB(const double& T, const double& XS, double& PSB) {
   QV_VERSION("(6X,'SATB     1.0      26 MARCH     1992',6X,'VAPOR PRESSURE OF BRINE AS FUNCTION OF T, P AND SALT',' MASS FRACTION')");
   PropMemo* memo = prop_memo();
   const double key[2] = {T, XS};
-  if (memo) {
-    if (const double* v = memo->satb.find(key)) {
-      PSB = v[0];
-      return true;
-    }
-  }
+  if (memo && memo->satb.recall(key, PSB)) return true;
   double te = T;
   if (OPTIONS.IE(14) == 0) {
     double tk = T + 273.15;

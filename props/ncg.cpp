@@ -225,14 +225,7 @@ bool NCG(const double& T, const double& P, double& D, double& VIS, double& H) {
   QV_VERSION("(6X,'NCG      1.1x     27 August    2014',6X,'specific enthalpy, density and viscosity of gaseous CO2')");
   PropMemo* memo = prop_memo();
   const double key[2] = {T, P};
-  if (memo) {
-    if (const double* v = memo->ncg.find(key)) {
-      D = v[0];
-      VIS = v[1];
-      H = v[2];
-      return true;
-    }
-  }
+  if (memo && memo->ncg.recall(key, D, VIS, H)) return true;
   double d = 0, vis = 0, h = 0;
   if (!ncg_eval(T, P, d, vis, h)) return false;
   D = d;

@@ -36,6 +36,16 @@ struct MemoTable {
     }
     return nullptr;
   }
+  /// The results kept for arguments k into out (NV of them, in order): false when none are.
+  template <class... Out>
+  bool recall(const double (&k)[NK], Out&... out) const {
+    static_assert(sizeof...(Out) == NV, "one output per kept result");
+    const double* v = find(k);
+    if (!v) return false;
+    int j = 0;
+    ((out = v[j++]), ...);
+    return true;
+  }
   /// Keep results v for arguments k; the slot they went to.
   int put(const double (&k)[NK], const double (&v)[NV]) {
     int i;

@@ -39,12 +39,7 @@ bool SAT(const double& T, double& PS) {
   }
   PropMemo* memo = prop_memo();
   const double key[1] = {T};
-  if (memo) {
-    if (const double* v = memo->sat.find(key)) {
-      PS = v[0];
-      return true;
-    }
-  }
+  if (memo && memo->sat.recall(key, PS)) return true;
   const double ps = psat_ifc67(std::min(T, 500.0));
   PS = ps;
   if (memo) memo->sat.put(key, {ps});

@@ -42,13 +42,7 @@ void SUPST(const double& T, const double& P, double& D, double& U) {
   QV_VERSION("(6X,'SUPST    1.0 S     1 February  1991',6X,'vapour density and internal energy as a function of temperature and pressure')");
   PropMemo* memo = prop_memo();
   const double key[2] = {T, P};
-  if (memo) {
-    if (const double* v = memo->supst.find(key)) {
-      D = v[0];
-      U = v[1];
-      return;
-    }
-  }
+  if (memo && memo->supst.recall(key, D, U)) return;
   double th = (T + 273.15) / TC67;
   double be = P / PC67;
   double x = std::exp(BB * (1.0 - th));
