@@ -271,11 +271,6 @@ int one_thread_job(i64 n, int reps, int ready, int go, int out) {
   return ::write(out, &rate, sizeof rate) == static_cast<ssize_t>(sizeof rate) ? 0 : 1;
 }
 
-/// The job in a scratch directory of its own.
-[[gnu::noinline]] int job_in_scratch_dir(i64 n, int reps, int ready, int go, int out) {
-  return bench::in_scratch_dir("qv-bench-chemistry", [&] { return one_thread_job(n, reps, ready, go, out); });
-}
-
 /// procs one-thread processes at once, each on n / procs blocks: the sum of their rates.
 double machine_rate(i64 n, int procs, int reps) {
   int ready[2], go[2], out[2];
@@ -287,7 +282,9 @@ double machine_rate(i64 n, int procs, int reps) {
     if (k == 0) {
       ::close(go[1]);
       if (std::freopen("/dev/null", "w", stdout) == nullptr) std::_Exit(1);  // the input's messages
-      std::_Exit(job_in_scratch_dir(std::max<i64>(1, n / procs), reps, ready[1], go[0], out[1]));
+      const i64 share = std::max<i64>(1, n / procs);
+      std::_Exit(bench::in_scratch_dir("qv-bench-chemistry",
+                                       [&] { return one_thread_job(share, reps, ready[1], go[0], out[1]); }));
     }
     if (k > 0) kids.push_back(k);
   }
@@ -306,15 +303,29 @@ double machine_rate(i64 n, int procs, int reps) {
   return kids.size() == static_cast<std::size_t>(procs) ? sum : 0;
 }
 
-/// The rates of one run of the usual mode on 1 and all threads (its printed table).
-bool team_rates(const char* self, i64 n, int reps, int threads, double& one, double& all) {
-  const std::string cmd = "'" + std::string(self) + "' " + std::to_string(n) + " " + std::to_string(reps) +
-                          " 1 " + std::to_string(threads);
-  std::FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return false;
-  char line[512];
+/// The rates of one run of the usual mode on 1 and all threads (its printed table), run as a
+/// new process of this program (no shell).
+bool team_rates(i64 n, int reps, int threads, double& one, double& all) {
+  int fd[2];
+  if (::pipe(fd) != 0) return false;
+  std::fflush(nullptr);
+  const pid_t k = ::fork();
+  if (k < 0) return false;
+  if (k == 0) {
+    ::close(fd[0]);
+    if (::dup2(fd[1], STDOUT_FILENO) < 0) std::_Exit(127);
+    const std::string a1 = std::to_string(n), a2 = std::to_string(reps), a4 = std::to_string(threads);
+    char* const args[] = {const_cast<char*>("bench_chemistry"), const_cast<char*>(a1.c_str()),
+                          const_cast<char*>(a2.c_str()), const_cast<char*>("1"), const_cast<char*>(a4.c_str()),
+                          nullptr};
+    ::execv("/proc/self/exe", args);
+    std::_Exit(127);
+  }
+  ::close(fd[1]);
+  std::FILE* p = ::fdopen(fd[0], "r");
   one = all = 0;
-  while (std::fgets(line, sizeof line, p)) {
+  char line[512];
+  while (p && std::fgets(line, sizeof line, p)) {
     int t = 0;
     double rate = 0;
     if (std::strstr(line, "each pass after") == nullptr && std::sscanf(line, "%d %lf", &t, &rate) == 2) {
@@ -322,23 +333,29 @@ bool team_rates(const char* self, i64 n, int reps, int threads, double& one, dou
       if (t == threads) all = rate;
     }
   }
-  return ::pclose(p) == 0 && one > 0 && all > 0;
+  if (p) std::fclose(p);
+  int st = 0;
+  ::waitpid(k, &st, 0);
+  return WIFEXITED(st) && WEXITSTATUS(st) == 0 && one > 0 && all > 0;
 }
 
-int machine_mode(const char* self, i64 n, int rounds, int procs) {
+/// Timed passes of each measurement of the machine mode (their median is taken).
+constexpr int MACHINE_PASSES = 5;
+
+int machine_mode(i64 n, int rounds, int procs) {
   std::printf("Chemistry of all grid blocks against the machine: %lld blocks, %d threads in one process "
-              "and %d one-thread processes at once on %lld blocks each, %d rounds, medians of 5 passes\n",
-              static_cast<long long>(n), procs, procs, static_cast<long long>(n / procs), rounds);
+              "and %d one-thread processes at once on %lld blocks each, %d rounds, medians of %d passes\n",
+              static_cast<long long>(n), procs, procs, static_cast<long long>(n / procs), rounds, MACHINE_PASSES);
   std::printf("%6s %14s %14s %16s %11s %11s\n", "round", "1 thread", "team", "processes", "team/1/N",
               "team/procs");
   std::vector<double> vs_one, vs_machine;
   for (int r = 1; r <= rounds; ++r) {
     double one = 0, team = 0;
-    if (!team_rates(self, n, 5, procs, one, team)) {
+    if (!team_rates(n, MACHINE_PASSES, procs, one, team)) {
       std::fprintf(stderr, "the run on threads failed\n");
       return 1;
     }
-    const double machine = machine_rate(n, procs, 5);
+    const double machine = machine_rate(n, procs, MACHINE_PASSES);
     if (machine <= 0) {
       std::fprintf(stderr, "the one-thread processes failed\n");
       return 1;
@@ -363,7 +380,7 @@ int main(int argc, char** argv) {
     const i64 n = argc > 2 ? std::atoll(argv[2]) : 48000;
     const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
     const int procs = argc > 4 && std::atoi(argv[4]) > 0 ? std::atoi(argv[4]) : static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN));
-    return machine_mode(argv[0], n, rounds, procs);
+    return machine_mode(n, rounds, procs);
   }
   const i64 n = argc > 1 ? std::atoll(argv[1]) : 48000;
   const int reps = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;

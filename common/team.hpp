@@ -26,7 +26,8 @@
 /// the 40x40x30 problem on 15 threads took a third longer, the properties an eighth.
 ///
 /// Use: `const int nt = team_size(n, GRAIN);` then
-/// `#pragma omp parallel for schedule(static) num_threads(nt) if (nt > 1)`.
+/// `#pragma omp parallel for schedule(static) num_threads(nt) if (nt > 1)`, or, the same,
+/// `#pragma omp parallel for schedule(static) num_threads(team_size(n, GRAIN))`.
 #include <omp.h>
 
 #include "common/types.hpp"
